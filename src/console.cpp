@@ -1,0 +1,94 @@
+#include "console.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+namespace logxfer {
+
+namespace {
+
+// The revision keywords the banner quotes from.
+constexpr const char* revision_keyword = "$Revision: 3.26 $";
+constexpr const char* date_keyword = "$Date: 92/10/21 20:28:28 $";
+
+constexpr const char* banner_format =
+    "\x1b[>5h\x1b[2J        \x1b[46m LOGXFER.EXE %.4s \x1b[47m    ZQ to TXT/HAMLOG   %.8s "
+    "Velmoranthi \x1b[m\n\n";
+
+constexpr const char* usage_format =
+    "\n\a  \x1b[4m Usage\x1b[m     (p=pass)\n\n"
+    "    LOGXFER p\\ZQ_f_name                                           (out=con)\n"
+    "    LOGXFER p\\ZQ_f_name                      > p\\ZQ_txt_f_name\n\n"
+    "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF)                      (out=con)\n"
+    "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF) > p\\HAMLOG_txt_f_name\n\n"
+    "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF) p\\MOULOG.DBF\n"
+    "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF) p\\MOULOG.DBF p\\new_ALLJA.TXT\n\n"
+    "    \x1b[45m%s%s\x1b[m\x1b[>5l\n\n";
+static_assert(std::char_traits<char>::length(usage_format) == 472);
+
+// A person at a terminal should see a running counter move: the error stream is written out at
+// least this often while counters run.
+constexpr auto progress_flush_interval = std::chrono::milliseconds(100);
+std::chrono::steady_clock::time_point last_progress_flush;
+
+out_stream& standard_stream(out_stream& s, int fd) {
+  if (!s.file().is_open()) s.attach(file_handle::standard(fd));
+  return s;
+}
+
+}  // namespace
+
+out_stream& std_out() {
+  static out_stream s(true);
+  return standard_stream(s, STDOUT_FILENO);
+}
+
+out_stream& std_err() {
+  static out_stream s(true);
+  return standard_stream(s, STDERR_FILENO);
+}
+
+void fatal_usage(std::string_view message, std::string_view name) {
+  throw fatal_error{std::string(message), std::string(name)};
+}
+
+void show_banner() {
+  std_err().print(banner_format, revision_keyword + 11, date_keyword + 7);
+  std_err().flush();
+}
+
+void show_status_line(const char* format, const std::string& path) {
+  std_err().print(format, path.c_str());
+  std_err().flush();
+  last_progress_flush = std::chrono::steady_clock::now();
+}
+
+void show_progress(long count) {
+  std_err().print("\x1b[6D%6ld", count);
+  auto now = std::chrono::steady_clock::now();
+  if (now - last_progress_flush >= progress_flush_interval) {
+    std_err().flush();
+    last_progress_flush = now;
+  }
+}
+
+void end_progress_line() { std_err().write("\n\n"); }
+
+void show_usage(std::string_view message, std::string_view name) {
+  std::string m(message), n(name);
+  std_err().print(usage_format, m.c_str(), n.c_str());
+  std_err().flush();
+}
+
+int show_cursor_and_finish() {
+  // Only this last write decides the status: what came before is written out first and its
+  // result, like that of every other write to the error stream, is not looked at.
+  std_err().flush();
+  std_err().reset();
+  std_err().write("\x1b[>5l\n");
+  return std_err().flush() ? 0 : 255;
+}
+
+}  // namespace logxfer

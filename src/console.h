@@ -1,0 +1,47 @@
+// Everything the converter shows apart from the converted text: the banner, the status lines,
+// the progress counters and the usage text, all on the error stream with the PC-9801 console's
+// escape sequences, and fatal_usage, the program's one error exit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dos_io.h"
+
+namespace logxfer {
+
+// What fatal_usage carries to the end of the run: the message and the file name it names.
+struct fatal_error {
+  std::string message;
+  std::string name;
+};
+
+// The single error exit: ends the run with the usage text, the message and the name, status 1.
+[[noreturn]] void fatal_usage(std::string_view message, std::string_view name);
+
+// The two standard streams, both DOS text streams.
+out_stream& std_out();
+out_stream& std_err();
+
+// Status line formats; each takes one path for its "%s".
+namespace status {
+inline constexpr const char* read = "\x1b[42m Read:   %s \x1b[m\n\t";
+inline constexpr const char* scramble = "\x1b[42m Scr.:   %s \x1b[m\n\n";
+inline constexpr const char* sort = "\x1b[42m Sort:   %s \x1b[m\n\n";
+inline constexpr const char* write = "\x1b[42m Write:  %s \x1b[m\n\t";
+inline constexpr const char* create = "\x1b[45m Create: %s \x1b[m\n\n";
+inline constexpr const char* append = "\x1b[42m Append: %s \x1b[m\n\t";
+}  // namespace status
+
+void show_banner();
+void show_status_line(const char* format, const std::string& path);
+// One progress counter: six columns back, the count right-aligned in six columns.
+void show_progress(long count);
+// Ends a progress counter's line and leaves one empty line.
+void end_progress_line();
+// The usage text with a message and a name, written out at once.
+void show_usage(std::string_view message, std::string_view name);
+// The last text of a complete run, which shows the cursor again; its result is the exit status.
+int show_cursor_and_finish();
+
+}  // namespace logxfer

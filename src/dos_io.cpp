@@ -1,0 +1,308 @@
+#include "dos_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+namespace logxfer {
+
+io_fault_plan& io_faults() {
+  static io_fault_plan plan;
+  return plan;
+}
+
+namespace {
+
+// Counts one file operation; true when the fault plan says this one must fail.
+bool injected_fault() {
+  io_fault_plan& plan = io_faults();
+  ++plan.ops_seen;
+  if (plan.fail_at <= 0) return false;
+  bool fail = plan.fail_onward ? plan.ops_seen >= plan.fail_at : plan.ops_seen == plan.fail_at;
+  if (fail) errno = EIO;
+  return fail;
+}
+
+int open_flags(file_handle::mode m) {
+  switch (m) {
+    case file_handle::mode::read:
+      return O_RDONLY;
+    case file_handle::mode::write_truncate:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case file_handle::mode::append:
+      return O_WRONLY | O_CREAT | O_APPEND;
+    case file_handle::mode::update:
+      return O_RDWR;
+    case file_handle::mode::create_new:
+      return O_RDWR | O_CREAT | O_EXCL;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
+file_handle::~file_handle() { close(); }
+
+file_handle file_handle::standard(int fd) {
+  file_handle f;
+  f.fd_ = fd;
+  f.owned_ = false;
+  return f;
+}
+
+file_handle::file_handle(file_handle&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), owned_(other.owned_), stored_(other.stored_) {}
+
+file_handle& file_handle::operator=(file_handle&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    owned_ = other.owned_;
+    stored_ = other.stored_;
+  }
+  return *this;
+}
+
+bool file_handle::open(const std::string& path, mode m) {
+  close();
+  if (injected_fault()) return false;
+  int fd = ::open(path.c_str(), open_flags(m) | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st;
+  // A directory is not a file: opening one is the same failure as a missing file.
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return false;
+  }
+  fd_ = fd;
+  owned_ = true;
+  return true;
+}
+
+long file_handle::read(void* buffer, std::size_t n) {
+  if (fd_ < 0 || injected_fault()) return -1;
+  for (;;) {
+    ssize_t got = ::read(fd_, buffer, n);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool file_handle::write(const void* data, std::size_t n) {
+  stored_ = 0;
+  if (fd_ < 0 || injected_fault()) return false;
+  const char* p = static_cast<const char*>(data);
+  while (stored_ < n) {
+    ssize_t put = ::write(fd_, p + stored_, n - stored_);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    stored_ += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool file_handle::seek(std::uint64_t offset) {
+  if (fd_ < 0 || injected_fault()) return false;
+  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+bool file_handle::size(std::uint64_t& out) {
+  if (fd_ < 0 || injected_fault()) return false;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return false;
+  out = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+bool file_handle::close() {
+  if (fd_ < 0) return true;
+  int fd = std::exchange(fd_, -1);
+  bool fault = injected_fault();
+  if (!owned_) return !fault;
+  bool closed = ::close(fd) == 0;
+  return closed && !fault;
+}
+
+bool remove_file(const std::string& path) {
+  if (injected_fault()) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+out_stream::~out_stream() {
+  // Unwinding after a fatal error: write out what is left; the run already reports a failure.
+  close();
+}
+
+void out_stream::attach(file_handle f) {
+  used_ = 0;
+  ok_ = true;
+  file_ = std::move(f);
+}
+
+void out_stream::reset() {
+  used_ = 0;
+  ok_ = true;
+}
+
+void out_stream::put_raw(const char* data, std::size_t n) {
+  while (n > 0) {
+    if (used_ == capacity) flush();
+    std::size_t room = capacity - used_;
+    std::size_t take = n < room ? n : room;
+    std::memcpy(buffer_ + used_, data, take);
+    used_ += take;
+    data += take;
+    n -= take;
+  }
+}
+
+void out_stream::write(const char* data, std::size_t n) {
+  if (!dos_text_) {
+    put_raw(data, n);
+    return;
+  }
+  // Text stream: every LF goes out as CR LF.
+  const char* end = data + n;
+  while (data < end) {
+    const char* lf = static_cast<const char*>(std::memchr(data, '\n', end - data));
+    if (lf == nullptr) {
+      put_raw(data, end - data);
+      return;
+    }
+    put_raw(data, lf - data);
+    put_raw("\r\n", 2);
+    data = lf + 1;
+  }
+}
+
+void out_stream::print(const char* format, ...) {
+  char local[512];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(local, sizeof local, format, args);
+  va_end(args);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < sizeof local) {
+    write(local, static_cast<std::size_t>(n));
+    return;
+  }
+  std::vector<char> big(static_cast<std::size_t>(n) + 1);
+  va_start(args, format);
+  std::vsnprintf(big.data(), big.size(), format, args);
+  va_end(args);
+  write(big.data(), static_cast<std::size_t>(n));
+}
+
+bool out_stream::flush() {
+  if (used_ > 0) {
+    if (!file_.write(buffer_, used_)) ok_ = false;
+    used_ = 0;
+  }
+  return ok_;
+}
+
+bool out_stream::close() {
+  if (!file_.is_open()) {
+    used_ = 0;
+    return ok_;
+  }
+  bool flushed = flush();
+  bool closed = file_.close();
+  return flushed && closed;
+}
+
+int dos_text_reader::next_raw() {
+  if (used_ == filled_) {
+    if (ended_) return -1;
+    long got = file_.read(buffer_, sizeof buffer_);
+    if (got <= 0) {
+      ended_ = true;
+      if (got < 0) failed_ = true;
+      return -1;
+    }
+    used_ = 0;
+    filled_ = got;
+  }
+  return buffer_[used_++];
+}
+
+int dos_text_reader::next() {
+  int c;
+  if (pending_ != -2) {
+    c = std::exchange(pending_, -2);
+  } else {
+    c = next_raw();
+  }
+  if (c == 0x1A) {
+    ended_ = true;
+    used_ = filled_;
+    return -1;
+  }
+  if (c == '\r') {
+    int after = next_raw();
+    if (after == '\n') return '\n';
+    pending_ = after;
+  }
+  return c;
+}
+
+bool dos_text_reader::read_line(char* out, int size) {
+  int n = 0;
+  while (n < size - 1) {
+    int c = next();
+    if (c < 0) break;
+    out[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  out[n] = '\0';
+  if (failed_) return false;
+  return n > 0;
+}
+
+long block_reader::read(void* out, std::size_t n) {
+  unsigned char* dest = static_cast<unsigned char*>(out);
+  std::size_t done = 0;
+  while (done < n) {
+    if (used_ == filled_) {
+      long got = file_.read(buffer_, sizeof buffer_);
+      if (got < 0) return -1;
+      if (got == 0) break;
+      used_ = 0;
+      filled_ = static_cast<std::size_t>(got);
+    }
+    std::size_t take = filled_ - used_;
+    if (take > n - done) take = n - done;
+    std::memcpy(dest + done, buffer_ + used_, take);
+    used_ += take;
+    done += take;
+  }
+  return static_cast<long>(done);
+}
+
+calendar_date local_date() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::string dir_prefix_from_env(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr || *value == '\0') return {};
+  std::string prefix = value;
+  // On this host the separator is "/"; a value that already ends in one keeps it.
+  if (prefix.back() != '/') prefix += '/';
+  return prefix;
+}
+
+}  // namespace logxfer

@@ -1,0 +1,152 @@
+// The host layer: every file operation of the program passes through here and nowhere else.
+// It keeps the old program's DOS conventions on this host: text streams write each LF as CR LF
+// and read CR LF as LF up to the first Ctrl-Z; binary files are never translated. One fault seam
+// counts every operation so that a test can make the Nth one fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace logxfer {
+
+// The fault seam. Every open, read, write, seek, flush, close and remove counts as one
+// operation; when fail_at is N > 0, operation N fails, and with fail_onward every one after it.
+struct io_fault_plan {
+  long fail_at = 0;
+  bool fail_onward = false;
+  long ops_seen = 0;
+};
+io_fault_plan& io_faults();
+
+// A plain file handle, binary, without buffering. Every result is reported to the caller.
+class file_handle {
+ public:
+  enum class mode {
+    read,            // existing file, reading only; a directory is refused
+    write_truncate,  // created or emptied, writing only
+    append,          // created when missing, every write at the end
+    update,          // existing file, reading and writing, neither created nor truncated
+    create_new,      // reading and writing, created here; fails when the path exists
+  };
+
+  file_handle() = default;
+  ~file_handle();
+  file_handle(const file_handle&) = delete;
+  file_handle& operator=(const file_handle&) = delete;
+
+  // Wraps one of the standard streams; closing it does not close the descriptor.
+  static file_handle standard(int fd);
+  file_handle(file_handle&& other) noexcept;
+  file_handle& operator=(file_handle&& other) noexcept;
+
+  bool open(const std::string& path, mode m);
+  bool is_open() const { return fd_ >= 0; }
+
+  // Reads up to n bytes: the count delivered, 0 at the end of the file, -1 on an error.
+  long read(void* buffer, std::size_t n);
+  // Writes n bytes; false unless every byte was stored. stored() tells how many were.
+  bool write(const void* data, std::size_t n);
+  std::size_t stored() const { return stored_; }
+  bool seek(std::uint64_t offset);
+  bool size(std::uint64_t& out);
+  bool close();
+
+ private:
+  int fd_ = -1;
+  bool owned_ = true;
+  std::size_t stored_ = 0;
+};
+
+bool remove_file(const std::string& path);
+
+// A buffered output stream over a file handle. Text streams write every LF byte as CR LF; binary
+// streams write bytes unchanged. A failed write is remembered: ok() stays false from then on.
+class out_stream {
+ public:
+  explicit out_stream(bool dos_text) : dos_text_(dos_text) {}
+  out_stream(const out_stream&) = delete;
+  out_stream& operator=(const out_stream&) = delete;
+  ~out_stream();
+
+  file_handle& file() { return file_; }
+  void attach(file_handle f);
+
+  void write(const char* data, std::size_t n);
+  void write(std::string_view s) { write(s.data(), s.size()); }
+  // One formatted write, as the old program's printf-style calls did.
+  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // Hands everything buffered to the file; false when any write so far failed.
+  bool flush();
+  // Flushes, then closes the file; false when anything failed.
+  bool close();
+  bool ok() const { return ok_; }
+  // Forgets buffered bytes and a remembered failure (a new run over the same standard stream).
+  void reset();
+
+ private:
+  void put_raw(const char* data, std::size_t n);
+
+  static constexpr std::size_t capacity = 1 << 16;
+  bool dos_text_;
+  bool ok_ = true;
+  file_handle file_;
+  std::size_t used_ = 0;
+  char buffer_[capacity];
+};
+
+// Reads a text file the way a DOS text stream does: CR LF becomes LF, a lone CR stays, and the
+// first Ctrl-Z (0x1A) ends the file.
+class dos_text_reader {
+ public:
+  explicit dos_text_reader(file_handle& f) : file_(f) {}
+
+  // Reads one line as the C library's fgets does: up to and including the next LF, at most
+  // size - 1 characters, then a terminating zero byte. False when nothing was left to read or a
+  // read failed; failed() tells the two apart.
+  bool read_line(char* out, int size);
+  bool failed() const { return failed_; }
+
+ private:
+  int next_raw();  // one byte of the file, -1 at its end or on an error
+  int next();      // one character after the text translation, -1 at the end
+
+  file_handle& file_;
+  unsigned char buffer_[1 << 14];
+  long used_ = 0;
+  long filled_ = 0;
+  int pending_ = -2;  // a byte read ahead after a CR; -2 when none
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+// Reads a binary file in large blocks while handing it out in pieces of any size.
+class block_reader {
+ public:
+  explicit block_reader(file_handle& f) : file_(f) {}
+  // Fills up to n bytes: the count delivered (fewer than n only at the end of the file), or -1
+  // when a read of the file failed.
+  long read(void* out, std::size_t n);
+
+ private:
+  file_handle& file_;
+  unsigned char buffer_[1 << 16];
+  std::size_t used_ = 0;
+  std::size_t filled_ = 0;
+};
+
+struct calendar_date {
+  int year;   // e.g. 2026
+  int month;  // 1 to 12
+  int day;    // 1 to 31
+};
+// Today's date in local time.
+calendar_date local_date();
+
+// The directory prefix for a file in the directory an environment variable names: empty when
+// the variable is unset or empty, otherwise its value ending in this host's path separator.
+std::string dir_prefix_from_env(const char* variable);
+
+}  // namespace logxfer

@@ -1,0 +1,138 @@
+#include "log_record.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console.h"
+
+namespace logxfer {
+
+namespace {
+
+// Copies at most width bytes of a text field, up to its first zero byte, and terminates it.
+void copy_text(char* out, const char* field, std::size_t width) {
+  std::size_t n = strnlen(field, width);
+  std::memcpy(out, field, n);
+  out[n] = '\0';
+}
+
+// The date number truncated toward zero, held to the signed 32-bit range.
+long date_number(float value) {
+  if (value >= 2147483648.0f) return 2147483647L;
+  if (value < -2147483648.0f) return -2147483647L - 1;
+  return static_cast<long>(static_cast<std::int32_t>(value));
+}
+
+}  // namespace
+
+float mbf_to_float(const unsigned char bytes[4]) {
+  unsigned exponent = bytes[3];
+  if (exponent <= 2) return 0.0f;
+  std::uint32_t sign = bytes[2] & 0x80u;
+  std::uint32_t bits = (sign << 24) | ((exponent - 2) << 23) | ((bytes[2] & 0x7Fu) << 16) |
+                       (static_cast<std::uint32_t>(bytes[1]) << 8) | bytes[0];
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+char* zero_fill(char* text) {
+  for (char* p = text; *p != '\0'; ++p) {
+    if (*p == ' ') *p = '0';
+  }
+  return text;
+}
+
+const char* band_text(std::int16_t code) {
+  static char text[5];
+  switch (code) {
+    case 2:
+      return std::strcpy(text, "1.9 ");
+    case 4:
+      return std::strcpy(text, "3.5 ");
+    case 8:
+      return std::strcpy(text, "3.8 ");
+    case 14:
+      return std::strcpy(text, "14. ");
+    case 145:
+      return std::strcpy(text, "144 ");
+    default: {
+      // The number followed by four blanks, cut to four characters.
+      char wide[16];
+      std::snprintf(wide, sizeof wide, "%d    ", code);
+      std::memcpy(text, wide, 4);
+      text[4] = '\0';
+      return text;
+    }
+  }
+}
+
+const char* mode_text(unsigned char letter) {
+  static char text[4];
+  switch (letter) {
+    case 'A':
+    case 'a':
+      return std::strcpy(text, "AM ");
+    case 'C':
+    case 'c':
+      return std::strcpy(text, "CW ");
+    case 'F':
+    case 'f':
+      return std::strcpy(text, "FM ");
+    case 'P':
+    case 'p':
+      return std::strcpy(text, "PKT");
+    case 'R':
+    case 'r':
+      return std::strcpy(text, "RTY");
+    case 'S':
+    case 's':
+      return std::strcpy(text, "SSB");
+    default:
+      // Any other byte and two blanks; a zero byte therefore gives an empty text.
+      text[0] = static_cast<char>(letter);
+      text[1] = ' ';
+      text[2] = ' ';
+      text[3] = '\0';
+      return text;
+  }
+}
+
+const char* flag_text(unsigned char c) {
+  static char text[2];
+  text[0] = c == '1' ? '*' : ' ';
+  text[1] = '\0';
+  return text;
+}
+
+log_texts decode_log_record(const log_record& record) {
+  log_texts t{};
+  std::snprintf(t.serial_text, sizeof t.serial_text, "%5d", record.serial());
+  copy_text(t.call_text, record.text(log_field::call_field), log_field::call_field.width);
+
+  char date[16];
+  std::snprintf(date, sizeof date, "%6ld", date_number(mbf_to_float(&record.bytes[16])));
+  copy_text(t.date_text, date, 6);
+  zero_fill(t.date_text);
+
+  int time = record.word(log_field::time_word);
+  if (time >= 10000 && time <= 19999) {
+    std::strcpy(t.zone_text, "J");
+    time -= 10000;
+  } else {
+    std::strcpy(t.zone_text, "U");
+    time %= 10000;
+  }
+  std::snprintf(t.time_text, sizeof t.time_text, "%4d", time);
+  zero_fill(t.time_text);
+
+  std::strcpy(t.freq_text, band_text(record.word(log_field::band_code)));
+  return t;
+}
+
+void print_listing_line(const log_texts& texts, const log_record& record) {
+  std_out().print("%s%s%s%s%s%s\n", texts.serial_text, texts.call_text, texts.date_text,
+                  texts.time_text, texts.freq_text, record.text(log_field::mode_letter));
+}
+
+}  // namespace logxfer

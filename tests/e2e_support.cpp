@@ -1,0 +1,157 @@
+#include "e2e_support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace logxfer::testing {
+
+temp_dir::temp_dir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "logxfer-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+temp_dir::~temp_dir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+std::string drain(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
+// In the child: connects fd to the named file, or to the write end of a pipe.
+void redirect(int fd, const std::string& path, int pipe_write_end) {
+  if (!path.empty()) {
+    int target = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (target < 0) _exit(120);
+    dup2(target, fd);
+    close(target);
+  } else {
+    dup2(pipe_write_end, fd);
+  }
+}
+
+}  // namespace
+
+run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
+                       const run_options& options) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+
+  std::vector<std::string> argv_text{LOGXFER_BINARY};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(121);
+    for (const auto& [name, value] : options.env) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    redirect(STDOUT_FILENO, options.stdout_path, out_pipe[1]);
+    redirect(STDERR_FILENO, options.stderr_path, err_pipe[1]);
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[0]);
+    close(err_pipe[1]);
+    int null_in = open("/dev/null", O_RDONLY);
+    dup2(null_in, STDIN_FILENO);
+    if (options.file_size_limit > 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                   static_cast<rlim_t>(options.file_size_limit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  run_result result;
+  // Both pipes are drained at once so that neither stream can block the child.
+  std::thread err_reader([&] { result.err = drain(err_pipe[0]); });
+  result.out = drain(out_pipe[0]);
+  err_reader.join();
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!f) throw std::runtime_error("cannot write " + path);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::string dos(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string banner() {
+  return dos(
+      "\x1b[>5h\x1b[2J        \x1b[46m LOGXFER.EXE 3.26 \x1b[47m    ZQ to TXT/HAMLOG   92/10/21 "
+      "Velmoranthi \x1b[m\n\n");
+}
+
+std::string usage(const std::string& message, const std::string& name) {
+  return dos(
+      "\n\a  \x1b[4m Usage\x1b[m     (p=pass)\n\n"
+      "    LOGXFER p\\ZQ_f_name                                           (out=con)\n"
+      "    LOGXFER p\\ZQ_f_name                      > p\\ZQ_txt_f_name\n\n"
+      "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF)                      (out=con)\n"
+      "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF) > p\\HAMLOG_txt_f_name\n\n"
+      "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF) p\\MOULOG.DBF\n"
+      "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF) p\\MOULOG.DBF p\\new_ALLJA.TXT\n\n"
+      "    \x1b[45m" +
+      message + name + "\x1b[m\x1b[>5l\n\n");
+}
+
+std::string closing() { return dos("\x1b[>5l\n"); }
+
+}  // namespace logxfer::testing

@@ -1,0 +1,59 @@
+// Runs the built logxfer binary in a fresh temporary directory and captures what it leaves:
+// standard output, the error stream, the exit status and the files.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace logxfer::testing {
+
+struct run_options {
+  // Environment changes: a value sets the variable, nullopt removes it.
+  std::map<std::string, std::optional<std::string>> env;
+  // Where standard output or the error stream go instead of a pipe, e.g. "/dev/full".
+  std::string stdout_path;
+  std::string stderr_path;
+  // A file size limit in bytes (SIGXFSZ ignored, so writes past it fail); 0 for none.
+  long file_size_limit = 0;
+};
+
+struct run_result {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+// A temporary directory removed with everything in it at the end of the test.
+class temp_dir {
+ public:
+  temp_dir();
+  ~temp_dir();
+  temp_dir(const temp_dir&) = delete;
+  temp_dir& operator=(const temp_dir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Runs logxfer with these arguments in the directory dir.
+run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
+                       const run_options& options = {});
+
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+// A text as the DOS text stream writes it: every LF as CR LF.
+std::string dos(const std::string& text);
+
+// What the error stream shows: the banner, the usage text with a message and a name, and the
+// closing text of a complete run, all as they arrive on the wire.
+std::string banner();
+std::string usage(const std::string& message, const std::string& name);
+std::string closing();
+
+}  // namespace logxfer::testing
