@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,5 +154,24 @@ std::string usage(const std::string& message, const std::string& name) {
 }
 
 std::string closing() { return dos("\x1b[>5l\n"); }
+
+std::string counters(long first, long last) {
+  std::string out;
+  char one[32];
+  for (long i = first; i <= last; ++i) {
+    std::snprintf(one, sizeof one, "\x1b[6D%6ld", i);
+    out += one;
+  }
+  return out;
+}
+
+std::string counter_line(const std::string& label, const std::string& path) {
+  return dos("\x1b[42m " + label + path + " \x1b[m\n\t");
+}
+
+std::string status_line(const std::string& label, const std::string& path) {
+  const char* colour = label == "Create: " ? "\x1b[45m " : "\x1b[42m ";
+  return dos(colour + label + path + " \x1b[m\n\n");
+}
 
 }  // namespace logxfer::testing

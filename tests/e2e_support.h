@@ -55,5 +55,10 @@ std::string dos(const std::string& text);
 std::string banner();
 std::string usage(const std::string& message, const std::string& name);
 std::string closing();
+// The progress counters from first to last, each six columns back and six columns wide.
+std::string counters(long first, long last);
+// A status line that a progress counter follows, and one that ends its own line.
+std::string counter_line(const std::string& label, const std::string& path);
+std::string status_line(const std::string& label, const std::string& path);
 
 }  // namespace logxfer::testing

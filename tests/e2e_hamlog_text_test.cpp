@@ -1,0 +1,136 @@
+// HAMLOG text mode and the long-callsign log, as a user sees them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e_support.h"
+#include "fixtures.h"
+
+namespace logxfer::testing {
+namespace {
+
+using fixtures::log_fields;
+using fixtures::make_log_record;
+
+const std::string area_text = "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
+
+log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
+  log_fields f;
+  f.serial = serial;
+  f.call_field = call;
+  f.date = 921021;
+  f.time_word = 1234;
+  f.band_code = 7;
+  f.mode_letter = 'S';
+  f.reports = "5957";
+  f.name_field = "HANAKO";
+  f.remarks_head = "QSO";
+  f.qsl_mark = 'J';
+  f.area_code = area;
+  return f;
+}
+
+// The HAMLOG line of contact(serial, call, area) as it arrives on standard output.
+std::string line(const std::string& calls_potbl, const std::string& area, const std::string& qth) {
+  return calls_potbl + "9210211234U5957  7   SSB" + area + "HANAKO      " + qth +
+         std::string(28 - qth.size(), ' ') + std::string(6, ' ') + "J" + "QSO" +
+         std::string(9 + 28 + 6, ' ') + "  \r\n";
+}
+
+std::string table_lines(const std::string& path, long entries) {
+  return counter_line("Read:   ", path) + counters(0, entries) + dos("\n\n");
+}
+
+class HamlogText : public ::testing::Test {
+ protected:
+  void SetUp() override { write_file(dir / "ALLJA.TXT", area_text); }
+  run_result run(const std::vector<fixtures::log_fields>& records,
+                 const std::map<std::string, std::optional<std::string>>& env = {}) {
+    std::string log;
+    for (const auto& r : records) log += make_log_record(r);
+    write_file(dir / "LOG.ZQ", log);
+    run_options options;
+    options.env = env;
+    if (!options.env.count("TMP")) options.env["TMP"] = std::nullopt;
+    return run_logxfer(dir.path(), {"LOG.ZQ", "ALLJA.TXT"}, options);
+  }
+  temp_dir dir;
+};
+
+TEST_F(HamlogText, OneLineOf134CharactersPerRecord) {
+  log_fields empty = contact(0, "JX1ZZZ", "100101");
+  run_result r = run({contact(1, "JX1ABC", "100102"), empty, contact(2, "JX2DEF/3", "100101"),
+                      contact(3, "JX3GHI", "777777")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, line("JX1ABC   ", "100102", "OTHER TOWN") +
+                       line("JX2DEF3  ", "100101", "SAMPLE CITY") +
+                       line("JX3GHI   ", "777777", ""));
+  EXPECT_EQ(r.out.substr(0, r.out.find('\r')).size(), 134u);
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + closing());
+  EXPECT_FALSE(file_exists(dir / "LOGXFER.ERR"));
+}
+
+TEST_F(HamlogText, LongCallSignsAreLoggedWithTheirBlanks) {
+  run_result first = run({contact(1, "JX1ABCD", "100101"), contact(2, "JX1ABC/1", "100101"),
+                          contact(3, "JX1ABCD", "100101"), contact(4, "JX1AB", "100101")});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.out.size(), 4 * 136u);
+  EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), "JX1ABCD   \r\nJX1ABCD   \r\nJX1AB     \r\n");
+  run_result second = run({contact(1, "JX9LONGCAL", "100101")});
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(read_file(dir / "LOGXFER.ERR"),
+            "JX1ABCD   \r\nJX1ABCD   \r\nJX1AB     \r\nJX9LONGCAL\r\n");
+}
+
+TEST_F(HamlogText, ShortCallSignWithZeroByteIsLogged) {
+  run_result r = run({contact(1, std::string("JX1\0", 4), "100101")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), "JX1\r\n");
+}
+
+TEST_F(HamlogText, TmpNamesTheDirectoryOfTheLog) {
+  std::filesystem::create_directory(dir / "tmp");
+  struct {
+    std::optional<std::string> tmp;
+    std::string log_path;
+  } cases[] = {
+      {std::nullopt, dir / "LOGXFER.ERR"},
+      {"", dir / "LOGXFER.ERR"},
+      {dir / "tmp", dir / "tmp/LOGXFER.ERR"},
+      {dir / "tmp/", dir / "tmp/LOGXFER.ERR"},
+      {"tmp", dir / "tmp/LOGXFER.ERR"},
+  };
+  for (const auto& c : cases) {
+    run_result r = run({contact(1, "JX1ABCD", "100101")}, {{"TMP", c.tmp}});
+    EXPECT_EQ(r.status, 0) << c.log_path;
+    EXPECT_EQ(read_file(c.log_path), "JX1ABCD   \r\n") << c.log_path;
+    std::filesystem::remove(c.log_path);
+  }
+}
+
+TEST_F(HamlogText, MissingTmpDirectoryFailsAtTheFirstLongCallOnly) {
+  const std::string missing = dir / "no/such";
+  run_result fine = run({contact(1, "JX1ABC", "100101")}, {{"TMP", missing}});
+  EXPECT_EQ(fine.status, 0);
+
+  run_result r = run({contact(1, "JX1ABC", "100101"), contact(2, "JX1ABCD", "100101"),
+                      contact(3, "JX1ABC", "100101")},
+                     {{"TMP", missing}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, line("JX1ABC   ", "100101", "SAMPLE CITY"));
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                       usage("Can't open ", missing + "/LOGXFER.ERR"));
+}
+
+TEST(ListingMode, NeverTouchesTheLongCallLog) {
+  temp_dir dir;
+  write_file(dir / "LOG.ZQ", make_log_record(contact(1, "JX1ABCDEFG", "100101")));
+  run_options options;
+  options.env["TMP"] = std::nullopt;
+  run_result r = run_logxfer(dir.path(), {"LOG.ZQ"}, options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(file_exists(dir / "LOGXFER.ERR"));
+}
+
+}  // namespace
+}  // namespace logxfer::testing
