@@ -22,6 +22,20 @@ void fill(area_table& table, const std::vector<std::string>& texts) {
   table.set_count(static_cast<std::int16_t>(texts.size()));
 }
 
+TEST(AreaTable, SetTextCutsAfter34CharactersAndAtAZeroByte) {
+  area_table table;
+  ASSERT_TRUE(table.obtain_storage());
+  const std::string forty(40, 'x');
+  table.set_text(0, forty.data(), forty.size());
+  table.set_text(1, "100101AB\0CD", 11);
+  table.set_text(2, "100101ABCD", 6);
+  EXPECT_EQ(std::string(table.text(0)), forty.substr(0, 34));
+  EXPECT_STREQ(table.text(1), "100101AB");
+  EXPECT_STREQ(table.text(2), "100101");
+  // Places not yet filled hold the empty text.
+  EXPECT_STREQ(table.text(7999), "");
+}
+
 int sign(int v) { return (v > 0) - (v < 0); }
 
 TEST(CompareAreaEntries, ComparesFromTheKeyOffsetBytesUnsigned) {
@@ -48,9 +62,14 @@ TEST(CompareAreaEntries, ComparesFromTheKeyOffsetBytesUnsigned) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.a << " vs " << c.b << " from " << c.offset);
-    area_entry a{}, b{};
-    std::strcpy(a.text, c.a);
-    std::strcpy(b.text, c.b);
+    // Stale bytes behind each text's end must not take part.
+    area_entry a, b;
+    for (area_entry* e : {&a, &b}) {
+      std::memset(e->text, 'Z', sizeof e->text - 1);
+      e->text[sizeof e->text - 1] = '\0';
+    }
+    std::memcpy(a.text, c.a, std::strlen(c.a) + 1);
+    std::memcpy(b.text, c.b, std::strlen(c.b) + 1);
     EXPECT_EQ(sign(compare_area_entries(&a, &b, c.offset)), c.sign);
     EXPECT_EQ(sign(compare_area_entries(&b, &a, c.offset)), -c.sign);
   }
