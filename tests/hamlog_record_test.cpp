@@ -1,6 +1,7 @@
 #include "hamlog_record.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -19,7 +20,11 @@ using fixtures::log_fields;
 class HamlogRecordTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    path_ = (std::filesystem::temp_directory_path() / "hamlog_record_test_ALLJA.TXT").string();
+    // A name of this process's own: the tests of this suite run in parallel processes, and a
+    // shared name let one process remove or rewrite the table while another loaded it.
+    path_ = (std::filesystem::temp_directory_path() /
+             ("hamlog_record_test_" + std::to_string(getpid()) + "_ALLJA.TXT"))
+                .string();
     std::ofstream(path_, std::ios::binary) << "100101SAMPLE CITY\r\n"
                                               "1002\r\n"
                                               "100201\r\n"
