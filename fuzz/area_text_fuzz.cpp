@@ -1,0 +1,105 @@
+// Fuzz target: the text form of the area table, as a whole file.
+//
+// The input is written to a file and loaded twice: by load_area_text as it stands, and by
+// load_area_table, which also sorts an unordered table and writes the new area text file.
+//
+// Invariants: the entries are those of a plain model of the text form (DOS text translation,
+// lines of at most 127 characters, entries cut after 34 characters); an 8,000th entry is the one
+// fatal error; the order flag is the model's; load_area_table gives the same entries in code
+// order, find_area finds every code, and the new area text file is written exactly when the
+// table was out of order and reads back as the sorted table.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "area_table.h"
+#include "console.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace logxfer;
+using namespace logxfer::fuzzing;
+
+// The file's characters after the DOS text translation: the first Ctrl-Z ends the file, and
+// CR LF becomes LF.
+std::string dos_text(std::string_view raw) {
+  raw = raw.substr(0, raw.find('\x1a'));
+  std::string out;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    out += raw[i];
+  }
+  return out;
+}
+
+struct model_table {
+  std::vector<std::string> entries;
+  bool ordered = true;
+};
+
+// The entries the text form gives: each piece of at most 127 characters up to and including a
+// LF makes one, up to its first zero byte, cut after 34 characters, without a LF that ends it.
+model_table model_of(std::string_view raw) {
+  const std::string text = dos_text(raw);
+  model_table m;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t length = 0;
+    while (length < 127 && at + length < text.size()) {
+      if (text[at + length++] == '\n') break;
+    }
+    std::string_view piece = std::string_view(text).substr(at, length);
+    at += length;
+    piece = piece.substr(0, piece.find('\0'));
+    piece = piece.substr(0, area_text_max);
+    if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);
+    m.entries.emplace_back(piece);
+  }
+  for (std::size_t i = 1; i < m.entries.size(); ++i) {
+    if (compare_area_codes(m.entries[i].c_str(), m.entries[i - 1].c_str()) < 0) m.ordered = false;
+  }
+  return m;
+}
+
+const std::string too_many = "Too many data.  max \"8000\"";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  quiet_standard_streams();
+  const std::string path = scratch_path("ALLJA.TXT");
+  const std::string new_path = scratch_path("NEW_ALLJA.TXT");
+  write_file(path, data, size);
+  remove_if_present(new_path);
+  const model_table model = model_of(std::string_view(reinterpret_cast<const char*>(data), size));
+
+  area_table& raw = shared_table(0);
+  std::int16_t result = 0;
+  try {
+    result = load_area_text(raw, path);
+  } catch (const fatal_error& e) {
+    FUZZ_CHECK(e.message == too_many && e.name.empty());
+    FUZZ_CHECK(model.entries.size() >= static_cast<std::size_t>(area_places));
+    return 0;
+  }
+  const std::int16_t n = static_cast<std::int16_t>(result < 0 ? -result : result);
+  FUZZ_CHECK(entries_of(raw, n) == model.entries);
+  FUZZ_CHECK((result >= 0) == model.ordered);
+  FUZZ_CHECK(raw.count() == n);
+
+  area_table& table = shared_table(1);
+  const std::int16_t loaded = load_area_table(table, path, new_path);
+  FUZZ_CHECK(loaded == n);
+  check_loaded_table(table, loaded);
+  FUZZ_CHECK(same_entries(entries_of(table, loaded), model.entries));
+
+  FUZZ_CHECK(file_exists(new_path) == !model.ordered);
+  if (file_exists(new_path)) {
+    const std::int16_t reread = load_area_text(raw, new_path);
+    FUZZ_CHECK(reread == loaded);
+    FUZZ_CHECK(entries_of(raw, reread) == entries_of(table, loaded));
+  }
+  return 0;
+}

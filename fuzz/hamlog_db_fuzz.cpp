@@ -1,0 +1,113 @@
+// Fuzz target: opening a HAMLOG database that an earlier run, another writer or an accident left,
+// and appending to it.
+//
+// Input: byte 0 says how many records to append (its low two bits, 0 to 3) and, with bit 7
+// set, that no file exists at the path, so that the database is created; the rest of the input
+// is the existing file's bytes.
+//
+// Invariants: a file is accepted exactly when its header describes 135-byte records lying inside
+// the file, with a header of at least 545 bytes; a refused file is left byte for byte as it was,
+// with "Not a HAMLOG database " and the path. In an accepted one the new records lie back to back
+// from header length + count x 135, the end-of-file mark follows them, the header gives the old
+// count plus the records appended and today's date, no other byte changes, and the file is
+// never shortened: one whose mark stood at its end grows by exactly 135 bytes a record.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "console.h"
+#include "fuzz_support.h"
+#include "hamlog_db.h"
+#include "hamlog_template.h"
+
+namespace {
+
+using namespace logxfer;
+using namespace logxfer::fuzzing;
+
+hamlog_record record_image(int n) {
+  hamlog_record r;
+  std::memset(r.bytes, ' ', sizeof r.bytes);
+  for (std::size_t i = 1; i < sizeof r.bytes; ++i) {
+    r.bytes[i] = static_cast<char>('A' + (n * 7 + static_cast<int>(i)) % 26);
+  }
+  return r;
+}
+
+std::uint64_t le(const std::string& file, std::size_t offset, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(file[offset + i]);
+  return v;
+}
+
+// Where the first new record goes, or -1 when the file must be refused.
+long long append_position(const std::string& file) {
+  if (file.size() < dbase_header_prefix_size) return -1;
+  const std::uint64_t count = le(file, dbase_count_offset, 4);
+  const std::uint64_t header_length = le(file, dbase_header_length_offset, 2);
+  const std::uint64_t record_length = le(file, dbase_record_length_offset, 2);
+  if (record_length != hamlog_record_size || header_length < hamlog_header_length) return -1;
+  const std::uint64_t end = header_length + count * hamlog_record_size;
+  if (end > file.size()) return -1;
+  return static_cast<long long>(end);
+}
+
+std::string expected_after(std::string file, std::size_t end, int appended,
+                           const std::string& date) {
+  std::string tail;
+  for (int i = 0; i < appended; ++i) tail.append(record_image(i).bytes, hamlog_record_size);
+  tail += static_cast<char>(dbase_end_of_file);
+  if (file.size() < end + tail.size()) file.resize(end + tail.size());
+  file.replace(end, tail.size(), tail);
+  file.replace(dbase_date_offset, 3, date);
+  const std::uint32_t count = static_cast<std::uint32_t>(le(file, dbase_count_offset, 4)) +
+                              static_cast<std::uint32_t>(appended);
+  for (int i = 0; i < 4; ++i) file[dbase_count_offset + i] = static_cast<char>(count >> (8 * i));
+  return file;
+}
+
+std::string stamp() {
+  const auto s = dbase_date_stamp();
+  return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  quiet_standard_streams();
+  const int appended = data[0] & 3;
+  const bool absent = (data[0] & 0x80) != 0;
+  const std::string path = scratch_path("MOULOG.DBF");
+  remove_if_present(path);
+  const std::string before =
+      absent ? std::string(reinterpret_cast<const char*>(hamlog_template.data()),
+                           hamlog_template.size())
+             : std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (!absent) write_file(path, data + 1, size - 1);
+
+  const long long end = append_position(before);
+  const std::string date_before = stamp();
+  try {
+    auto db = open_hamlog_db(path);
+    for (int i = 0; i < appended; ++i) append_hamlog_record(*db, record_image(i));
+    finish_hamlog_db(*db);
+    close_hamlog_db(*db);
+  } catch (const fatal_error& e) {
+    FUZZ_CHECK(e.message == "Not a HAMLOG database " && e.name == path);
+    FUZZ_CHECK(end < 0);
+    FUZZ_CHECK(read_file(path) == before);
+    return 0;
+  }
+  FUZZ_CHECK(end >= 0);
+  const std::string after = read_file(path);
+  const std::size_t at = static_cast<std::size_t>(end);
+  FUZZ_CHECK(after == expected_after(before, at, appended, date_before) ||
+             after == expected_after(before, at, appended, stamp()));
+  FUZZ_CHECK(after.size() >= before.size());
+  if (at + 1 == before.size()) {
+    FUZZ_CHECK(after.size() == before.size() + appended * hamlog_record_size);
+  }
+  return 0;
+}

@@ -1,0 +1,246 @@
+// make_seeds SAMPLES_SOURCE_DIR OUT_DIR
+// Writes the seed corpora of the fuzz targets, one directory per target under OUT_DIR, from the
+// sample sources in SAMPLES_SOURCE_DIR (station_log.txt, area_table.txt) and from fixtures made
+// here from readable descriptions: the kinds of input the unit tests use.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "hamlog_template.h"
+#include "samples.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace logxfer::fixtures;
+
+using corpus = std::map<std::string, std::string>;  // file name -> bytes
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_corpus(const fs::path& dir, const corpus& files) {
+  fs::create_directories(dir);
+  for (const auto& [name, bytes] : files) {
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + (dir / name).string());
+  }
+}
+
+// A literal with the zero bytes inside it.
+template <std::size_t N>
+std::string bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+struct samples {
+  std::vector<log_fields> log;
+  std::vector<area_entry> areas;
+  sample_files files;
+};
+
+std::vector<std::string> entry_texts(const std::vector<area_entry>& areas) {
+  std::vector<std::string> out;
+  for (const area_entry& a : areas) out.push_back(area_entry_bytes(a));
+  return out;
+}
+
+// Records the sample log lacks: the edges of each field.
+std::vector<log_fields> edge_records() {
+  std::vector<log_fields> out;
+  log_fields f;
+  f.call_field = make_call_field("JX1ABCD");
+  f.date = 991231;
+  f.time_word = 19999;
+  f.band_code = -1;
+  f.mode_letter = 'x';
+  f.reports = "59";
+  f.name_field = "\x93\x8c\x8b\x9e\x93\x73";  // Shift_JIS
+  f.area_code = "100101";
+  out.push_back(f);
+  f = {};
+  f.serial = -32768;
+  f.call_field = std::string("JX\0ABC", 6);
+  f.date_bytes = std::array<unsigned char, 4>{0xFF, 0xFF, 0x7F, 0xFF};  // the largest MBF value
+  f.time_word = -32768;
+  f.band_code = 32767;
+  f.mode_letter = '\0';
+  f.area_code = std::string("10\0\0\0\0", 6);
+  out.push_back(f);
+  f = {};
+  f.serial = 32767;
+  f.call_field = make_call_field("JX9Z", "100");
+  f.date = -921021;
+  f.time_word = 10000;
+  f.band_code = 145;
+  f.mode_letter = 'P';
+  f.rcv_flag = '1';
+  f.send_flag = '1';
+  f.qsl_mark = '\0';
+  f.area_code = "999999";
+  f.remarks_head = "REMARKS HEAD";
+  f.remarks_tail = "TAIL**";
+  out.push_back(f);
+  return out;
+}
+
+corpus record_seeds(const samples& s) {
+  corpus c;
+  // Each record followed by the sample table as the target reads it: one entry per LF.
+  std::string table;
+  for (const std::string& e : entry_texts(s.areas)) table += e + "\n";
+  int n = 0;
+  for (const log_fields& f : s.log) {
+    c["sample_" + std::to_string(++n)] = make_log_record(f) + table;
+  }
+  n = 0;
+  for (const log_fields& f : edge_records()) {
+    c["edge_" + std::to_string(++n)] = make_log_record(f) + table;
+  }
+  c["record_alone"] = make_log_record(s.log.front());
+  return c;
+}
+
+corpus area_text_seeds(const samples& s) {
+  corpus c;
+  c["sample"] = s.files.area_text;
+  c["empty"] = "";
+  c["lf_only"] = "100101SAMPLE CITY\n100102OTHER TOWN\n";
+  c["no_last_line_end"] = "100101SAMPLE CITY\r\n100102OTHER TOWN";
+  c["ctrl_z_inside"] =
+      "100101SAMPLE CITY\r\n\x1a"
+      "100102AFTER THE END\r\n";
+  c["lone_cr"] = "100101SAMPLE\rCITY\r\n\r\r\n";
+  c["unordered"] = "2001  SECOND\r\n1001  FIRST\r\n1001  FIRST AGAIN\r\n15\r\n\r\n";
+  c["line_of_127"] = std::string(127, 'A') + "\r\n100101NEXT\r\n";
+  c["line_of_200"] = "1001" + std::string(196, 'B') + "\r\n";
+  c["zero_bytes"] = bytes(
+      "10\0"
+      "0101X\r\n100102\0NAME\r\n");
+  c["shift_jis"] = "100101\x93\x8c\x8b\x9e\x93\x73\r\n100102\xb6\xc0\xb6\xc5\r\n";
+  c["at_the_limit"] = std::string(7999, '\n');
+  c["past_the_limit"] = std::string(8000, '\n');
+  return c;
+}
+
+corpus area_dbase_seeds(const samples& s) {
+  const std::vector<std::string> entries = entry_texts(s.areas);
+  const std::vector<std::string> few(entries.begin(), entries.begin() + 4);
+  corpus c;
+  c["sample"] = s.files.area_dbase;
+  c["empty_file"] = "";
+  c["header_only"] = make_dbase_table({});
+  c["short_header"] = make_dbase_table(few).substr(0, 11);
+  dbase_table_options o;
+  o.deleted = {1, 2};
+  c["deleted"] = make_dbase_table(few, o);
+  o = {};
+  o.record_count = 10;
+  c["count_above_records"] = make_dbase_table(few, o);
+  o.eof_mark = false;
+  c["count_above_records_no_mark"] = make_dbase_table(few, o);
+  o = {};
+  o.record_length = 20;
+  c["record_length_20"] = make_dbase_table(few, o);
+  o.record_length = 300;
+  c["record_length_300"] = make_dbase_table(few, o);
+  o.record_length = 1;
+  c["record_length_1"] = make_dbase_table(few, o);
+  o.record_length = 0;
+  c["record_length_0"] = make_dbase_table(few, o);
+  o = {};
+  o.header_length = 200;
+  c["header_length_200"] = make_dbase_table(few, o);
+  o.header_length = 40;
+  c["header_length_40"] = make_dbase_table(few, o);
+  o = {};
+  o.record_count = 7999;
+  c["count_7999"] = make_dbase_table(few, o);
+  o.record_count = 8000;
+  c["count_8000"] = make_dbase_table(few, o);
+  o.record_count = 0x80000004u;
+  c["count_bit_31"] = make_dbase_table(few, o);
+  c["unordered"] = make_dbase_table({few[3], few[0], few[2], few[0]});
+  c["zero_bytes"] = make_dbase_table({std::string("1001\0\0NAME", 10), std::string("\0", 1)});
+  return c;
+}
+
+// A database of this layout: the template's header with a count, records of one letter each,
+// and what follows them.
+std::string database(std::uint32_t count, int records, const std::string& tail,
+                     std::size_t header_length = logxfer::hamlog_header_length) {
+  std::string file(reinterpret_cast<const char*>(logxfer::hamlog_template.data()),
+                   logxfer::hamlog_header_length);
+  file.resize(header_length, '\0');
+  for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<char>(count >> (8 * i));
+  file[8] = static_cast<char>(header_length & 0xFF);
+  file[9] = static_cast<char>(header_length >> 8);
+  for (int r = 0; r < records; ++r) file += " " + std::string(134, static_cast<char>('a' + r));
+  return file + tail;
+}
+
+corpus hamlog_db_seeds() {
+  const std::string template_bytes(reinterpret_cast<const char*>(logxfer::hamlog_template.data()),
+                                   logxfer::hamlog_template.size());
+  corpus c;
+  // The first byte: records to append (low two bits), bit 7 for a database not yet there.
+  c["created"] = "\x83";
+  c["template_plus_one"] = "\x01" + template_bytes;
+  c["template_plus_three"] = "\x03" + template_bytes;
+  c["three_records"] = "\x02" + database(3, 3, "\x1a");
+  c["junk_behind"] = "\x01" + database(2, 4,
+                                       "\x1a"
+                                       "JUNK");
+  c["no_mark"] = "\x01" + database(2, 2, "");
+  c["longer_header"] = "\x02" + database(1, 1, "\x1a", 600);
+  c["count_beyond_end"] = "\x01" + database(5, 2, "\x1a");
+  c["header_below_545"] = "\x01" + database(0, 0, "\x1a", 544);
+  std::string other_length = database(1, 1, "\x1a");
+  other_length[10] = static_cast<char>(134);
+  c["record_length_134"] = "\x01" + other_length;
+  c["short_file"] = "\x01" + template_bytes.substr(0, 11);
+  c["empty_file"] = std::string("\x01", 1);
+  c["text_file"] =
+      "\x01"
+      "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
+  return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: make_seeds SAMPLES_SOURCE_DIR OUT_DIR\n";
+    return 2;
+  }
+  try {
+    const fs::path source = argv[1];
+    const fs::path out = argv[2];
+    const std::string log_source = read_file(source / "station_log.txt");
+    const std::string area_source = read_file(source / "area_table.txt");
+    samples s;
+    s.log = parse_station_log(log_source, "station_log.txt");
+    s.areas = parse_area_table(area_source, "area_table.txt");
+    s.files = build_samples(log_source, area_source);
+    write_corpus(out / "record", record_seeds(s));
+    write_corpus(out / "area_text", area_text_seeds(s));
+    write_corpus(out / "area_dbase", area_dbase_seeds(s));
+    write_corpus(out / "hamlog_db", hamlog_db_seeds());
+  } catch (const std::exception& e) {
+    std::cerr << "make_seeds: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

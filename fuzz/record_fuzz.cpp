@@ -1,0 +1,117 @@
+// Fuzz target: one 64-byte station log record through decoding, the listing line and the HAMLOG
+// record image, against an area table made of the rest of the input.
+//
+// Input: the record (bytes 0-63; a shorter input is filled up with zero bytes), then area table
+// entries, one per LF-ended piece, which are sorted as the loader sorts an unordered table.
+//
+// Invariants: the decoded texts have their fixed lengths; the image is 135 characters with no
+// zero byte, a blank deletion flag, the record's area code in CODE and, in QTH, the name of an
+// entry with that code exactly when the table holds one.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "area_table.h"
+#include "fuzz_support.h"
+#include "hamlog_fields.h"
+#include "hamlog_record.h"
+#include "log_record.h"
+
+namespace {
+
+using namespace logxfer;
+using fuzzing::check_loaded_table;
+
+// Offsets of the image fields the checks look at.
+constexpr std::size_t code_offset = hamlog_field_offset(8);
+constexpr std::size_t qth_offset = hamlog_field_offset(10);
+constexpr std::size_t qth_width = hamlog_fields[10].length;
+static_assert(code_offset == 34 && qth_offset == 52 && qth_width == 28);
+
+// At most this many entries, so that one input stays quick to run.
+constexpr std::int16_t max_entries = 200;
+
+std::int16_t fill_table(area_table& table, std::string_view rest) {
+  std::int16_t n = 0;
+  while (!rest.empty() && n < max_entries) {
+    const std::size_t lf = rest.find('\n');
+    const std::string_view piece = rest.substr(0, lf);
+    table.set_text(n++, piece.data(), piece.size());
+    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+  }
+  sort_area_table(table, n, 12);
+  sort_area_table(table, n, 0);
+  return n;
+}
+
+void check_texts(const log_texts& t) {
+  FUZZ_CHECK(std::strlen(t.serial_text) >= 5 && std::strlen(t.serial_text) <= 6);
+  FUZZ_CHECK(std::strlen(t.call_text) <= 10);
+  FUZZ_CHECK(std::strlen(t.date_text) == 6);
+  FUZZ_CHECK(std::strlen(t.time_text) >= 4 && std::strlen(t.time_text) <= 5);
+  FUZZ_CHECK(std::string_view(t.zone_text) == "J" || std::string_view(t.zone_text) == "U");
+  FUZZ_CHECK(std::strlen(t.freq_text) == 4);
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+void check_image(const hamlog_record& image, const log_record& record, const area_table& table,
+                 std::int16_t n) {
+  static_assert(sizeof image.bytes == 135);
+  FUZZ_CHECK(std::memchr(image.bytes, '\0', sizeof image.bytes) == nullptr);
+  FUZZ_CHECK(image.bytes[0] == ' ');
+
+  const char* code_field = record.text(log_field::area_code);
+  const std::string key(code_field, strnlen(code_field, log_field::area_code.width));
+  FUZZ_CHECK(std::string_view(image.bytes + code_offset, 6) == padded(key, 6));
+
+  // A plain search of every entry tells whether the table holds the code.
+  bool held = false;
+  for (std::int16_t i = 0; i < n; ++i)
+    held = held || compare_area_codes(table.text(i), key.c_str()) == 0;
+  const std::string_view qth(image.bytes + qth_offset, qth_width);
+  if (!held) {
+    FUZZ_CHECK(qth == std::string(qth_width, ' '));
+    return;
+  }
+  bool matches_an_entry = false;
+  for (std::int16_t i = 0; i < n; ++i) {
+    const std::string_view entry = table.text(i);
+    if (compare_area_codes(entry.data(), key.c_str()) != 0) continue;
+    const std::string_view name = entry.size() > 6 ? entry.substr(6) : std::string_view();
+    matches_an_entry = matches_an_entry || qth == padded(name, qth_width);
+  }
+  FUZZ_CHECK(matches_an_entry);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzing::quiet_standard_streams();
+  log_record record;
+  std::memcpy(record.bytes, data, std::min(size, log_record_size));
+  record.bytes[log_record_size] = 0;
+
+  area_table& table = fuzzing::shared_table(0);
+  const std::string_view rest =
+      size > log_record_size
+          ? std::string_view(reinterpret_cast<const char*>(data) + log_record_size,
+                             size - log_record_size)
+          : std::string_view();
+  const std::int16_t n = fill_table(table, rest);
+  check_loaded_table(table, n);
+
+  const log_texts texts = decode_log_record(record);
+  check_texts(texts);
+  print_listing_line(texts, record);
+  const hamlog_record image = build_hamlog_record(record, texts, table, n);
+  check_image(image, record, table, n);
+  print_hamlog_line(image);
+  return 0;
+}
