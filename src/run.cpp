@@ -1,8 +1,13 @@
 #include "run.h"
 
+#include <memory>
+
+#include "area_table.h"
 #include "console.h"
 #include "dos_io.h"
+#include "hamlog_record.h"
 #include "log_record.h"
+#include "long_call_log.h"
 
 namespace logxfer {
 
@@ -41,6 +46,17 @@ void convert(const std::vector<std::string>& args) {
     fatal_usage("Can't open input file => ", log_path);
   }
 
+  // The area table is loaded, and a new area text file written, before the database is
+  // touched: a run that fails here leaves the database as it was.
+  std::unique_ptr<area_table> table;
+  std::int16_t area_count = 0;
+  if (mode != run_mode::listing) {
+    table = std::make_unique<area_table>();
+    const std::string no_new_text;
+    area_count = load_area_table(*table, args[1],
+                                 mode == run_mode::append_rewrite ? args[3] : no_new_text);
+  }
+
   block_reader log(log_file);
   log_record record;
   for (;;) {
@@ -54,6 +70,13 @@ void convert(const std::vector<std::string>& args) {
     const log_texts texts = decode_log_record(record);
     if (mode == run_mode::listing) {
       print_listing_line(texts, record);
+      check_std_out();
+      continue;
+    }
+    log_long_call(texts.call_text);
+    const hamlog_record image = build_hamlog_record(record, texts, *table, area_count);
+    if (mode == run_mode::hamlog_text) {
+      print_hamlog_line(image);
       check_std_out();
     }
   }

@@ -75,11 +75,12 @@ TEST_F(HamlogText, LongCallSignsAreLoggedWithTheirBlanks) {
                           contact(3, "JX1ABCD", "100101"), contact(4, "JX1AB", "100101")});
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(first.out.size(), 4 * 136u);
-  EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), "JX1ABCD   \r\nJX1ABCD   \r\nJX1AB     \r\n");
+  // A short call sign padded with blanks has a blank seventh character: it fits.
+  EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), "JX1ABCD   \r\nJX1ABCD   \r\n");
   run_result second = run({contact(1, "JX9LONGCAL", "100101")});
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(read_file(dir / "LOGXFER.ERR"),
-            "JX1ABCD   \r\nJX1ABCD   \r\nJX1AB     \r\nJX9LONGCAL\r\n");
+            "JX1ABCD   \r\nJX1ABCD   \r\nJX9LONGCAL\r\n");
 }
 
 TEST_F(HamlogText, ShortCallSignWithZeroByteIsLogged) {

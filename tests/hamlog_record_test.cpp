@@ -93,7 +93,7 @@ TEST_F(HamlogRecordTest, EachFieldComesFromItsSourceAtItsWidth) {
        "JX1ABC1  "},
       {"utc time", [](log_fields& f) { f.time_word = 1234; }, 16, "1234U"},
       {"negative time", [](log_fields& f) { f.time_word = -1234; }, 16, "-123U"},
-      {"zero in reports", [](log_fields& f) { f.reports = std::string("59\0579", 6); }, 21,
+      {"zero in reports", [](log_fields& f) { f.reports = std::string("59\0" "579", 6); }, 21,
        "59    "},
       {"band", [](log_fields& f) { f.band_code = 1200; }, 27, "1200"},
       {"mode lower", [](log_fields& f) { f.mode_letter = 's'; }, 31, "SSB"},

@@ -1,0 +1,47 @@
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "area_table.h"
+
+namespace logxfer {
+
+// The C string comparisons compare bytes as unsigned char, which is the order the table is
+// kept in.
+
+int compare_area_codes(const char* a, const char* b) {
+  return std::strncmp(a, b, area_code_length);
+}
+
+int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t sort_key_offset) {
+  const auto key = [sort_key_offset](const area_entry* e) -> const char* {
+    const auto offset = static_cast<std::size_t>(sort_key_offset);
+    // The offset lies behind the end of a shorter text: such a text sorts as the empty text.
+    if (std::memchr(e->text, '\0', offset) != nullptr) return "";
+    return e->text + offset;
+  };
+  return std::strcmp(key(a), key(b));
+}
+
+void sort_area_table(area_table& table, std::int16_t n, std::int16_t sort_key_offset) {
+  assert(sort_key_offset >= 0 && static_cast<std::size_t>(sort_key_offset) <= area_text_max);
+  std::span<area_entry*> pointers = table.pointers(n);
+  std::sort(pointers.begin(), pointers.end(),
+            [sort_key_offset](const area_entry* a, const area_entry* b) {
+              return compare_area_entries(a, b, sort_key_offset) < 0;
+            });
+}
+
+std::int16_t find_area(const area_table& table, const char* area_key, std::int16_t lo,
+                       std::int16_t hi) {
+  if (lo > hi) return -1;
+  assert(lo >= 0 && hi < area_places);
+  // lo + hi is never negative, so the division rounds down.
+  const auto mid = static_cast<std::int16_t>((lo + hi) / 2);
+  const int order = compare_area_codes(table.text(mid), area_key);
+  if (order == 0) return mid;
+  if (order > 0) return find_area(table, area_key, lo, static_cast<std::int16_t>(mid - 1));
+  return find_area(table, area_key, static_cast<std::int16_t>(mid + 1), hi);
+}
+
+}  // namespace logxfer

@@ -1,0 +1,26 @@
+// The new area text file: the table written out in table order, one entry per line, in the
+// text form that the text loader reads back.
+#include "area_table.h"
+#include "console.h"
+#include "dos_io.h"
+
+namespace logxfer {
+
+void write_area_text(const area_table& table, std::int16_t n, const std::string& new_text_path) {
+  show_status_line(status::write, new_text_path);
+  out_stream out(true);
+  if (!out.file().open(new_text_path, file_handle::mode::write_truncate)) {
+    fatal_usage("Can't open ", new_text_path);
+  }
+  for (std::int16_t i = 0; i < n; ++i) {
+    show_progress(i + 1);
+    out.print("%s\n", table.text(i));
+    // The stream is buffered: a failed write shows here once its buffer was handed on, and at
+    // the latest when the file is closed.
+    if (!out.ok()) fatal_usage("File write err", new_text_path);
+  }
+  end_progress_line();
+  if (!out.close()) fatal_usage("File write err", new_text_path);
+}
+
+}  // namespace logxfer

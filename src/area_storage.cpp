@@ -1,0 +1,47 @@
+#include <cassert>
+#include <cstring>
+#include <new>
+
+#include "area_table.h"
+
+namespace logxfer {
+
+bool area_table::obtain_storage() {
+  if (storage_) return true;
+  // Value-initialised, so that every place holds a terminated (empty) text from the start.
+  storage_.reset(new (std::nothrow) block[block_count]());
+  if (!storage_) return false;
+  for (std::int16_t i = 0; i < area_places; ++i) {
+    entries_[i] = &storage_[i / places_per_block].places[i % places_per_block];
+  }
+  count_ = 0;
+  return true;
+}
+
+void area_table::set_text(std::int16_t i, const char* text, std::size_t length) {
+  assert(has_storage() && i >= 0 && i < area_places);
+  if (length > area_text_max) length = area_text_max;
+  if (const void* zero = std::memchr(text, '\0', length)) {
+    length = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
+  }
+  char* place = entries_[i]->text;
+  std::memcpy(place, text, length);
+  place[length] = '\0';
+}
+
+const char* area_table::text(std::int16_t i) const {
+  assert(has_storage() && i >= 0 && i < area_places);
+  return entries_[i]->text;
+}
+
+void area_table::set_count(std::int16_t n) {
+  assert(n >= 0 && n <= area_entries_max);
+  count_ = n;
+}
+
+std::span<area_entry*> area_table::pointers(std::int16_t n) {
+  assert(has_storage() && n >= 0 && n <= area_places);
+  return {entries_, static_cast<std::size_t>(n)};
+}
+
+}  // namespace logxfer

@@ -1,0 +1,111 @@
+// The area table: the area name for each 6-character area code, loaded once per run from the
+// text form (one entry per line) or the dBASE form (one entry per record), checked for code
+// order while loading, sorted when out of order, searched by code, and on request written out
+// again as a sorted text file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace logxfer {
+
+// An entry is a text of at most 34 characters ended by a zero byte: characters 0-5 are the area
+// code (the key of the order check, of the sort and of the lookup), 6-33 the area name. A text
+// is shorter when its line or record gives fewer characters; it is never padded.
+inline constexpr std::size_t area_code_length = 6;
+inline constexpr std::size_t area_text_max = 34;
+inline constexpr std::size_t area_place_size = 36;
+
+// Places for 8,000 entries, of which at most 7,999 are used: an 8,000th entry ends the run.
+inline constexpr std::int16_t area_places = 8000;
+inline constexpr std::int16_t area_entries_max = 7999;
+
+// One entry place.
+struct area_entry {
+  char text[area_place_size];
+};
+
+// The storage and the entry pointers. The storage is one allocation of eight blocks of 37,000
+// bytes; block b holds the places of entries 1,000 * b to 1,000 * b + 999 in its first 36,000
+// bytes. Entries never move once loaded: ordering rearranges only the entry pointers, so
+// text(i) is the i-th entry in table order.
+class area_table {
+ public:
+  area_table() = default;
+  area_table(const area_table&) = delete;
+  area_table& operator=(const area_table&) = delete;
+
+  // Takes the storage, every place an empty text, and points entry i at place i. False when the
+  // memory cannot be had. Storage already held is kept.
+  bool obtain_storage();
+  bool has_storage() const { return storage_ != nullptr; }
+
+  // Entry i becomes the first length bytes of text, cut after 34 and at a zero byte.
+  void set_text(std::int16_t i, const char* text, std::size_t length);
+  // Entry i's text, terminated, at most 34 characters.
+  const char* text(std::int16_t i) const;
+
+  // The number of entries in use, as the last loader left it.
+  std::int16_t count() const { return count_; }
+  void set_count(std::int16_t n);
+
+  // The first n entry pointers, which the sort rearranges.
+  std::span<area_entry*> pointers(std::int16_t n);
+
+ private:
+  static constexpr std::int16_t places_per_block = 1000;
+  static constexpr std::int16_t block_count = area_places / places_per_block;
+  // One storage block: 1,000 places, then 1,000 bytes that belong to no entry.
+  struct block {
+    area_entry places[places_per_block];
+    char unused[1000];
+  };
+  static_assert(sizeof(block) == 37000);
+
+  std::unique_ptr<block[]> storage_;
+  area_entry* entries_[area_places] = {};
+  std::int16_t count_ = 0;
+};
+
+// Loads the area table from table_path, sorts it when it is out of order, and writes the new
+// area text file when new_text_path is not empty and the table came from the dBASE form or had
+// to be sorted. Returns the entry count n, entries 0 to n - 1 in code order. Every failure ends
+// the run through fatal_usage.
+std::int16_t load_area_table(area_table& table, const std::string& table_path,
+                             const std::string& new_text_path);
+
+// The form is chosen by the third character from the end of the path alone: d or D selects
+// the dBASE form, anything else (a path of fewer than three characters too) the text form.
+bool names_dbase_form(std::string_view table_path);
+
+// The two loaders fill the table from entry 0 on and return the count of entries loaded,
+// negated when the order check found an entry whose code compares below the one before it.
+std::int16_t load_area_text(area_table& table, const std::string& path);
+std::int16_t load_area_dbase(area_table& table, const std::string& path);
+
+// Compares two area codes as the order check and the lookup do: at most 6 characters, up to
+// the end of the shorter text, bytes as unsigned values.
+int compare_area_codes(const char* a, const char* b);
+
+// Compares the texts of two entries from character sort_key_offset on, bytes as unsigned
+// values; a text shorter than sort_key_offset compares as the empty text.
+int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t sort_key_offset);
+
+// Sorts the first n entry pointers by compare_area_entries from sort_key_offset on.
+void sort_area_table(area_table& table, std::int16_t n, std::int16_t sort_key_offset);
+
+// Recursive binary search over entries lo to hi for an entry whose code equals area_key (at
+// most 6 characters, terminated). Returns its entry number, or -1 when there is none. Of
+// several entries with that code it returns the first one the search meets.
+std::int16_t find_area(const area_table& table, const char* area_key, std::int16_t lo,
+                       std::int16_t hi);
+
+// Writes entries 0 to n - 1 to a new DOS text file, one line per entry, with the "Write:"
+// status line and a progress counter.
+void write_area_text(const area_table& table, std::int16_t n, const std::string& new_text_path);
+
+}  // namespace logxfer

@@ -1,0 +1,21 @@
+// The HAMLOG record image: one station log record turned into the deletion flag and the sixteen
+// fields of a HAMLOG database record, each piece cut or blank-padded to its exact width.
+#pragma once
+
+#include <cstdint>
+
+#include "area_table.h"
+#include "hamlog_fields.h"
+#include "log_record.h"
+
+namespace logxfer {
+
+// Builds the image; the QTH field is the name of the area entry found for the record's area
+// code among the first n entries of the table, or blanks.
+hamlog_record build_hamlog_record(const log_record& record, const log_texts& texts,
+                                  const area_table& table, std::int16_t n);
+
+// HAMLOG text mode: the image without its deletion flag, as one line on standard output.
+void print_hamlog_line(const hamlog_record& image);
+
+}  // namespace logxfer

@@ -1,0 +1,323 @@
+#include "area_table.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "area_test_support.h"
+#include "fixtures.h"
+
+namespace logxfer {
+namespace {
+
+using namespace area_testing;
+using fixtures::make_dbase_table;
+
+TEST(NamesDbaseForm, ThirdCharacterFromTheEndDecides) {
+  struct {
+    const char* path;
+    bool dbase;
+  } cases[] = {
+      {"ALLJA.DAT", true},
+      {"allja.dbf", true},
+      {"A:\\AREA\\ALLJA.DOC", true},
+      {"ALLJA.TXT", false},
+      {"ALLJA.dat.txt", false},
+      {"dxy", true},
+      {"ab", false},
+      {"d", false},
+      {"", false},
+      {"ALLJA.XDA", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(names_dbase_form(c.path), c.dbase) << c.path;
+}
+
+const std::vector<std::string> ordered_texts = {"100101TOKYO", "100102OSAKA", "200101NAGOYA"};
+const std::vector<std::string> unordered_texts = {"200101NAGOYA", "100102OSAKA", "100101TOKYO",
+                                                  "100101AKASAKA"};
+const std::vector<std::string> unordered_sorted = {"100101AKASAKA", "100101TOKYO", "100102OSAKA",
+                                                   "200101NAGOYA"};
+
+std::string padded(const std::string& text) {
+  return text + std::string(area_text_max - text.size(), ' ');
+}
+std::vector<std::string> padded(const std::vector<std::string>& texts) {
+  std::vector<std::string> out;
+  for (const std::string& t : texts) out.push_back(padded(t));
+  return out;
+}
+
+// The table file of one form holding these texts; the dBASE form pads them to 34 characters.
+std::string table_file(bool dbase, const std::vector<std::string>& texts) {
+  return dbase ? make_dbase_table(texts) : dos(lines_text(texts));
+}
+
+TEST(LoadAreaTable, PathChoosesTheForm) {
+  struct {
+    const char* name;
+    bool dbase;
+  } cases[] = {{"ALLJA.DAT", true}, {"allja.dbf", true}, {"ALLJA.DOC", true}, {"ALLJA.TXT", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    write_file(dir / c.name, table_file(c.dbase, ordered_texts));
+    area_table table;
+    error_stream_capture err(dir);
+    const std::int16_t n = load_area_table(table, dir / c.name, "");
+    EXPECT_EQ(entries_of(table, n), c.dbase ? padded(ordered_texts) : ordered_texts);
+  }
+}
+
+// Which tables get a new area text file, and what the error stream shows on the way.
+TEST(LoadAreaTable, NewTextFileIsWrittenForTheDbaseFormOrAnUnorderedTable) {
+  struct {
+    const char* name;
+    bool dbase;
+    bool ordered;
+    bool new_path_given;
+    bool written;
+  } cases[] = {
+      {"ordered text form", false, true, true, false},
+      {"unordered text form", false, false, true, true},
+      {"ordered dBASE form", true, true, true, true},
+      {"unordered dBASE form", true, false, true, true},
+      {"unordered text form, no new path", false, false, false, false},
+      {"ordered dBASE form, no new path", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    const std::string table_path = dir / (c.dbase ? "ALLJA.DBF" : "ALLJA.TXT");
+    const std::string new_path = dir / "NEW.TXT";
+    const std::vector<std::string>& texts = c.ordered ? ordered_texts : unordered_texts;
+    write_file(table_path, table_file(c.dbase, texts));
+
+    area_table table;
+    error_stream_capture err(dir);
+    const std::int16_t n = load_area_table(table, table_path, c.new_path_given ? new_path : "");
+    const std::string shown = err.text();
+
+    std::vector<std::string> expected = c.ordered ? ordered_texts : unordered_sorted;
+    if (c.dbase) expected = padded(expected);
+    EXPECT_EQ(entries_of(table, n), expected);
+    const int count = static_cast<int>(texts.size());
+    std::string expected_shown = status_text(status::read, table_path) +
+                                 progress_run(c.dbase ? 1 : 0, count) + end_of_counter;
+    if (!c.ordered) {
+      expected_shown +=
+          status_text(status::scramble, table_path) + status_text(status::sort, table_path);
+    }
+    if (c.written) {
+      expected_shown +=
+          status_text(status::write, new_path) + progress_run(1, count) + end_of_counter;
+    }
+    EXPECT_EQ(shown, expected_shown);
+
+    ASSERT_EQ(std::filesystem::exists(new_path), c.written);
+    if (!c.written) continue;
+    EXPECT_EQ(read_file(new_path), dos(lines_text(expected)));
+    // Read back as the text form, it gives the same entries, and in order.
+    area_table again;
+    ASSERT_TRUE(again.obtain_storage());
+    error_stream_capture err_again(dir);
+    EXPECT_EQ(load_area_text(again, new_path), n);
+    EXPECT_EQ(entries_of(again, n), expected);
+  }
+}
+
+TEST(LoadAreaTable, EmptyDbaseTableStillGivesAnEmptyNewFile) {
+  temp_dir dir;
+  write_file(dir / "ALLJA.DBF", make_dbase_table({}));
+  area_table table;
+  error_stream_capture err(dir);
+  EXPECT_EQ(load_area_table(table, dir / "ALLJA.DBF", dir / "NEW.TXT"), 0);
+  EXPECT_EQ(err.text(), status_text(status::read, dir / "ALLJA.DBF") + end_of_counter +
+                            status_text(status::write, dir / "NEW.TXT") + end_of_counter);
+  EXPECT_EQ(read_file(dir / "NEW.TXT"), "");
+  EXPECT_EQ(find_area(table, "100101", 0, -1), -1);
+}
+
+TEST(LoadAreaTable, ShuffledFullTableIsSortedAndEveryCodeFound) {
+  // 7,999 distinct codes in a scrambled order: i * 2,729 mod 7,999 visits every i once.
+  std::vector<std::string> lines;
+  char text[32];
+  for (int i = 0; i < 7999; ++i) {
+    const int k = static_cast<int>((static_cast<long>(i) * 2729) % 7999);
+    std::snprintf(text, sizeof text, "%06dAREA%d", 100000 + k * 3, k);
+    lines.emplace_back(text);
+  }
+  temp_dir dir;
+  write_file(dir / "ALLJA.TXT", dos(lines_text(lines)));
+  area_table table;
+  error_stream_capture err(dir);
+  const std::int16_t n = load_area_table(table, dir / "ALLJA.TXT", "");
+  ASSERT_EQ(n, 7999);
+  std::vector<std::string> sorted = lines;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(entries_of(table, n), sorted);
+  for (const std::string& line : lines) {
+    const std::string code = line.substr(0, 6);
+    const std::int16_t found = find_area(table, code.c_str(), 0, static_cast<std::int16_t>(n - 1));
+    ASSERT_GE(found, 0) << code;
+    EXPECT_EQ(table.text(found), line);
+  }
+  EXPECT_EQ(find_area(table, "100001", 0, static_cast<std::int16_t>(n - 1)), -1);
+}
+
+TEST(LoadAreaTable, DirectoryAsTableCannotBeOpened) {
+  temp_dir dir;
+  for (const char* name : {"ALLJA.TXT", "ALLJA.DBF"}) {
+    std::filesystem::create_directory(dir / name);
+    area_table table;
+    error_stream_capture err(dir);
+    const fatal_error e = fatal_error_of([&] { load_area_table(table, dir / name, ""); });
+    EXPECT_EQ(e.message, "Can't open ");
+    EXPECT_EQ(e.name, dir / name);
+  }
+}
+
+// Fault tests count the file operations of a load: the "Read:" line's write of the error
+// stream is operation 1, the open of the table file operation 2.
+struct fault_case {
+  const char* name;
+  long fail_at;
+  const char* message;  // nullptr: the load completes
+};
+
+void expect_fault_outcome(const fault_case& c, const temp_dir& dir, const std::string& table_path,
+                          std::int16_t complete_n) {
+  SCOPED_TRACE(c.name);
+  error_stream_capture err(dir);
+  area_table table;
+  ASSERT_TRUE(table.obtain_storage());
+  fatal_error e{"", ""};
+  std::int16_t n = -1;
+  {
+    rigged_fault fault(c.fail_at);
+    try {
+      n = load_area_table(table, table_path, "");
+    } catch (const fatal_error& thrown) {
+      e = thrown;
+    }
+  }
+  if (c.message == nullptr) {
+    EXPECT_EQ(n, complete_n);
+    EXPECT_EQ(e.message, "");
+  } else {
+    EXPECT_EQ(e.message, c.message);
+    EXPECT_EQ(e.name, table_path);
+  }
+}
+
+TEST(LoadAreaTable, FailedReadOfTheTextFormEndsTheRun) {
+  // 1,000 lines of 20 characters: more than one 16 KiB read of the text reader.
+  std::vector<std::string> lines;
+  char text[32];
+  for (int i = 0; i < 1000; ++i) {
+    std::snprintf(text, sizeof text, "%06dNAMENAMENAME", 100000 + i);
+    lines.emplace_back(text);
+  }
+  temp_dir dir;
+  write_file(dir / "ALLJA.TXT", dos(lines_text(lines)));
+  const fault_case cases[] = {
+      {"open fails", 2, "Can't open "},
+      {"first read fails", 3, "Can't read "},
+      {"a later read fails", 4, "Can't read "},
+      {"the read that would find the end fails", 5, "Can't read "},
+      {"closing the input after reading all of it", 6, nullptr},
+  };
+  for (const fault_case& c : cases) expect_fault_outcome(c, dir, dir / "ALLJA.TXT", 1000);
+}
+
+TEST(LoadAreaTable, FailedReadOfTheDbaseFormEndsTheRun) {
+  temp_dir dir;
+  fixtures::dbase_table_options options;
+  // One more record counted than present. Operations after the open: the header (3), the seek
+  // (4), one read per record (5 to 7), for the fourth the 0x1A mark (8) and the end behind it
+  // (9), the close (10).
+  options.record_count = 4;
+  write_file(dir / "ALLJA.DBF", make_dbase_table(ordered_texts, options));
+  const fault_case cases[] = {
+      {"open fails", 2, "Can't open "},
+      {"header read fails", 3, "Can't read "},
+      {"seek to the first record fails", 4, "Can't read "},
+      {"second record read fails", 6, "Can't read "},
+      {"the read that meets the 0x1A mark fails", 8, "Can't read "},
+      {"the read behind the mark fails", 9, "Can't read "},
+      {"closing the input after reading all of it", 10, nullptr},
+  };
+  for (const fault_case& c : cases) expect_fault_outcome(c, dir, dir / "ALLJA.DBF", 3);
+}
+
+TEST(WriteAreaText, FailuresNameTheNewFile) {
+  // Operations: the "Write:" line (1), the open (2), the buffer's one write at close (3), the
+  // close (4).
+  struct {
+    const char* name;
+    long fail_at;
+    const char* message;
+  } cases[] = {
+      {"open fails", 2, "Can't open "},
+      {"the write of the lines fails", 3, "File write err"},
+      {"close fails", 4, "File write err"},
+  };
+  temp_dir dir;
+  error_stream_capture err(dir);
+  area_table table;
+  ASSERT_TRUE(table.obtain_storage());
+  table.set_text(0, "100101TOKYO", 11);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fatal_error e = fatal_error_of([&] {
+      rigged_fault fault(c.fail_at);
+      write_area_text(table, 1, dir / "NEW.TXT");
+    });
+    EXPECT_EQ(e.message, c.message);
+    EXPECT_EQ(e.name, dir / "NEW.TXT");
+  }
+  const fatal_error e = fatal_error_of([&] { write_area_text(table, 1, dir / "NO/NEW.TXT"); });
+  EXPECT_EQ(e.message, "Can't open ");
+  EXPECT_EQ(e.name, dir / "NO/NEW.TXT");
+}
+
+// Caps this process's address space a little above what it uses now.
+void limit_address_space(std::size_t headroom) {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::_Exit(20);
+  std::fclose(statm);
+  const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+  const rlimit cap{limit, limit};
+  if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(21);
+}
+
+TEST(LoadAreaTableDeathTest, MemoryShortfallIsReportedBeforeTheReadLine) {
+  temp_dir dir;
+  write_file(dir / "ALLJA.TXT", "100101TOKYO\r\n");
+  // The child reports the fatal error on its standard error, where the "Read:" line would
+  // have gone first.
+  EXPECT_EXIT(
+      {
+        auto table = std::make_unique<area_table>();
+        limit_address_space(192 * 1024);
+        try {
+          load_area_table(*table, dir / "ALLJA.TXT", "");
+        } catch (const fatal_error& e) {
+          std::fprintf(stderr, "fatal:%s|%s", e.message.c_str(), e.name.c_str());
+          std::_Exit(3);
+        }
+        std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(3), "^fatal:Memory allocation error\\|$");
+}
+
+}  // namespace
+}  // namespace logxfer
