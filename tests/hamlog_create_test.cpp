@@ -1,0 +1,143 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "hamlog_db.h"
+#include "hamlog_db_fixture.h"
+
+namespace logxfer::testing {
+namespace {
+
+using CreateHamlogDb = hamlog_db_test;
+
+TEST_F(CreateHamlogDb, WritesExactlyTheTemplateAfterTheCreateLine) {
+  const std::string db = path("MOULOG.DBF");
+  create_hamlog_db(db);
+  EXPECT_EQ(read_bytes(db), template_bytes);
+  EXPECT_EQ(error_stream(), create_line(db));
+}
+
+// Every file operation of the creation is made to fail in turn, one per attempt, until an
+// attempt runs through without meeting its fault. A failed open, write or close must each end
+// with "Can't create "; the file is removed again only when this attempt created it.
+TEST_F(CreateHamlogDb, EveryFailedStepReportsCantCreateAndRemovesOnlyWhatItCreated) {
+  struct {
+    const char* what;
+    bool exists_before;
+  } cases[] = {{"no file at the path", false}, {"a file this run did not create", true}};
+  const std::string old_bytes = "an older file of 26 bytes.";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string db = path("MOULOG.DBF");
+    int failures = 0;
+    for (long n = 1;; ++n) {
+      std::filesystem::remove(db);
+      if (c.exists_before) write_bytes(db, old_bytes);
+      io_faults() = {.fail_at = n};
+      bool failed = false;
+      try {
+        create_hamlog_db(db);
+      } catch (const fatal_error& e) {
+        failed = true;
+        EXPECT_EQ(e.message, "Can't create ") << "operation " << n;
+        EXPECT_EQ(e.name, db);
+      }
+      const bool fault_met = io_faults().ops_seen >= n;
+      io_faults() = {};
+      if (!fault_met) break;
+      if (!failed) {
+        EXPECT_EQ(read_bytes(db), template_bytes) << "operation " << n;
+        continue;
+      }
+      ++failures;
+      EXPECT_EQ(exists(db), c.exists_before) << "operation " << n;
+    }
+    // Open, write and close: each of the three is checked.
+    EXPECT_EQ(failures, 3);
+  }
+}
+
+using OpenHamlogDbCreating = hamlog_db_test;
+
+TEST_F(OpenHamlogDbCreating, MissingDatabaseIsCreatedThenOpenedBehindItsHeader) {
+  const std::string db = path("MOULOG.DBF");
+  auto opened = open_hamlog_db(db);
+  EXPECT_EQ(opened->record_count, 0u);
+  EXPECT_EQ(opened->header_length, 545);
+  EXPECT_EQ(opened->record_length, 135);
+  EXPECT_EQ(opened->appended_count, 0u);
+  EXPECT_EQ(read_bytes(db), template_bytes);
+  EXPECT_EQ(error_stream(), create_line(db) + append_line(db));
+}
+
+// Each failing step of opening a missing database, in the order the steps run, and the message
+// it ends with. The error stream's own writes do not end the run and do not appear here.
+TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessage) {
+  const std::string db = path("MOULOG.DBF");
+  std::vector<std::string> messages;
+  for (long n = 1;; ++n) {
+    std::filesystem::remove(db);
+    io_faults() = {.fail_at = n};
+    try {
+      auto opened = open_hamlog_db(db);
+    } catch (const fatal_error& e) {
+      messages.push_back(e.message);
+      EXPECT_EQ(e.name, e.message == "File write err" ? "" : db) << "operation " << n;
+      // Creation either completed or left nothing behind.
+      if (exists(db)) {
+        EXPECT_EQ(read_bytes(db), template_bytes) << "operation " << n;
+      }
+      if (e.message == "Can't create ") {
+        EXPECT_FALSE(exists(db)) << "operation " << n;
+      }
+    }
+    const bool fault_met = io_faults().ops_seen >= n;
+    io_faults() = {};
+    if (!fault_met) break;
+  }
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "Can't create ",  // creating the file
+                          "Can't create ",  // writing the template
+                          "Can't create ",  // closing it
+                          "Can't open ",    // opening it again for update
+                          "Can't open ",    // reading its header
+                          "Can't open ",    // taking its size
+                          "File write err"  // positioning behind the last record
+                      }));
+}
+
+TEST_F(OpenHamlogDbCreating, DirectoryAtThePathCannotBeCreated) {
+  const std::string db = path("MOULOG.DBF");
+  std::filesystem::create_directory(db);
+  try {
+    open_hamlog_db(db);
+    FAIL() << "a directory was opened as a database";
+  } catch (const fatal_error& e) {
+    EXPECT_EQ(e.message, "Can't create ");
+    EXPECT_EQ(e.name, db);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(db));
+  EXPECT_EQ(error_stream(), create_line(db));
+}
+
+TEST_F(OpenHamlogDbCreating, ReadOnlyDatabaseIsNotWritten) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "running as root, where permission bits do not stop writes; the directory "
+                    "case covers the same failure";
+  }
+  const std::string db = path("MOULOG.DBF");
+  const std::string before = make_db({.record_count = 2});
+  write_bytes(db, before);
+  ASSERT_EQ(chmod(db.c_str(), 0444), 0);
+  try {
+    open_hamlog_db(db);
+    FAIL() << "a read-only database was opened";
+  } catch (const fatal_error& e) {
+    EXPECT_EQ(e.message, "Can't create ");
+    EXPECT_EQ(e.name, db);
+  }
+  EXPECT_EQ(read_bytes(db), before);
+  EXPECT_EQ(error_stream(), create_line(db));
+}
+
+}  // namespace
+}  // namespace logxfer::testing
