@@ -5,6 +5,7 @@
 #include "area_table.h"
 #include "console.h"
 #include "dos_io.h"
+#include "hamlog_db.h"
 #include "hamlog_record.h"
 #include "log_record.h"
 #include "long_call_log.h"
@@ -13,9 +14,13 @@ namespace logxfer {
 
 namespace {
 
+// The number of paths alone chooses the mode:
+//   LOG                         listing mode
+//   LOG AREA                    HAMLOG text mode
+//   LOG AREA MOULOG.DBF         append mode
+//   LOG AREA MOULOG.DBF NEW     append-and-rewrite mode
 enum class run_mode { listing, hamlog_text, append, append_rewrite };
 
-// The number of paths alone chooses the mode.
 run_mode mode_for(std::size_t argument_count) {
   switch (argument_count) {
     case 1:
@@ -31,58 +36,87 @@ run_mode mode_for(std::size_t argument_count) {
   }
 }
 
+bool appends(run_mode mode) { return mode == run_mode::append || mode == run_mode::append_rewrite; }
+
 // Standard output carries the converted text; a write that fails there ends the run rather
 // than leaving a cut listing behind a run that reports success.
 void check_std_out() {
   if (!std_out().ok()) fatal_usage("Can't write ", "standard output");
 }
 
-void convert(const std::vector<std::string>& args) {
-  const run_mode mode = mode_for(args.size());
-  const std::string& log_path = args[0];
-
+// Everything one run holds from its start to its end.
+struct conversion {
+  run_mode mode = run_mode::listing;
+  std::string log_path;
   file_handle log_file;
-  if (!log_file.open(log_path, file_handle::mode::read)) {
-    fatal_usage("Can't open input file => ", log_path);
-  }
-
-  // The area table is loaded, and a new area text file written, before the database is
-  // touched: a run that fails here leaves the database as it was.
   std::unique_ptr<area_table> table;
   std::int16_t area_count = 0;
-  if (mode != run_mode::listing) {
-    table = std::make_unique<area_table>();
-    const std::string no_new_text;
-    area_count = load_area_table(*table, args[1],
-                                 mode == run_mode::append_rewrite ? args[3] : no_new_text);
-  }
+  std::unique_ptr<hamlog_db> db;
+};
 
-  block_reader log(log_file);
+void open_station_log(conversion& run) {
+  if (!run.log_file.open(run.log_path, file_handle::mode::read)) {
+    fatal_usage("Can't open input file => ", run.log_path);
+  }
+}
+
+void load_areas(conversion& run, const std::vector<std::string>& args) {
+  const std::string new_text_path = run.mode == run_mode::append_rewrite ? args[3] : "";
+  run.table = std::make_unique<area_table>();
+  run.area_count = load_area_table(*run.table, args[1], new_text_path);
+}
+
+// What becomes of one non-empty record in the run's mode.
+void convert_record(conversion& run, const log_record& record) {
+  const log_texts texts = decode_log_record(record);
+  if (run.mode == run_mode::listing) {
+    print_listing_line(texts, record);
+    check_std_out();
+    return;
+  }
+  log_long_call(texts.call_text);
+  const hamlog_record image = build_hamlog_record(record, texts, *run.table, run.area_count);
+  if (run.mode == run_mode::hamlog_text) {
+    print_hamlog_line(image);
+    check_std_out();
+  } else {
+    append_hamlog_record(*run.db, image);
+  }
+}
+
+// Reads the log one 64-byte record at a time to its end; records with serial 0 are empty.
+void record_loop(conversion& run) {
+  block_reader log(run.log_file);
   log_record record;
   for (;;) {
     long got = log.read(record.bytes, log_record_size);
-    if (got < 0) fatal_usage("Can't read input file => ", log_path);
+    if (got < 0) fatal_usage("Can't read input file => ", run.log_path);
     // The end of the log; a trailing piece shorter than a record is not a record.
-    if (got < static_cast<long>(log_record_size)) break;
+    if (got < static_cast<long>(log_record_size)) return;
     record.bytes[log_record_size] = 0;
-    if (record.serial() == 0) continue;
-
-    const log_texts texts = decode_log_record(record);
-    if (mode == run_mode::listing) {
-      print_listing_line(texts, record);
-      check_std_out();
-      continue;
-    }
-    log_long_call(texts.call_text);
-    const hamlog_record image = build_hamlog_record(record, texts, *table, area_count);
-    if (mode == run_mode::hamlog_text) {
-      print_hamlog_line(image);
-      check_std_out();
-    }
+    if (record.serial() != 0) convert_record(run, record);
   }
-  // Nothing was written through the log file, so closing it cannot lose anything.
-  log_file.close();
+}
 
+void convert(const std::vector<std::string>& args) {
+  conversion run;
+  run.mode = mode_for(args.size());
+  run.log_path = args[0];
+
+  // The order is fixed: a run that cannot open its log or load its area table never touches
+  // the database.
+  open_station_log(run);
+  if (run.mode != run_mode::listing) load_areas(run, args);
+  if (appends(run.mode)) run.db = open_hamlog_db(args[2]);
+
+  record_loop(run);
+
+  // Nothing was written through the log file, so closing it cannot lose anything.
+  run.log_file.close();
+  if (run.db) {
+    finish_hamlog_db(*run.db);
+    close_hamlog_db(*run.db);
+  }
   std_out().flush();
   check_std_out();
 }
