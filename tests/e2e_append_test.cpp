@@ -243,6 +243,21 @@ TEST_F(Append, DirectoryAsDatabaseCannotBeCreated) {
                        usage("Can't create ", "MOULOG.DBF"));
 }
 
+TEST_F(Append, ReadOnlyDatabaseIsNotWritten) {
+  const std::string old_db = database("\x63\x0c\x1f", 0, "");
+  write_file(dir / "MOULOG.DBF", old_db);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(dir / "MOULOG.DBF", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+  options.unprivileged = true;
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
+                       usage("Can't create ", "MOULOG.DBF"));
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
+}
+
 TEST_F(Append, FullDiskKeepsTheOldHeader) {
   const std::string old_records = record("JX9OLD", "100101", "SAMPLE CITY");
   const std::string old_db = database("\x63\x0c\x1f", 1, old_records);

@@ -92,6 +92,9 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
                    static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.unprivileged && geteuid() == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(122);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
