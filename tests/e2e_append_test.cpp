@@ -138,8 +138,8 @@ TEST_F(Append, ExistingDatabaseGetsRecordsOverItsMarkAndKeepsWhatLiesBeyond) {
   write_file(dir / "MOULOG.DBF", old_db);
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + append_lines("MOULOG.DBF", 3) +
-                       closing());
+  EXPECT_EQ(r.err,
+            banner() + table_lines("ALLJA.TXT", 2) + append_lines("MOULOG.DBF", 3) + closing());
   std::string expected = database(today(), 4, old_records + three_records);
   expected += old_db.substr(expected.size());
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), expected);
@@ -150,8 +150,8 @@ TEST_F(Append, EmptyLogStillFinishesTheDatabase) {
   write_file(dir / "MOULOG.DBF", database("\x63\x0c\x1f", 0, ""));
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + append_lines("MOULOG.DBF", 0) +
-                       closing());
+  EXPECT_EQ(r.err,
+            banner() + table_lines("ALLJA.TXT", 2) + append_lines("MOULOG.DBF", 0) + closing());
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today(), 0, ""));
 }
 
@@ -180,10 +180,10 @@ TEST_F(Append, RewriteModeAlwaysWritesTheDbaseForm) {
              fixtures::make_dbase_table({"100101SAMPLE CITY", "100102OTHER TOWN"}));
   run_result r = run({"LOG.ZQ", "ALLJA.DBF", "MOULOG.DBF", "NEW.TXT"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, banner() + counter_line("Read:   ", "ALLJA.DBF") + counters(1, 2) +
-                       dos("\n\n") + counter_line("Write:  ", "NEW.TXT") + counters(1, 2) +
-                       dos("\n\n") + status_line("Create: ", "MOULOG.DBF") +
-                       append_lines("MOULOG.DBF", 3) + closing());
+  EXPECT_EQ(r.err, banner() + counter_line("Read:   ", "ALLJA.DBF") + counters(1, 2) + dos("\n\n") +
+                       counter_line("Write:  ", "NEW.TXT") + counters(1, 2) + dos("\n\n") +
+                       status_line("Create: ", "MOULOG.DBF") + append_lines("MOULOG.DBF", 3) +
+                       closing());
   // The dBASE form pads each name with blanks to its field's width.
   EXPECT_EQ(read_file(dir / "NEW.TXT"),
             "100101SAMPLE CITY                 \r\n100102OTHER TOWN                  \r\n");
@@ -273,8 +273,9 @@ TEST_F(Append, FullDiskKeepsTheOldHeader) {
     options.file_size_limit = c.limit;
     run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
     EXPECT_EQ(r.status, 1) << c.what;
-    EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + counter_line("Append: ", "MOULOG.DBF") +
-                         counters(1, 3) + usage("File write err", ""))
+    EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                         counter_line("Append: ", "MOULOG.DBF") + counters(1, 3) +
+                         usage("File write err", ""))
         << c.what;
     std::string db = read_file(dir / "MOULOG.DBF");
     EXPECT_EQ(db.substr(0, 545), old_db.substr(0, 545)) << c.what;

@@ -29,13 +29,15 @@ log_fields sample_contact() {
 }
 
 const std::string sample_line =
-    "   12JX1ABC    9210211234" "14. " "C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n";
+    "   12JX1ABC    9210211234"
+    "14. "
+    "C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n";
 
 TEST(CommandLine, WrongArgumentCountShowsUsageWithEmptyMessage) {
   temp_dir dir;
   write_file(dir / "a", make_log_record(sample_contact()));
-  for (const auto& args : {std::vector<std::string>{},
-                           std::vector<std::string>{"a", "a", "a", "a", "a"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"a", "a", "a", "a", "a"}}) {
     run_result r = run_logxfer(dir.path(), args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -113,12 +115,14 @@ TEST(Listing, RecordTextIsCopiedRawUpToItsFirstZeroByte) {
                                  make_log_record(short_call));
   run_result r = run_logxfer(dir.path(), {"LOG.ZQ"});
   EXPECT_EQ(r.status, 0);
-  const std::string head = "   12JX1ABC    9210211234" "14. ";
-  EXPECT_EQ(r.out, head + "C599579\x93\x63\x92\x86  HELLO WORLD 1 J100101TAIL  \r\n" +
-                       head + "C599579TARO  A\r\nB         1 J100101TAIL  \r\n" +
-                       head + "C59\r\n" +
-                       head + "\r\n" +
-                       "   12JX19210211234" "14. C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n");
+  const std::string head =
+      "   12JX1ABC    9210211234"
+      "14. ";
+  EXPECT_EQ(r.out, head + "C599579\x93\x63\x92\x86  HELLO WORLD 1 J100101TAIL  \r\n" + head +
+                       "C599579TARO  A\r\nB         1 J100101TAIL  \r\n" + head + "C59\r\n" + head +
+                       "\r\n" +
+                       "   12JX19210211234"
+                       "14. C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n");
 }
 
 TEST(StandardStreams, FullStandardOutputEndsTheRun) {
