@@ -3,30 +3,13 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "sample_contact.h"
 
 namespace logxfer::testing {
 namespace {
 
 using fixtures::log_fields;
 using fixtures::make_log_record;
-
-log_fields sample_contact() {
-  log_fields f;
-  f.serial = 12;
-  f.call_field = "JX1ABC";
-  f.date = 921021;
-  f.time_word = 11234;
-  f.band_code = 14;
-  f.mode_letter = 'C';
-  f.reports = "599579";
-  f.name_field = "TARO";
-  f.remarks_head = "HELLO WORLD";
-  f.rcv_flag = '1';
-  f.qsl_mark = 'J';
-  f.area_code = "100101";
-  f.remarks_tail = "TAIL";
-  return f;
-}
 
 const std::string sample_line =
     "   12JX1ABC    9210211234"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fixtures.h"
+#include "sample_contact.h"
 
 namespace logxfer {
 namespace {
@@ -41,23 +42,7 @@ class HamlogRecordTest : public ::testing::Test {
     return std::string(image.bytes, hamlog_record_size);
   }
 
-  static log_fields contact() {
-    log_fields f;
-    f.serial = 12;
-    f.call_field = "JX1ABC";
-    f.date = 921021;
-    f.time_word = 11234;
-    f.band_code = 14;
-    f.mode_letter = 'C';
-    f.reports = "599579";
-    f.name_field = "TARO";
-    f.remarks_head = "HELLO WORLD";
-    f.rcv_flag = '1';
-    f.qsl_mark = 'J';
-    f.area_code = "100101";
-    f.remarks_tail = "TAIL";
-    return f;
-  }
+  static log_fields contact() { return testing::sample_contact(); }
 
   static inline std::string path_;
   static inline std::unique_ptr<area_table> table_;
