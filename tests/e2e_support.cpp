@@ -61,7 +61,14 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
 
-  std::vector<std::string> argv_text{LOGXFER_BINARY};
+  std::string binary = LOGXFER_BINARY;
+  if (options.unprivileged) {
+    // The build tree may be closed to other users: the unprivileged user runs a copy.
+    std::string copy = dir + "/.logxfer";
+    std::filesystem::copy_file(binary, copy, std::filesystem::copy_options::overwrite_existing);
+    binary = copy;
+  }
+  std::vector<std::string> argv_text{binary};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());
