@@ -79,8 +79,7 @@ TEST_F(HamlogText, LongCallSignsAreLoggedWithTheirBlanks) {
   EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), "JX1ABCD   \r\nJX1ABCD   \r\n");
   run_result second = run({contact(1, "JX9LONGCAL", "100101")});
   EXPECT_EQ(second.status, 0);
-  EXPECT_EQ(read_file(dir / "LOGXFER.ERR"),
-            "JX1ABCD   \r\nJX1ABCD   \r\nJX9LONGCAL\r\n");
+  EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), "JX1ABCD   \r\nJX1ABCD   \r\nJX9LONGCAL\r\n");
 }
 
 TEST_F(HamlogText, ShortCallSignWithZeroByteIsLogged) {
@@ -95,10 +94,8 @@ TEST_F(HamlogText, TmpNamesTheDirectoryOfTheLog) {
     std::optional<std::string> tmp;
     std::string log_path;
   } cases[] = {
-      {std::nullopt, dir / "LOGXFER.ERR"},
-      {"", dir / "LOGXFER.ERR"},
-      {dir / "tmp", dir / "tmp/LOGXFER.ERR"},
-      {dir / "tmp/", dir / "tmp/LOGXFER.ERR"},
+      {std::nullopt, dir / "LOGXFER.ERR"},    {"", dir / "LOGXFER.ERR"},
+      {dir / "tmp", dir / "tmp/LOGXFER.ERR"}, {dir / "tmp/", dir / "tmp/LOGXFER.ERR"},
       {"tmp", dir / "tmp/LOGXFER.ERR"},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "sample_contact.h"
 
 namespace logxfer::testing {
 namespace {
@@ -10,32 +11,16 @@ namespace {
 using fixtures::log_fields;
 using fixtures::make_log_record;
 
-log_fields sample_contact() {
-  log_fields f;
-  f.serial = 12;
-  f.call_field = "JX1ABC";
-  f.date = 921021;
-  f.time_word = 11234;
-  f.band_code = 14;
-  f.mode_letter = 'C';
-  f.reports = "599579";
-  f.name_field = "TARO";
-  f.remarks_head = "HELLO WORLD";
-  f.rcv_flag = '1';
-  f.qsl_mark = 'J';
-  f.area_code = "100101";
-  f.remarks_tail = "TAIL";
-  return f;
-}
-
 const std::string sample_line =
-    "   12JX1ABC    9210211234" "14. " "C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n";
+    "   12JX1ABC    9210211234"
+    "14. "
+    "C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n";
 
 TEST(CommandLine, WrongArgumentCountShowsUsageWithEmptyMessage) {
   temp_dir dir;
   write_file(dir / "a", make_log_record(sample_contact()));
-  for (const auto& args : {std::vector<std::string>{},
-                           std::vector<std::string>{"a", "a", "a", "a", "a"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"a", "a", "a", "a", "a"}}) {
     run_result r = run_logxfer(dir.path(), args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -113,12 +98,14 @@ TEST(Listing, RecordTextIsCopiedRawUpToItsFirstZeroByte) {
                                  make_log_record(short_call));
   run_result r = run_logxfer(dir.path(), {"LOG.ZQ"});
   EXPECT_EQ(r.status, 0);
-  const std::string head = "   12JX1ABC    9210211234" "14. ";
-  EXPECT_EQ(r.out, head + "C599579\x93\x63\x92\x86  HELLO WORLD 1 J100101TAIL  \r\n" +
-                       head + "C599579TARO  A\r\nB         1 J100101TAIL  \r\n" +
-                       head + "C59\r\n" +
-                       head + "\r\n" +
-                       "   12JX19210211234" "14. C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n");
+  const std::string head =
+      "   12JX1ABC    9210211234"
+      "14. ";
+  EXPECT_EQ(r.out, head + "C599579\x93\x63\x92\x86  HELLO WORLD 1 J100101TAIL  \r\n" + head +
+                       "C599579TARO  A\r\nB         1 J100101TAIL  \r\n" + head + "C59\r\n" + head +
+                       "\r\n" +
+                       "   12JX19210211234"
+                       "14. C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n");
 }
 
 TEST(StandardStreams, FullStandardOutputEndsTheRun) {

@@ -61,7 +61,14 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
 
-  std::vector<std::string> argv_text{LOGXFER_BINARY};
+  std::string binary = LOGXFER_BINARY;
+  if (options.unprivileged) {
+    // The build tree may be closed to other users: the unprivileged user runs a copy.
+    std::string copy = dir + "/.logxfer";
+    std::filesystem::copy_file(binary, copy, std::filesystem::copy_options::overwrite_existing);
+    binary = copy;
+  }
+  std::vector<std::string> argv_text{binary};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());
@@ -91,6 +98,9 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
       rlimit limit{static_cast<rlim_t>(options.file_size_limit),
                    static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (options.unprivileged && geteuid() == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(122);
     }
     execv(argv[0], argv.data());
     _exit(127);

@@ -17,6 +17,9 @@ struct run_options {
   std::string stderr_path;
   // A file size limit in bytes (SIGXFSZ ignored, so writes past it fail); 0 for none.
   long file_size_limit = 0;
+  // Run as an unprivileged user (nobody) when the tests run as root, so that permission bits
+  // take effect; the directory must then be open to that user.
+  bool unprivileged = false;
 };
 
 struct run_result {
