@@ -1,11 +1,12 @@
 # Sourced by the scripts that run logxfer.exe under Wine. Sets WINE and WINESERVER, a quiet Wine,
-# and a prefix of our own (WINEPREFIX, by default build/windows/wineprefix), made on first use.
+# and a prefix of our own, made on first use: build/windows/wineprefix, or LOGXFER_WINEPREFIX.
 # Call wine_prefix_start first and wine_prefix_stop when done.
 
 WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 export WINEDEBUG=-all
-export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows/wineprefix}
+# Never a WINEPREFIX that the caller uses for other programs: the set-up changes its registry.
+export WINEPREFIX=${LOGXFER_WINEPREFIX:-$PWD/build/windows/wineprefix}
 
 wine_prefix_start() {
   if [ ! -f "$WINEPREFIX/.logxfer-prefix" ]; then
