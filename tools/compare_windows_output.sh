@@ -59,8 +59,11 @@ run_all() {
   done
 }
 
-# The databases carry the day of the run: both sides must run on the same day.
-for attempt in 1 2; do
+# The databases carry the day of the run, the local one: both sides run in a time zone whose date
+# is not the date in UTC just now, so that a side taking the UTC date would differ too.
+if [ "$(date -u +%H)" -lt 12 ]; then export TZ=Etc/GMT+12; else export TZ=Etc/GMT-14; fi
+echo "Local date for the runs: $(date +%F) (UTC: $(date -u +%F))"
+for _ in 1 2; do
   day=$(date +%F)
   run_all
   [ "$(date +%F)" = "$day" ] && break
