@@ -31,9 +31,22 @@ struct hamlog_field {
 //   15   SEND         1   133
 //   16   RCV          1   134
 inline constexpr std::array<hamlog_field, 16> hamlog_fields{{
-    {"CALLS", 6}, {"POTBL", 3}, {"DATE", 6}, {"TIME", 5}, {"HIS", 3},  {"MY", 3},
-    {"FREQ", 4},  {"MODE", 3},  {"CODE", 6}, {"NAME", 12}, {"QTH", 28}, {"GLID", 6},
-    {"QSL", 1},   {"RMKS", 46}, {"SEND", 1}, {"RCV", 1},
+    {"CALLS", 6},
+    {"POTBL", 3},
+    {"DATE", 6},
+    {"TIME", 5},
+    {"HIS", 3},
+    {"MY", 3},
+    {"FREQ", 4},
+    {"MODE", 3},
+    {"CODE", 6},
+    {"NAME", 12},
+    {"QTH", 28},
+    {"GLID", 6},
+    {"QSL", 1},
+    {"RMKS", 46},
+    {"SEND", 1},
+    {"RCV", 1},
 }};
 
 // Offset of field number index (counted from 0) in a record.

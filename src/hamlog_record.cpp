@@ -47,28 +47,28 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   std::memcpy(area_key, record.text(log_field::area_code),
               strnlen(record.text(log_field::area_code), log_field::area_code.width));
 
-  w.blanks(1);  // deletion flag: a present record
-  w.piece(texts.call_text, 6);                           // CALLS
-  w.piece(portable_part(texts.call_text), 3);            // POTBL
-  w.piece(texts.date_text, 6);                           // DATE
-  w.piece(texts.time_text, 4);                           // TIME
+  w.blanks(1);                                 // deletion flag: a present record
+  w.piece(texts.call_text, 6);                 // CALLS
+  w.piece(portable_part(texts.call_text), 3);  // POTBL
+  w.piece(texts.date_text, 6);                 // DATE
+  w.piece(texts.time_text, 4);                 // TIME
   w.piece(texts.zone_text, 1);
-  w.piece(record.text(log_field::reports), 6);           // HIS and MY
-  w.piece(texts.freq_text, 4);                           // FREQ
+  w.piece(record.text(log_field::reports), 6);                 // HIS and MY
+  w.piece(texts.freq_text, 4);                                 // FREQ
   w.piece(mode_text(record.byte(log_field::mode_letter)), 3);  // MODE
-  w.piece(area_key, 6);                                  // CODE
-  w.piece(record.text(log_field::name_field), 6);        // NAME
+  w.piece(area_key, 6);                                        // CODE
+  w.piece(record.text(log_field::name_field), 6);              // NAME
   w.blanks(6);
   const std::int16_t found = find_area(table, area_key, 0, static_cast<std::int16_t>(n - 1));
-  if (found >= 0) {                                      // QTH
+  if (found >= 0) {  // QTH
     const char* entry = table.text(found);
     w.piece(std::strlen(entry) > 6 ? entry + 6 : "", 28);
   } else {
     w.blanks(28);
   }
-  w.blanks(6);                                           // GLID
-  w.piece(qsl, 1);                                       // QSL
-  w.piece(record.text(log_field::remarks_head), 12);     // RMKS
+  w.blanks(6);                                        // GLID
+  w.piece(qsl, 1);                                    // QSL
+  w.piece(record.text(log_field::remarks_head), 12);  // RMKS
   w.blanks(28);
   w.piece(record.text(log_field::remarks_tail), 6);
   w.piece(flag_text(record.byte(log_field::send_flag)), 1);  // SEND

@@ -3,6 +3,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "sample_contact.h"
 
 namespace logxfer::testing {
 namespace {
@@ -10,32 +11,16 @@ namespace {
 using fixtures::log_fields;
 using fixtures::make_log_record;
 
-log_fields sample_contact() {
-  log_fields f;
-  f.serial = 12;
-  f.call_field = "JX1ABC";
-  f.date = 921021;
-  f.time_word = 11234;
-  f.band_code = 14;
-  f.mode_letter = 'C';
-  f.reports = "599579";
-  f.name_field = "TARO";
-  f.remarks_head = "HELLO WORLD";
-  f.rcv_flag = '1';
-  f.qsl_mark = 'J';
-  f.area_code = "100101";
-  f.remarks_tail = "TAIL";
-  return f;
-}
-
 const std::string sample_line =
-    "   12JX1ABC    9210211234" "14. " "C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n";
+    "   12JX1ABC    9210211234"
+    "14. "
+    "C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n";
 
 TEST(CommandLine, WrongArgumentCountShowsUsageWithEmptyMessage) {
   temp_dir dir;
   write_file(dir / "a", make_log_record(sample_contact()));
-  for (const auto& args : {std::vector<std::string>{},
-                           std::vector<std::string>{"a", "a", "a", "a", "a"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"a", "a", "a", "a", "a"}}) {
     run_result r = run_logxfer(dir.path(), args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -53,6 +38,24 @@ TEST(CommandLine, MissingOrDirectoryLogCannotBeOpened) {
   run_result directory = run_logxfer(dir.path(), {"."});
   EXPECT_EQ(directory.status, 1);
   EXPECT_EQ(directory.err, banner() + usage("Can't open input file => ", "."));
+}
+
+// Nothing between the command line and the program rewrites an argument: a Windows runtime would
+// expand these patterns to the logs beside them, and opening one would succeed.
+TEST(CommandLine, ArgumentsReachTheProgramUnchanged) {
+  temp_dir dir;
+  write_file(dir / "A.ZQ", make_log_record(sample_contact()));
+  write_file(dir / "B.ZQ", make_log_record(sample_contact()));
+  for (const char* pattern : {"*.ZQ", "?.ZQ", "*", "A*"}) {
+    run_result r = run_logxfer(dir.path(), {pattern});
+    EXPECT_EQ(r.status, 1) << pattern;
+    EXPECT_EQ(r.out, "") << pattern;
+    EXPECT_EQ(r.err, banner() + usage("Can't open input file => ", pattern)) << pattern;
+  }
+  write_file(dir / "MY LOG.ZQ", make_log_record(sample_contact()));
+  run_result blank = run_logxfer(dir.path(), {"MY LOG.ZQ"});
+  EXPECT_EQ(blank.status, 0);
+  EXPECT_EQ(blank.out, sample_line);
 }
 
 TEST(Listing, OneLinePerRecordAndNothingElseOnStandardOutput) {
@@ -96,6 +99,22 @@ TEST(Listing, TrailingPieceShorterThanARecordIsPassedOver) {
   }
 }
 
+// The log is binary: a CR LF pair or a Ctrl-Z inside a record is data, never a line end or the
+// end of the file.
+TEST(Listing, LogBytesThatLookLikeTextControlsAreData) {
+  temp_dir dir;
+  log_fields ctrl_z = sample_contact();
+  ctrl_z.serial = 0x1A;  // stored as 1A 00
+  log_fields cr_lf = sample_contact();
+  cr_lf.band_code = 0x0A0D;  // stored as 0D 0A
+  write_file(dir / "LOG.ZQ", make_log_record(ctrl_z) + make_log_record(cr_lf));
+  run_result r = run_logxfer(dir.path(), {"LOG.ZQ"});
+  EXPECT_EQ(r.status, 0);
+  const std::string after_serial = sample_line.substr(5, 20), after_band = sample_line.substr(29);
+  EXPECT_EQ(r.out, "   26" + after_serial + "14. " + after_band +  //
+                       "   12" + after_serial + "2573" + after_band);
+}
+
 TEST(Listing, RecordTextIsCopiedRawUpToItsFirstZeroByte) {
   temp_dir dir;
   log_fields high = sample_contact();
@@ -113,12 +132,14 @@ TEST(Listing, RecordTextIsCopiedRawUpToItsFirstZeroByte) {
                                  make_log_record(short_call));
   run_result r = run_logxfer(dir.path(), {"LOG.ZQ"});
   EXPECT_EQ(r.status, 0);
-  const std::string head = "   12JX1ABC    9210211234" "14. ";
-  EXPECT_EQ(r.out, head + "C599579\x93\x63\x92\x86  HELLO WORLD 1 J100101TAIL  \r\n" +
-                       head + "C599579TARO  A\r\nB         1 J100101TAIL  \r\n" +
-                       head + "C59\r\n" +
-                       head + "\r\n" +
-                       "   12JX19210211234" "14. C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n");
+  const std::string head =
+      "   12JX1ABC    9210211234"
+      "14. ";
+  EXPECT_EQ(r.out, head + "C599579\x93\x63\x92\x86  HELLO WORLD 1 J100101TAIL  \r\n" + head +
+                       "C599579TARO  A\r\nB         1 J100101TAIL  \r\n" + head + "C59\r\n" + head +
+                       "\r\n" +
+                       "   12JX19210211234"
+                       "14. C599579TARO  HELLO WORLD 1 J100101TAIL  \r\n");
 }
 
 TEST(StandardStreams, FullStandardOutputEndsTheRun) {

@@ -17,6 +17,9 @@ struct run_options {
   std::string stderr_path;
   // A file size limit in bytes (SIGXFSZ ignored, so writes past it fail); 0 for none.
   long file_size_limit = 0;
+  // Run as an unprivileged user (nobody) when the tests run as root, so that permission bits
+  // take effect; the directory must then be open to that user.
+  bool unprivileged = false;
 };
 
 struct run_result {
@@ -38,6 +41,11 @@ class temp_dir {
  private:
   std::string path_;
 };
+
+// The binary under test is the native build unless LOGXFER_E2E_BINARY names another, such as a
+// cross-built logxfer.exe; LOGXFER_E2E_RUNNER, when set, is the program that runs it (wine64).
+// True when that binary is a Windows program, which follows the DOS rules where they differ.
+bool windows_target();
 
 // Runs logxfer with these arguments in the directory dir.
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fixtures.h"
+#include "sample_contact.h"
 
 namespace logxfer {
 namespace {
@@ -42,28 +43,11 @@ class HamlogRecordTest : public ::testing::Test {
     std::string bytes = fixtures::make_log_record(f);
     log_record record;
     std::memcpy(record.bytes, bytes.data(), log_record_size);
-    hamlog_record image =
-        build_hamlog_record(record, decode_log_record(record), *table_, n_);
+    hamlog_record image = build_hamlog_record(record, decode_log_record(record), *table_, n_);
     return std::string(image.bytes, hamlog_record_size);
   }
 
-  static log_fields contact() {
-    log_fields f;
-    f.serial = 12;
-    f.call_field = "JX1ABC";
-    f.date = 921021;
-    f.time_word = 11234;
-    f.band_code = 14;
-    f.mode_letter = 'C';
-    f.reports = "599579";
-    f.name_field = "TARO";
-    f.remarks_head = "HELLO WORLD";
-    f.rcv_flag = '1';
-    f.qsl_mark = 'J';
-    f.area_code = "100101";
-    f.remarks_tail = "TAIL";
-    return f;
-  }
+  static log_fields contact() { return testing::sample_contact(); }
 
   static inline std::string path_;
   static inline std::unique_ptr<area_table> table_;
@@ -72,10 +56,10 @@ class HamlogRecordTest : public ::testing::Test {
 
 TEST_F(HamlogRecordTest, WholeImageOfAContact) {
   EXPECT_EQ(n_, 5);
-  EXPECT_EQ(image_of(contact()),
-            " JX1ABC   9210211234J59957914. CW 100101TARO        " +
-                std::string("SAMPLE CITY") + std::string(17, ' ') + std::string(6, ' ') + "J" +
-                "HELLO WORLD " + std::string(28, ' ') + "TAIL  " + " *");
+  EXPECT_EQ(image_of(contact()), " JX1ABC   9210211234J59957914. CW 100101TARO        " +
+                                     std::string("SAMPLE CITY") + std::string(17, ' ') +
+                                     std::string(6, ' ') + "J" + "HELLO WORLD " +
+                                     std::string(28, ' ') + "TAIL  " + " *");
 }
 
 // Each case changes the contact and names the characters of the image that must change.
@@ -98,8 +82,14 @@ TEST_F(HamlogRecordTest, EachFieldComesFromItsSourceAtItsWidth) {
        "JX1ABC1  "},
       {"utc time", [](log_fields& f) { f.time_word = 1234; }, 16, "1234U"},
       {"negative time", [](log_fields& f) { f.time_word = -1234; }, 16, "-123U"},
-      {"zero in reports", [](log_fields& f) { f.reports = std::string("59\0" "579", 6); }, 21,
-       "59    "},
+      {"zero in reports",
+       [](log_fields& f) {
+         f.reports = std::string(
+             "59\0"
+             "579",
+             6);
+       },
+       21, "59    "},
       {"band", [](log_fields& f) { f.band_code = 1200; }, 27, "1200"},
       {"mode lower", [](log_fields& f) { f.mode_letter = 's'; }, 31, "SSB"},
       {"mode outside", [](log_fields& f) { f.mode_letter = 'x'; }, 31, "x  "},

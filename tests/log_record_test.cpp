@@ -28,9 +28,9 @@ TEST(MbfToFloat, KnownBytesGiveTheirValues) {
     unsigned char bytes[4];
     float value;
   } cases[] = {
-      {{0x00, 0x00, 0x00, 0x81}, 1.0f},       {{0x00, 0x00, 0x80, 0x81}, -1.0f},
-      {{0xd0, 0xdb, 0x60, 0x94}, 921021.0f},  {{0xff, 0xff, 0xff, 0x02}, 0.0f},
-      {{0x12, 0x34, 0x56, 0x00}, 0.0f},       {{0x00, 0x00, 0x00, 0x80}, 0.5f},
+      {{0x00, 0x00, 0x00, 0x81}, 1.0f},      {{0x00, 0x00, 0x80, 0x81}, -1.0f},
+      {{0xd0, 0xdb, 0x60, 0x94}, 921021.0f}, {{0xff, 0xff, 0xff, 0x02}, 0.0f},
+      {{0x12, 0x34, 0x56, 0x00}, 0.0f},      {{0x00, 0x00, 0x00, 0x80}, 0.5f},
   };
   for (const auto& c : cases) EXPECT_EQ(mbf_to_float(c.bytes), c.value) << c.value;
 }
@@ -59,9 +59,9 @@ TEST(DecodeLogRecord, DateIsSixDigitsWithLeadingZeros) {
     double value;
     const char* text;
   } cases[] = {
-      {921021.0, "921021"}, {21021.0, "021021"}, {101.9, "000101"},   {0.0, "000000"},
-      {-5.0, "0000-5"},     {3e9, "214748"},     {-3e9, "-21474"},    {1234567.0, "123456"},
-      {999999.9, "999999"},
+      {921021.0, "921021"}, {21021.0, "021021"},   {101.9, "000101"},
+      {0.0, "000000"},      {-5.0, "0000-5"},      {3e9, "214748"},
+      {-3e9, "-21474"},     {1234567.0, "123456"}, {999999.9, "999999"},
   };
   for (const auto& c : cases) {
     log_fields f;
@@ -79,8 +79,8 @@ TEST(DecodeLogRecord, TimeWordGivesTimeAndZone) {
     const char* time;
     const char* zone;
   } cases[] = {
-      {1234, "1234", "U"},  {11234, "1234", "J"}, {10000, "0000", "J"}, {19999, "9999", "J"},
-      {20000, "0000", "U"}, {21234, "1234", "U"}, {9, "0009", "U"},     {-5, "00-5", "U"},
+      {1234, "1234", "U"},  {11234, "1234", "J"},  {10000, "0000", "J"},   {19999, "9999", "J"},
+      {20000, "0000", "U"}, {21234, "1234", "U"},  {9, "0009", "U"},       {-5, "00-5", "U"},
       {9999, "9999", "U"},  {-1234, "-1234", "U"}, {-11234, "-1234", "U"}, {0, "0000", "U"},
   };
   for (const auto& c : cases) {
@@ -107,9 +107,9 @@ TEST(BandText, KnownCodesAndNumbersCutToFour) {
     std::int16_t code;
     const char* text;
   } cases[] = {
-      {2, "1.9 "},  {4, "3.5 "},   {8, "3.8 "},   {14, "14. "},  {145, "144 "},
-      {7, "7   "},  {21, "21  "},  {144, "144 "}, {1200, "1200"}, {1296, "1296"},
-      {10000, "1000"}, {12345, "1234"}, {-1, "-1  "}, {0, "0   "}, {-32768, "-327"},
+      {2, "1.9 "},     {4, "3.5 "},     {8, "3.8 "},   {14, "14. "},   {145, "144 "},
+      {7, "7   "},     {21, "21  "},    {144, "144 "}, {1200, "1200"}, {1296, "1296"},
+      {10000, "1000"}, {12345, "1234"}, {-1, "-1  "},  {0, "0   "},    {-32768, "-327"},
   };
   for (const auto& c : cases) EXPECT_STREQ(band_text(c.code), c.text) << c.code;
 }
@@ -119,8 +119,8 @@ TEST(ModeText, LettersOfBothCasesAndOtherBytes) {
     unsigned char letter;
     const char* text;
   } cases[] = {
-      {'A', "AM "}, {'a', "AM "}, {'C', "CW "}, {'c', "CW "}, {'F', "FM "}, {'f', "FM "},
-      {'P', "PKT"}, {'p', "PKT"}, {'R', "RTY"}, {'r', "RTY"}, {'S', "SSB"}, {'s', "SSB"},
+      {'A', "AM "}, {'a', "AM "}, {'C', "CW "},     {'c', "CW "}, {'F', "FM "}, {'f', "FM "},
+      {'P', "PKT"}, {'p', "PKT"}, {'R', "RTY"},     {'r', "RTY"}, {'S', "SSB"}, {'s', "SSB"},
       {'x', "x  "}, {' ', "   "}, {0xB1, "\xB1  "}, {0, ""},
   };
   for (const auto& c : cases) EXPECT_STREQ(mode_text(c.letter), c.text) << int(c.letter);

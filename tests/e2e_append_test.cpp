@@ -1,0 +1,300 @@
+// Append mode and append-and-rewrite mode, as a user sees them: every byte of the error stream
+// and of every file the run leaves.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "e2e_support.h"
+#include "fixtures.h"
+
+namespace logxfer::testing {
+namespace {
+
+using fixtures::log_fields;
+using fixtures::make_log_record;
+
+// The file of a HAMLOG database without records, from the published figures of its layout.
+std::string empty_database() {
+  std::string db("\x03\x5c\x05\x03\0\0\0\0\x21\x02\x87\0", 12);
+  db += std::string(20, '\0');
+  struct {
+    const char* name;
+    unsigned char length;
+    unsigned char address;
+  } fields[] = {
+      {"CALLS", 6, 0x0D}, {"POTBL", 3, 0x13}, {"DATE", 6, 0x16}, {"TIME", 5, 0x1C},
+      {"HIS", 3, 0x21},   {"MY", 3, 0x24},    {"FREQ", 4, 0x27}, {"MODE", 3, 0x2B},
+      {"CODE", 6, 0x2E},  {"NAME", 12, 0x34}, {"QTH", 28, 0x40}, {"GLID", 6, 0x5C},
+      {"QSL", 1, 0x62},   {"RMKS", 46, 0x63}, {"SEND", 1, 0x91}, {"RCV", 1, 0x92},
+  };
+  for (const auto& f : fields) {
+    std::string d(32, '\0');
+    d.replace(0, std::strlen(f.name), f.name);
+    d[11] = 'C';
+    d[12] = static_cast<char>(f.address);
+    d[14] = '\x91';
+    d[15] = '\x67';
+    d[16] = static_cast<char>(f.length);
+    d[20] = '\x01';
+    db += d;
+  }
+  return db + "\x0d\x1a";
+}
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return {static_cast<char>(t.tm_year % 100), static_cast<char>(t.tm_mon + 1),
+          static_cast<char>(t.tm_mday)};
+}
+
+std::string count_bytes(std::uint32_t n) {
+  return {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+          static_cast<char>(n >> 24)};
+}
+
+// A database as the converter leaves it: header date and count, records, end-of-file mark.
+std::string database(const std::string& date, std::uint32_t count, const std::string& records) {
+  std::string db = empty_database();
+  db.replace(1, 3, date);
+  db.replace(4, 4, count_bytes(count));
+  db.pop_back();
+  return db + records + "\x1a";
+}
+
+log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
+  log_fields f;
+  f.serial = serial;
+  f.call_field = call;
+  f.date = 930102;
+  f.time_word = 10930;
+  f.band_code = 50;
+  f.mode_letter = 'F';
+  f.reports = "5959";
+  f.name_field = "KEN";
+  f.remarks_head = "MOBILE";
+  f.send_flag = '1';
+  f.qsl_mark = 'J';
+  f.area_code = area;
+  f.remarks_tail = "END";
+  return f;
+}
+
+// The database record of contact(serial, call, area).
+std::string record(const std::string& calls, const std::string& area, const std::string& qth) {
+  return " " + calls + "   9301020930J5959  50  FM " + area + "KEN         " + qth +
+         std::string(28 - qth.size(), ' ') + std::string(6, ' ') + "J" + "MOBILE" +
+         std::string(6 + 28, ' ') + "END   " + "* ";
+}
+
+const std::string ordered_table = "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
+const std::string unordered_table = "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n";
+
+std::string table_lines(const std::string& path, long last) {
+  return counter_line("Read:   ", path) + counters(0, last) + dos("\n\n");
+}
+std::string append_lines(const std::string& path, long records) {
+  return counter_line("Append: ", path) + counters(1, records) + dos("\n\n");
+}
+
+class Append : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(dir / "LOG.ZQ", make_log_record(contact(1, "JX1ABC", "100102")) +
+                                   make_log_record(contact(0, "JX1ZZZ", "100101")) +
+                                   make_log_record(contact(2, "JX2DEF", "100101")) +
+                                   make_log_record(contact(3, "JX3GHI", "999999")));
+    write_file(dir / "ALLJA.TXT", ordered_table);
+    options.env["TMP"] = std::nullopt;
+  }
+  run_result run(const std::vector<std::string>& args) {
+    return run_logxfer(dir.path(), args, options);
+  }
+  const std::string three_records = record("JX1ABC", "100102", "OTHER TOWN") +
+                                    record("JX2DEF", "100101", "SAMPLE CITY") +
+                                    record("JX3GHI", "999999", "");
+  temp_dir dir;
+  run_options options;
+};
+
+TEST_F(Append, CreatesTheDatabaseAndAppendsEveryRecord) {
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
+                       append_lines("MOULOG.DBF", 3) + closing());
+  std::string db = read_file(dir / "MOULOG.DBF");
+  EXPECT_EQ(db.size(), 546u + 3 * 135);
+  EXPECT_EQ(db, database(today(), 3, three_records));
+}
+
+TEST_F(Append, ExistingDatabaseGetsRecordsOverItsMarkAndKeepsWhatLiesBeyond) {
+  const std::string old_records = record("JX9OLD", "100101", "SAMPLE CITY");
+  const std::string junk = std::string(135, 'X') + "\x1a" + std::string(300, 'Y');
+  std::string old_db = database("\x63\x0c\x1f", 1, old_records) + junk;
+  write_file(dir / "MOULOG.DBF", old_db);
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            banner() + table_lines("ALLJA.TXT", 2) + append_lines("MOULOG.DBF", 3) + closing());
+  std::string expected = database(today(), 4, old_records + three_records);
+  expected += old_db.substr(expected.size());
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), expected);
+}
+
+TEST_F(Append, EmptyLogStillFinishesTheDatabase) {
+  write_file(dir / "LOG.ZQ", make_log_record(contact(0, "JX1ZZZ", "100101")));
+  write_file(dir / "MOULOG.DBF", database("\x63\x0c\x1f", 0, ""));
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            banner() + table_lines("ALLJA.TXT", 2) + append_lines("MOULOG.DBF", 0) + closing());
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today(), 0, ""));
+}
+
+TEST_F(Append, RewriteModeSortsAndWritesAnUnorderedTextTable) {
+  write_file(dir / "ALLJA.TXT", unordered_table);
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF", "NEW.TXT"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Scr.:   ", "ALLJA.TXT") +
+                       status_line("Sort:   ", "ALLJA.TXT") + counter_line("Write:  ", "NEW.TXT") +
+                       counters(1, 2) + dos("\n\n") + status_line("Create: ", "MOULOG.DBF") +
+                       append_lines("MOULOG.DBF", 3) + closing());
+  EXPECT_EQ(read_file(dir / "NEW.TXT"), ordered_table);
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today(), 3, three_records));
+}
+
+TEST_F(Append, RewriteModeLeavesAnOrderedTextTableAlone) {
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF", "NEW.TXT"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
+                       append_lines("MOULOG.DBF", 3) + closing());
+  EXPECT_FALSE(file_exists(dir / "NEW.TXT"));
+}
+
+TEST_F(Append, RewriteModeAlwaysWritesTheDbaseForm) {
+  write_file(dir / "ALLJA.DBF",
+             fixtures::make_dbase_table({"100101SAMPLE CITY", "100102OTHER TOWN"}));
+  run_result r = run({"LOG.ZQ", "ALLJA.DBF", "MOULOG.DBF", "NEW.TXT"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, banner() + counter_line("Read:   ", "ALLJA.DBF") + counters(1, 2) + dos("\n\n") +
+                       counter_line("Write:  ", "NEW.TXT") + counters(1, 2) + dos("\n\n") +
+                       status_line("Create: ", "MOULOG.DBF") + append_lines("MOULOG.DBF", 3) +
+                       closing());
+  // The dBASE form pads each name with blanks to its field's width.
+  EXPECT_EQ(read_file(dir / "NEW.TXT"),
+            "100101SAMPLE CITY                 \r\n100102OTHER TOWN                  \r\n");
+}
+
+TEST_F(Append, ThreeArgumentsNeverWriteANewTableFile) {
+  write_file(dir / "ALLJA.TXT", unordered_table);
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today(), 3, three_records));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+}
+
+TEST_F(Append, FailuresBeforeTheDatabaseNeverTouchIt) {
+  run_result no_log = run({"NOPE.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(no_log.status, 1);
+  EXPECT_EQ(no_log.err, banner() + usage("Can't open input file => ", "NOPE.ZQ"));
+  run_result no_table = run({"LOG.ZQ", "NOPE.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(no_table.status, 1);
+  EXPECT_EQ(no_table.err,
+            banner() + counter_line("Read:   ", "NOPE.TXT") + usage("Can't open ", "NOPE.TXT"));
+  EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
+}
+
+TEST_F(Append, FilesThatAreNoHamlogDatabaseAreRefusedUntouched) {
+  std::string wrong_record_length = database("\x63\x0c\x1f", 0, "");
+  wrong_record_length[10] = '\x86';
+  std::string short_header = database("\x63\x0c\x1f", 0, "");
+  short_header[8] = '\x20';
+  struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"text file", "just some text\r\n"},
+      {"eleven bytes", empty_database().substr(0, 11)},
+      {"station log", make_log_record(contact(1, "JX1ABC", "100101"))},
+      {"record length 134", wrong_record_length},
+      {"header length 544", short_header},
+      {"count beyond the end", database("\x63\x0c\x1f", 2, record("JX9OLD", "100101", "X"))},
+  };
+  for (const auto& c : cases) {
+    write_file(dir / "MOULOG.DBF", c.bytes);
+    run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                         usage("Not a HAMLOG database ", "MOULOG.DBF"))
+        << c.what;
+    EXPECT_EQ(read_file(dir / "MOULOG.DBF"), c.bytes) << c.what;
+  }
+}
+
+TEST_F(Append, DirectoryAsDatabaseCannotBeCreated) {
+  std::filesystem::create_directory(dir / "MOULOG.DBF");
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
+                       usage("Can't create ", "MOULOG.DBF"));
+}
+
+TEST_F(Append, ReadOnlyDatabaseIsNotWritten) {
+  if (windows_target() && geteuid() == 0) {
+    GTEST_SKIP() << "under Wine the program runs as root, whom permission bits do not stop";
+  }
+  const std::string old_db = database("\x63\x0c\x1f", 0, "");
+  write_file(dir / "MOULOG.DBF", old_db);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(dir / "MOULOG.DBF", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+  options.unprivileged = true;
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
+                       usage("Can't create ", "MOULOG.DBF"));
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
+}
+
+TEST_F(Append, FullDiskKeepsTheOldHeader) {
+  const std::string old_records = record("JX9OLD", "100101", "SAMPLE CITY");
+  const std::string old_db = database("\x63\x0c\x1f", 1, old_records);
+  struct {
+    const char* what;
+    long limit;
+  } cases[] = {
+      {"record write", static_cast<long>(old_db.size()) + 135},
+      {"end-of-file mark", static_cast<long>(old_db.size()) - 1 + 3 * 135},
+  };
+  for (const auto& c : cases) {
+    write_file(dir / "MOULOG.DBF", old_db);
+    options.file_size_limit = c.limit;
+    run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                         counter_line("Append: ", "MOULOG.DBF") + counters(1, 3) +
+                         usage("File write err", ""))
+        << c.what;
+    std::string db = read_file(dir / "MOULOG.DBF");
+    EXPECT_EQ(db.substr(0, 545), old_db.substr(0, 545)) << c.what;
+    EXPECT_EQ(db.substr(545, 135), old_records) << c.what;
+  }
+}
+
+TEST_F(Append, FullDiskWhileCreatingRemovesThePartDatabase) {
+  options.file_size_limit = 500;
+  run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
+                       usage("Can't create ", "MOULOG.DBF"));
+  EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
+}
+
+}  // namespace
+}  // namespace logxfer::testing
