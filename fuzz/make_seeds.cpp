@@ -131,6 +131,14 @@ corpus area_text_seeds(const samples& s) {
       "0101X\r\n100102\0NAME\r\n");
   c["shift_jis"] = "100101\x93\x8c\x8b\x9e\x93\x73\r\n100102\xb6\xc0\xb6\xc5\r\n";
   c["at_the_limit"] = std::string(7999, '\n');
+  // The reader takes the file in blocks of 16 KiB: a CR LF astride the first block boundary,
+  // then a lone CR astride the second.
+  std::string blocks;
+  while (blocks.size() + 40 < 16383) blocks += "100101" + std::string(32, 'N') + "\r\n";
+  blocks += std::string(16383 - blocks.size(), 'M') + "\r\n";
+  while (blocks.size() + 40 < 32767) blocks += "100102" + std::string(32, 'O') + "\r\n";
+  blocks += std::string(32767 - blocks.size(), 'P') + "\rQ\r\n";
+  c["block_boundaries"] = blocks;
   c["past_the_limit"] = std::string(8000, '\n');
   return c;
 }
