@@ -29,13 +29,13 @@ using interop::run_program;
 using interop::runs;
 using interop::unhex;
 
-struct field_spec {
+struct layout_field {
   std::string name;
   int length;
 };
 
 // The record layout of a HAMLOG database: sixteen character fields, no decimals.
-const std::vector<field_spec> hamlog_layout = {
+const std::vector<layout_field> hamlog_layout = {
     {"CALLS", 6}, {"POTBL", 3}, {"DATE", 6}, {"TIME", 5},  {"HIS", 3},  {"MY", 3},
     {"FREQ", 4},  {"MODE", 3},  {"CODE", 6}, {"NAME", 12}, {"QTH", 28}, {"GLID", 6},
     {"QSL", 1},   {"RMKS", 46}, {"SEND", 1}, {"RCV", 1},
@@ -52,13 +52,13 @@ struct dbf_view {
 dbf_view expected_view(const std::vector<std::string>& hamlog_lines) {
   dbf_view v;
   v.count = static_cast<long>(hamlog_lines.size());
-  for (const field_spec& f : hamlog_layout) {
+  for (const layout_field& f : hamlog_layout) {
     v.fields.push_back(f.name + " C " + std::to_string(f.length) + " 0");
   }
   for (const std::string& line : hamlog_lines) {
     std::vector<std::string> record;
     std::size_t at = 0;
-    for (const field_spec& f : hamlog_layout) {
+    for (const layout_field& f : hamlog_layout) {
       record.push_back(line.substr(at, f.length));
       at += f.length;
     }
@@ -252,9 +252,9 @@ TEST_F(DbaseReaders, ShapelibSeesCountFieldsAndRawBytes) {
         seen.fields.push_back(f[2].str() + " " + f[1].str() + " " + f[3].str() + " " + f[4].str());
       } else if (lines[i].rfind("Record: ", 0) == 0) {
         std::vector<std::string> record;
-        for (const field_spec& spec : hamlog_layout) {
+        for (const layout_field& column : hamlog_layout) {
           ASSERT_LT(++i, lines.size());
-          const std::string prefix = spec.name + ": ";
+          const std::string prefix = column.name + ": ";
           ASSERT_EQ(lines[i].substr(0, prefix.size()), prefix) << db.name;
           record.push_back(lines[i].substr(prefix.size()));
         }
