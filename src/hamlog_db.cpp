@@ -61,16 +61,16 @@ void write_at(hamlog_db& db, std::uint64_t offset, const unsigned char* bytes, s
 void create_hamlog_db(const std::string& path) {
   show_status_line(status::create, path);
   file_handle f;
-  // Only a file this call created may be removed again; an existing one is written over from
-  // its start, never truncated.
-  const bool created = f.open(path, file_handle::mode::create_new);
-  if (!created && !f.open(path, file_handle::mode::update)) fatal_usage("Can't create ", path);
+  // Only a new file is written. A file that is already there but could not be opened for update
+  // (read-only, say, or made by another program in between) may be someone's database: writing
+  // the template over it would drop its records from the count and overwrite the first of them.
+  if (!f.open(path, file_handle::mode::create_new)) fatal_usage("Can't create ", path);
   const bool written = f.write(hamlog_template.data(), hamlog_template.size());
   const bool closed = f.close();
   if (!written || !closed) {
     // A later run would take an incomplete file for a database. Whether or not the removal
     // succeeds, the run ends with the same report.
-    if (created) remove_file(path);
+    remove_file(path);
     fatal_usage("Can't create ", path);
   }
 }
