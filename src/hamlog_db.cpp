@@ -1,5 +1,6 @@
 #include "hamlog_db.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "console.h"
@@ -105,11 +106,15 @@ void finish_hamlog_db(hamlog_db& db) {
   // The records and the mark are in the file before the header changes: until then the header
   // still gives the old count and date.
   if (!db.stream.flush()) write_error();
-  write_at(db, dbase_date_offset, dbase_date_stamp().data(), 3);
+  // The date (bytes 1-3) and the count (bytes 4-7) go out in one write, so that a failure
+  // leaves both old: a new date over the old count would call a failed run an update.
+  static_assert(dbase_count_offset == dbase_date_offset + 3);
   db.record_count += db.appended_count;
-  unsigned char count[4];
-  put_le32(count, db.record_count);
-  write_at(db, dbase_count_offset, count, sizeof count);
+  unsigned char update[7];
+  const std::array<unsigned char, 3> date = dbase_date_stamp();
+  std::copy(date.begin(), date.end(), update);
+  put_le32(update + 3, db.record_count);
+  write_at(db, dbase_date_offset, update, sizeof update);
   if (!db.stream.flush()) write_error();
   end_progress_line();
 }
