@@ -51,8 +51,8 @@ TEST_F(CreateHamlogDb, EveryFailedStepReportsCantCreateAndRemovesTheFile) {
 // all the same may be a database that could not be opened just then: it is never written.
 TEST_F(CreateHamlogDb, FileAlreadyThereIsNeverWrittenOver) {
   const std::string db = path("MOULOG.DBF");
-  for (const std::string& before : {std::string("an older file of 26 bytes."),
-                                    make_db({.record_count = 2})}) {
+  for (const std::string& before :
+       {std::string("an older file of 26 bytes."), make_db({.record_count = 2})}) {
     write_bytes(db, before);
     try {
       create_hamlog_db(db);

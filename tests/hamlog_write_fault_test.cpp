@@ -121,7 +121,8 @@ TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
     }
     // Date and count change together or not at all: a new date over the old count would tell
     // a later reader that the failed run had updated the file.
-    EXPECT_EQ(file.substr(1, 3) == old_file.substr(1, 3), file.substr(4, 4) == old_file.substr(4, 4))
+    EXPECT_EQ(file.substr(1, 3) == old_file.substr(1, 3),
+              file.substr(4, 4) == old_file.substr(4, 4))
         << "date and count parted, operation " << n;
   }
   // At least the mark, the positioning, the header update and the close.
