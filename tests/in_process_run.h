@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,12 +17,22 @@
 
 namespace logxfer::testing {
 
+// The bytes of a file; empty when it cannot be read.
 inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
+// Writes a file anew. The old one is removed first rather than truncated: some file systems
+// write a truncated file out to disk at its close, which makes loops over thousands of runs
+// slow.
 inline void spill(const std::string& path, const std::string& bytes) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
@@ -116,6 +125,8 @@ class in_process_runner {
 
  private:
   static void capture(out_stream& stream, const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);  // see spill()
     file_handle f;
     if (!f.open(path, file_handle::mode::write_truncate)) {
       throw std::runtime_error("cannot capture into " + path);
