@@ -57,6 +57,9 @@ pid_t start_append(const std::string& dir) {
 }
 
 TEST(KilledAppend, NextRunAppendsBehindTheCountedRecords) {
+  if (windows_target()) {
+    GTEST_SKIP() << "the kill is sent to the native build; its database code is the same";
+  }
   const std::string table = "100101SAMPLE CITY\r\n";
   const std::string large_log = station_log(1, 200000);
   const std::string next_log = station_log(500000, 3);

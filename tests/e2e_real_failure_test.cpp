@@ -3,6 +3,7 @@
 // written, files the user may not write, a TMP naming a missing directory. Each run is compared
 // with a run of the same inputs that meets no failure.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,12 @@ const std::string station_log =
     contact(1, "JX1ABC") + contact(2, "JX2LONGCAL") + contact(3, "JX3GHI");
 const std::string long_call_line = "JX2LONGCAL\r\n";
 const std::string unordered_table = "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n";
+
+// The long-callsign log's path as the program names it: the TMP value, the host's separator,
+// the file name.
+std::string long_call_log_in(const std::string& tmp) {
+  return tmp + (windows_target() ? "\\" : "/") + "LOGXFER.ERR";
+}
 
 constexpr std::size_t header_length = 545;
 constexpr std::size_t record_length = 135;
@@ -179,7 +186,7 @@ TEST_F(RealFailure, FileSizeLimitWhileALongCallSignIsLogged) {
     run_result r = run_logxfer(dir.path(), args, options);
     auto [ref, ref_files] = reference(args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.ends_with(usage("Can't write ", dir / "LOGXFER.ERR"))) << r.err;
+    EXPECT_TRUE(r.err.ends_with(usage("Can't write ", long_call_log_in(dir.path())))) << r.err;
     EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), earlier_lines + long_call_line.substr(0, 5));
     // The line of the first contact went out; nothing of the second or third.
     EXPECT_EQ(r.out, ref.out.substr(0, ref.out.size() / 3));
@@ -190,6 +197,9 @@ TEST_F(RealFailure, FileSizeLimitWhileALongCallSignIsLogged) {
 // Files the user may not write: the run stops at the first of them with "Can't open " and its
 // path, and leaves the database as it was.
 TEST_F(RealFailure, FilesTheUserMayNotWrite) {
+  if (windows_target() && geteuid() == 0) {
+    GTEST_SKIP() << "under Wine the program runs as root, whom permission bits do not stop";
+  }
   start_from_a_database();
   namespace fs = std::filesystem;
   fs::permissions(dir.path(), fs::perms::all);
@@ -205,7 +215,7 @@ TEST_F(RealFailure, FilesTheUserMayNotWrite) {
     std::string name;
   } cases[] = {
       {"NEW.TXT", append_rewrite, "NEW.TXT"},
-      {"LOGXFER.ERR", append, dir / "LOGXFER.ERR"},
+      {"LOGXFER.ERR", append, long_call_log_in(dir.path())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -233,7 +243,7 @@ TEST_F(RealFailure, MissingTmpDirectoryInAppendMode) {
   const std::string first_counter = "\x1b[6D     1";
   const std::size_t appending = ref.err.find(first_counter, ref.err.find("Append:"));
   EXPECT_EQ(r.err, ref.err.substr(0, appending + first_counter.size()) +
-                       usage("Can't open ", missing + "/LOGXFER.ERR"));
+                       usage("Can't open ", long_call_log_in(missing)));
   expect_old_header_and_records();
   const std::string db = read_file(dir / "MOULOG.DBF");
   const std::size_t old_end = old_db->size() - 1;
