@@ -28,7 +28,6 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
