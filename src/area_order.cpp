@@ -9,9 +9,23 @@ namespace logxfer {
 // The C string comparisons compare bytes as unsigned char, which is the order the table is
 // kept in.
 
-int compare_area_codes(const char* a, const char* b) {
-  return std::strncmp(a, b, area_code_length);
+namespace {
+
+// strncmp(a, b, area_code_length) as a loop of its own, which the lookup gets inline: it is
+// called up to 13 times for every converted record, and most codes differ in their first bytes.
+inline int compare_codes(const char* a, const char* b) {
+  for (std::size_t i = 0; i < area_code_length; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+    if (x == '\0') return 0;
+  }
+  return 0;
 }
+
+}  // namespace
+
+int compare_area_codes(const char* a, const char* b) { return compare_codes(a, b); }
 
 int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t sort_key_offset) {
   const auto key = [sort_key_offset](const area_entry* e) -> const char* {
@@ -38,7 +52,7 @@ std::int16_t find_area(const area_table& table, const char* area_key, std::int16
   assert(lo >= 0 && hi < area_places);
   // lo + hi is never negative, so the division rounds down.
   const auto mid = static_cast<std::int16_t>((lo + hi) / 2);
-  const int order = compare_area_codes(table.text(mid), area_key);
+  const int order = compare_codes(table.text(mid), area_key);
   if (order == 0) return mid;
   if (order > 0) return find_area(table, area_key, lo, static_cast<std::int16_t>(mid - 1));
   return find_area(table, area_key, static_cast<std::int16_t>(mid + 1), hi);

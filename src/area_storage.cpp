@@ -29,11 +29,6 @@ void area_table::set_text(std::int16_t i, const char* text, std::size_t length) 
   place[length] = '\0';
 }
 
-const char* area_table::text(std::int16_t i) const {
-  assert(has_storage() && i >= 0 && i < area_places);
-  return entries_[i]->text;
-}
-
 void area_table::set_count(std::int16_t n) {
   assert(n >= 0 && n <= area_entries_max);
   count_ = n;

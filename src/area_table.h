@@ -4,6 +4,7 @@
 // again as a sorted text file.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,12 @@ class area_table {
 
   // Entry i becomes the first length bytes of text, cut after 34 and at a zero byte.
   void set_text(std::int16_t i, const char* text, std::size_t length);
-  // Entry i's text, terminated, at most 34 characters.
-  const char* text(std::int16_t i) const;
+  // Entry i's text, terminated, at most 34 characters. Inline: the lookup reads it for every
+  // comparison.
+  const char* text(std::int16_t i) const {
+    assert(has_storage() && i >= 0 && i < area_places);
+    return entries_[i]->text;
+  }
 
   // The number of entries in use, as the last loader left it.
   std::int16_t count() const { return count_; }
