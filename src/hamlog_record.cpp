@@ -14,11 +14,13 @@ class image_writer {
  public:
   explicit image_writer(hamlog_record& image) : out_(image.bytes) {}
 
-  // The text up to its first zero byte, cut to width or filled up with blanks.
+  // The text up to its first zero byte, cut to width or filled up with blanks. Pieces are 1 to
+  // 28 characters: plain loops, which the compiler keeps inline, cost less here than calls of
+  // strnlen, memcpy and memset.
   void piece(const char* text, std::size_t width) {
-    std::size_t n = strnlen(text, width);
-    std::memcpy(out_, text, n);
-    std::memset(out_ + n, ' ', width - n);
+    std::size_t n = 0;
+    for (; n < width && text[n] != '\0'; ++n) out_[n] = text[n];
+    for (; n < width; ++n) out_[n] = ' ';
     out_ += width;
   }
   void blanks(std::size_t width) { piece("", width); }
@@ -78,8 +80,11 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
 }
 
 void print_hamlog_line(const hamlog_record& image) {
-  std_out().write(image.bytes + 1, hamlog_record_size - 1);
-  std_out().write("\n", 1);
+  // The line and its end in one write.
+  char line[hamlog_record_size];
+  std::memcpy(line, image.bytes + 1, hamlog_record_size - 1);
+  line[hamlog_record_size - 1] = '\n';
+  std_out().write(line, hamlog_record_size);
 }
 
 }  // namespace logxfer
