@@ -25,7 +25,7 @@ constexpr std::int16_t full_table = area_entries_max;  // 7,999 entries
 
 // The code of entry i: six digits, ascending with i.
 std::string code_of(int i) {
-  char code[8];
+  char code[16];
   std::snprintf(code, sizeof code, "%06d", 100000 + 7 * i);
   return code;
 }
