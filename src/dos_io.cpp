@@ -13,6 +13,18 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+// The command line reaches main as typed: the runtime expands no wildcards in it, so "*.ZQ"
+// names a file of that name, as it did under DOS.
+extern "C" {
+int _dowildcard = 0;
+}
+#endif
+
 namespace logxfer {
 
 io_fault_plan& io_faults() {
@@ -21,6 +33,35 @@ io_fault_plan& io_faults() {
 }
 
 namespace {
+
+#ifdef _WIN32
+// The runtime's descriptors pass bytes through unchanged only in binary mode; in its default text
+// mode it would put a CR before every LF written and end every read at a Ctrl-Z, on top of what
+// our own text streams already do. Every file is opened binary, and so are the standard
+// descriptors, before main runs. _setmode fails only for a descriptor that is not open; every
+// read or write of it then fails too and is reported where it happens.
+constexpr int host_open_flags = _O_BINARY | _O_NOINHERIT;
+constexpr int host_create_mode = _S_IREAD | _S_IWRITE;
+using host_stat = struct _stati64;
+int host_fstat(int fd, host_stat* st) { return _fstati64(fd, st); }
+bool host_seek(int fd, std::uint64_t offset) {
+  return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) == static_cast<__int64>(offset);
+}
+int host_unlink(const char* path) { return _unlink(path); }
+[[maybe_unused]] const bool standard_descriptors_binary = [] {
+  for (int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
+  return true;
+}();
+#else
+constexpr int host_open_flags = O_CLOEXEC;
+constexpr int host_create_mode = 0666;
+using host_stat = struct stat;
+int host_fstat(int fd, host_stat* st) { return fstat(fd, st); }
+bool host_seek(int fd, std::uint64_t offset) {
+  return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+int host_unlink(const char* path) { return ::unlink(path); }
+#endif
 
 // Counts one file operation; true when the fault plan says this one must fail.
 bool injected_fault() {
@@ -75,11 +116,11 @@ file_handle& file_handle::operator=(file_handle&& other) noexcept {
 bool file_handle::open(const std::string& path, mode m) {
   close();
   if (injected_fault()) return false;
-  int fd = ::open(path.c_str(), open_flags(m) | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), open_flags(m) | host_open_flags, host_create_mode);
   if (fd < 0) return false;
-  struct stat st;
+  host_stat st;
   // A directory is not a file: opening one is the same failure as a missing file.
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (host_fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
     errno = EISDIR;
     return false;
@@ -113,13 +154,13 @@ bool file_handle::write(const void* data, std::size_t n) {
 
 bool file_handle::seek(std::uint64_t offset) {
   if (fd_ < 0 || injected_fault()) return false;
-  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+  return host_seek(fd_, offset);
 }
 
 bool file_handle::size(std::uint64_t& out) {
   if (fd_ < 0 || injected_fault()) return false;
-  struct stat st;
-  if (fstat(fd_, &st) != 0) return false;
+  host_stat st;
+  if (host_fstat(fd_, &st) != 0) return false;
   out = static_cast<std::uint64_t>(st.st_size);
   return true;
 }
@@ -135,7 +176,7 @@ bool file_handle::close() {
 
 bool remove_file(const std::string& path) {
   if (injected_fault()) return false;
-  return ::unlink(path.c_str()) == 0;
+  return host_unlink(path.c_str()) == 0;
 }
 
 out_stream::~out_stream() {
@@ -290,18 +331,31 @@ long block_reader::read(void* out, std::size_t n) {
 }
 
 calendar_date local_date() {
+#ifdef _WIN32
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay};
+#else
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+#endif
 }
 
 std::string dir_prefix_from_env(const char* variable) {
   const char* value = std::getenv(variable);
   if (value == nullptr || *value == '\0') return {};
   std::string prefix = value;
+#ifdef _WIN32
+  // The DOS form: a backslash is appended unless the value already ends in one or in a colon, a
+  // drive name such as "B:" standing for that drive's current directory. A forward slash does
+  // not count here, so "C:\TMP/" still gets its backslash.
+  if (prefix.back() != '\\' && prefix.back() != ':') prefix += '\\';
+#else
   // On this host the separator is "/"; a value that already ends in one keeps it.
   if (prefix.back() != '/') prefix += '/';
+#endif
   return prefix;
 }
 

@@ -1,6 +1,7 @@
 // Append mode and append-and-rewrite mode, as a user sees them: every byte of the error stream
 // and of every file the run leaves.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
@@ -244,6 +245,9 @@ TEST_F(Append, DirectoryAsDatabaseCannotBeCreated) {
 }
 
 TEST_F(Append, ReadOnlyDatabaseIsNotWritten) {
+  if (windows_target() && geteuid() == 0) {
+    GTEST_SKIP() << "under Wine the program runs as root, whom permission bits do not stop";
+  }
   const std::string old_db = database("\x63\x0c\x1f", 0, "");
   write_file(dir / "MOULOG.DBF", old_db);
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all);

@@ -88,21 +88,67 @@ TEST_F(HamlogText, ShortCallSignWithZeroByteIsLogged) {
   EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), "JX1\r\n");
 }
 
+// The same directory as a Windows program under Wine names it: drive Z: is the Unix root there.
+std::string wine_path(const std::string& posix_path) {
+  std::string path = "Z:" + posix_path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+struct tmp_case {
+  std::optional<std::string> tmp;
+  std::string log_path;
+};
+
 TEST_F(HamlogText, TmpNamesTheDirectoryOfTheLog) {
   std::filesystem::create_directory(dir / "tmp");
-  struct {
-    std::optional<std::string> tmp;
-    std::string log_path;
-  } cases[] = {
+  // This host appends "/" unless the value ends in one. A Windows build keeps the DOS rule: a
+  // backslash unless the value ends in a backslash or a colon; "Z:" is that drive's current
+  // directory, here the test's own (with a backslash it would be the root).
+  const std::vector<tmp_case> posix_cases = {
       {std::nullopt, dir / "LOGXFER.ERR"},    {"", dir / "LOGXFER.ERR"},
       {dir / "tmp", dir / "tmp/LOGXFER.ERR"}, {dir / "tmp/", dir / "tmp/LOGXFER.ERR"},
       {"tmp", dir / "tmp/LOGXFER.ERR"},
   };
-  for (const auto& c : cases) {
+  const std::vector<tmp_case> dos_cases = {
+      {std::nullopt, dir / "LOGXFER.ERR"},
+      {"", dir / "LOGXFER.ERR"},
+      {wine_path(dir / "tmp"), dir / "tmp/LOGXFER.ERR"},
+      {wine_path(dir / "tmp") + "\\", dir / "tmp/LOGXFER.ERR"},
+      {"tmp", dir / "tmp/LOGXFER.ERR"},
+      {"tmp\\", dir / "tmp/LOGXFER.ERR"},
+      {"Z:", dir / "LOGXFER.ERR"},
+  };
+  for (const auto& c : windows_target() ? dos_cases : posix_cases) {
     run_result r = run({contact(1, "JX1ABCD", "100101")}, {{"TMP", c.tmp}});
     EXPECT_EQ(r.status, 0) << c.log_path;
     EXPECT_EQ(read_file(c.log_path), "JX1ABCD   \r\n") << c.log_path;
     std::filesystem::remove(c.log_path);
+  }
+}
+
+// The path the log is opened under, as the failure to open it names it.
+TEST_F(HamlogText, TmpValueAndLogNameMakeThePath) {
+  const std::vector<tmp_case> posix_cases = {
+      {"no/such", "no/such/LOGXFER.ERR"},
+      {"no/such/", "no/such/LOGXFER.ERR"},
+      {"no\\such", "no\\such/LOGXFER.ERR"},
+      {"B:", "B:/LOGXFER.ERR"},
+  };
+  // Drive B: does not exist in the Wine prefix the tests run in, nor C:\no.
+  const std::vector<tmp_case> dos_cases = {
+      {"C:\\no\\such", "C:\\no\\such\\LOGXFER.ERR"},
+      {"C:\\no\\such\\", "C:\\no\\such\\LOGXFER.ERR"},
+      {"no/such/", "no/such/\\LOGXFER.ERR"},
+      {"B:", "B:LOGXFER.ERR"},
+  };
+  for (const auto& c : windows_target() ? dos_cases : posix_cases) {
+    run_result r = run({contact(1, "JX1ABCD", "100101")}, {{"TMP", c.tmp}});
+    EXPECT_EQ(r.status, 1) << *c.tmp;
+    EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + usage("Can't open ", c.log_path))
+        << *c.tmp;
   }
 }
 
@@ -116,8 +162,8 @@ TEST_F(HamlogText, MissingTmpDirectoryFailsAtTheFirstLongCallOnly) {
                      {{"TMP", missing}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, line("JX1ABC   ", "100101", "SAMPLE CITY"));
-  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
-                       usage("Can't open ", missing + "/LOGXFER.ERR"));
+  const std::string log_path = missing + (windows_target() ? "\\" : "/") + "LOGXFER.ERR";
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + usage("Can't open ", log_path));
 }
 
 TEST(ListingMode, NeverTouchesTheLongCallLog) {

@@ -40,6 +40,24 @@ TEST(CommandLine, MissingOrDirectoryLogCannotBeOpened) {
   EXPECT_EQ(directory.err, banner() + usage("Can't open input file => ", "."));
 }
 
+// Nothing between the command line and the program rewrites an argument: a Windows runtime would
+// expand these patterns to the logs beside them, and opening one would succeed.
+TEST(CommandLine, ArgumentsReachTheProgramUnchanged) {
+  temp_dir dir;
+  write_file(dir / "A.ZQ", make_log_record(sample_contact()));
+  write_file(dir / "B.ZQ", make_log_record(sample_contact()));
+  for (const char* pattern : {"*.ZQ", "?.ZQ", "*", "A*"}) {
+    run_result r = run_logxfer(dir.path(), {pattern});
+    EXPECT_EQ(r.status, 1) << pattern;
+    EXPECT_EQ(r.out, "") << pattern;
+    EXPECT_EQ(r.err, banner() + usage("Can't open input file => ", pattern)) << pattern;
+  }
+  write_file(dir / "MY LOG.ZQ", make_log_record(sample_contact()));
+  run_result blank = run_logxfer(dir.path(), {"MY LOG.ZQ"});
+  EXPECT_EQ(blank.status, 0);
+  EXPECT_EQ(blank.out, sample_line);
+}
+
 TEST(Listing, OneLinePerRecordAndNothingElseOnStandardOutput) {
   temp_dir dir;
   write_file(dir / "LOG.ZQ", make_log_record(sample_contact()));
@@ -79,6 +97,22 @@ TEST(Listing, TrailingPieceShorterThanARecordIsPassedOver) {
     EXPECT_EQ(r.status, 0) << piece;
     EXPECT_EQ(r.out, sample_line) << piece;
   }
+}
+
+// The log is binary: a CR LF pair or a Ctrl-Z inside a record is data, never a line end or the
+// end of the file.
+TEST(Listing, LogBytesThatLookLikeTextControlsAreData) {
+  temp_dir dir;
+  log_fields ctrl_z = sample_contact();
+  ctrl_z.serial = 0x1A;  // stored as 1A 00
+  log_fields cr_lf = sample_contact();
+  cr_lf.band_code = 0x0A0D;  // stored as 0D 0A
+  write_file(dir / "LOG.ZQ", make_log_record(ctrl_z) + make_log_record(cr_lf));
+  run_result r = run_logxfer(dir.path(), {"LOG.ZQ"});
+  EXPECT_EQ(r.status, 0);
+  const std::string after_serial = sample_line.substr(5, 20), after_band = sample_line.substr(29);
+  EXPECT_EQ(r.out, "   26" + after_serial + "14. " + after_band +  //
+                       "   12" + after_serial + "2573" + after_band);
 }
 
 TEST(Listing, RecordTextIsCopiedRawUpToItsFirstZeroByte) {

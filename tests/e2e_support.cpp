@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,30 @@ temp_dir::~temp_dir() {
 }
 
 namespace {
+
+std::string env_or(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+// Absolute, since the program runs in a directory of its own.
+std::string binary_under_test() {
+  return std::filesystem::absolute(env_or("LOGXFER_E2E_BINARY", LOGXFER_BINARY)).string();
+}
+std::string runner() { return env_or("LOGXFER_E2E_RUNNER", ""); }
+
+// Wine hands these variables of the Unix environment to a Windows program only under a "WINE"
+// prefix (WINETMP becomes TMP); the plain names it leaves out. The prefix that the tests run in has
+// no TMP or TEMP of its own in the registry, so that an unset variable stays unset.
+bool wine_renames(const std::string& name) {
+  return name == "TMP" || name == "TEMP" || name == "PATH" || name == "HOME" || name == "PWD";
+}
+
+bool under_wine() {
+  std::string r = runner();
+  std::string base = r.substr(r.find_last_of('/') + 1);
+  return base.rfind("wine", 0) == 0;
+}
 
 std::string drain(int fd) {
   std::string bytes;
@@ -56,19 +81,31 @@ void redirect(int fd, const std::string& path, int pipe_write_end) {
 
 }  // namespace
 
+bool windows_target() {
+  std::string b = binary_under_test();
+  if (b.size() < 4) return false;
+  std::string tail = b.substr(b.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".exe";
+}
+
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
                        const run_options& options) {
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
 
-  std::string binary = LOGXFER_BINARY;
-  if (options.unprivileged) {
+  const bool wine = under_wine();
+  // Under Wine the program runs as the prefix's owner; the read-only attribute does the rest.
+  const bool drop_privileges = options.unprivileged && !wine && geteuid() == 0;
+  std::string binary = binary_under_test();
+  if (drop_privileges) {
     // The build tree may be closed to other users: the unprivileged user runs a copy.
     std::string copy = dir + "/.logxfer";
     std::filesystem::copy_file(binary, copy, std::filesystem::copy_options::overwrite_existing);
     binary = copy;
   }
   std::vector<std::string> argv_text{binary};
+  if (!runner().empty()) argv_text.insert(argv_text.begin(), runner());
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());
@@ -79,10 +116,11 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(121);
     for (const auto& [name, value] : options.env) {
+      std::string set_name = wine && wine_renames(name) ? "WINE" + name : name;
       if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
+        setenv(set_name.c_str(), value->c_str(), 1);
       } else {
-        unsetenv(name.c_str());
+        unsetenv(set_name.c_str());
       }
     }
     redirect(STDOUT_FILENO, options.stdout_path, out_pipe[1]);
@@ -99,10 +137,8 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
                    static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (options.unprivileged && geteuid() == 0) {
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(122);
-    }
-    execv(argv[0], argv.data());
+    if (drop_privileges && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(122);
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(out_pipe[1]);

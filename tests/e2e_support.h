@@ -42,6 +42,11 @@ class temp_dir {
   std::string path_;
 };
 
+// The binary under test is the native build unless LOGXFER_E2E_BINARY names another, such as a
+// cross-built logxfer.exe; LOGXFER_E2E_RUNNER, when set, is the program that runs it (wine64).
+// True when that binary is a Windows program, which follows the DOS rules where they differ.
+bool windows_target();
+
 // Runs logxfer with these arguments in the directory dir.
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
                        const run_options& options = {});

@@ -1,0 +1,44 @@
+# CPack set-up for POSIX hosts: a Debian package and a plain .tar.gz of the installed tree.
+#   cmake --workflow --preset package      (configure without tests, build, cpack)
+# or, in any build directory, `cpack -G DEB` / `cpack -G TGZ`.
+
+set(CPACK_PACKAGE_NAME "logxfer")
+set(CPACK_PACKAGE_VENDOR "logxfer maintainers")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "convert binary ham radio station logs for the HAMLOG logging program")
+# Debian's long description: lines of at most 72 characters.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "logxfer reads an amateur-radio station log, a file of 64-byte binary\n"
+    "contact records, and prints it as a fixed-column listing, prints it as\n"
+    "text lines in the record layout of the HAMLOG logging program, or\n"
+    "appends it to a HAMLOG database (dBASE III, MOULOG.DBF). Each contact's\n"
+    "area code is looked up in an area table (ALLJA.TXT, or its dBASE form)\n"
+    "to fill HAMLOG's QTH field. It is a port of a 1992 MS-DOS converter\n"
+    "and writes the same bytes.")
+set(CPACK_PACKAGE_CONTACT "logxfer maintainers <maintainers@users.noreply.c-seed-fcb50fd2.example>")
+set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+set(CPACK_STRIP_FILES ON)
+
+if(NOT CPACK_GENERATOR)
+  set(CPACK_GENERATOR "DEB;TGZ")
+endif()
+
+# Debian package: logxfer_<version>_<arch>.deb, installed under /usr.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+# The run-time libraries come from dpkg-shlibdeps (dpkg-dev) where it is there; without it the
+# dependencies of a g++-built program are named by hand.
+find_program(LOGXFER_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(LOGXFER_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+endif()
+
+# The .tar.gz holds the same tree as the package: bin/, share/man/man1/, share/doc/logxfer/.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+
+include(CPack)

@@ -1,0 +1,20 @@
+# The Windows release: logxfer.exe with the README, the Windows notes and the examples, in one
+# .zip made by CPack (cmake --build --preset windows --target package).
+install(TARGETS logxfer RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION docs)
+# The sample files are byte-exact inputs: copied as they are, without their git attributes or
+# the shell scripts that only a POSIX system runs.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples
+        PATTERN ".gitattributes" EXCLUDE
+        PATTERN "*.sh" EXCLUDE)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME logxfer)
+set(CPACK_PACKAGE_VENDOR "logxfer developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Converts a station log to a listing, HAMLOG text lines or a HAMLOG database")
+set(CPACK_PACKAGE_FILE_NAME "logxfer-${PROJECT_VERSION}-win64")
+# The archive opens into one folder named like the archive.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)
