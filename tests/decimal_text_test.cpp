@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace logxfer {
 namespace {
@@ -28,11 +29,19 @@ std::string put_decimal_text(long value, int width) {
 }
 
 TEST(PutDecimal, MatchesPrintfOverEdgeValuesAndWidths) {
-  const long values[] = {LONG_MIN, LONG_MIN + 1, INT32_MIN - 1L, INT32_MIN, INT32_MIN + 1L,
-                         -1000000, -999999, -100000, -99999, -32768, -10000, -9999, -1000,
-                         -999, -100, -99, -10, -9, -1, 0, 1, 9, 10, 99, 100, 999, 1000, 9999,
-                         10000, 32767, 99999, 100000, 999999, 1000000, INT32_MAX, INT32_MAX + 1L,
-                         LONG_MAX - 1, LONG_MAX};
+  std::vector<long> values = {LONG_MIN, LONG_MIN + 1, INT32_MIN, INT32_MIN + 1L, -1000000,
+                              -999999,  -100000,      -99999,    -32768,        -10000,
+                              -9999,    -1000,        -999,      -100,          -99,
+                              -10,      -9,           -1,        0,             1,
+                              9,        10,           99,        100,           999,
+                              1000,     9999,         10000,     32767,         99999,
+                              100000,   999999,       1000000,   INT32_MAX,     LONG_MAX - 1,
+                              LONG_MAX};
+  if (LONG_MAX > INT32_MAX) {
+    // Just outside the 32-bit range, where a long is wider.
+    values.push_back(static_cast<long>(static_cast<long long>(INT32_MIN) - 1));
+    values.push_back(static_cast<long>(static_cast<long long>(INT32_MAX) + 1));
+  }
   for (int width : {0, 1, 2, 4, 5, 6, 7, 11, 12, 20, 24}) {
     for (long v : values) {
       EXPECT_EQ(put_decimal_text(v, width), printf_text(v, width))
@@ -52,9 +61,8 @@ TEST(PutDecimal, MatchesPrintfForEverySixteenBitValue) {
 }
 
 TEST(PutDecimal, MatchesPrintfAcrossEveryDigitCount) {
-  // Powers of ten and their neighbours, both signs: every length from 1 to 19 digits.
-  long p = 1;
-  for (int digits = 1; digits <= 18; ++digits, p *= 10) {
+  // Powers of ten and their neighbours, both signs: every length a long has.
+  for (long p = 1; p <= LONG_MAX / 10; p *= 10) {
     for (long v : {p - 1, p, p + 1, 10 * p - 1, -(p - 1), -p, -(p + 1), -(10 * p - 1)}) {
       EXPECT_EQ(put_decimal_text(v, 6), printf_text(v, 6)) << v;
     }

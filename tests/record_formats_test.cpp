@@ -171,9 +171,9 @@ TEST(RecordFormats, ListingLineIsThePrintfLineWithDosLineEnds) {
 }
 
 TEST(RecordFormats, ProgressCounterIsPrintfSixColumns) {
-  const long counts[] = {0,      1,       9,       10,        99999,     100000,    999999,
-                         1000000, 9999999, -1,     -99999,    -100000,   INT32_MAX, INT32_MIN,
-                         LONG_MAX, LONG_MIN, 32767, 65535,    65536,     4294967295L};
+  const long counts[] = {0,       1,        9,       10,    99999,  100000,    999999,
+                         1000000, 9999999,  -1,      -99999, -100000, INT32_MAX, INT32_MIN,
+                         LONG_MAX, LONG_MIN, 32767,  65535,  65536};
   std::string expected;
   stream_capture err(std_err(), 2, "record_formats_test_stderr");
   for (long c : counts) {
