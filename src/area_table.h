@@ -58,8 +58,14 @@ class area_table {
   std::int16_t count() const { return count_; }
   void set_count(std::int16_t n);
 
-  // The first n entry pointers, which the sort rearranges.
+  // The first n entry pointers, which the sort rearranges. The span is for rearranging them at
+  // once: it is not to be kept across a lookup.
   std::span<area_entry*> pointers(std::int16_t n);
+
+  // The codes of all entries in table order, each as area_code_number gives it, for the
+  // lookup: 64,000 bytes it reads in place of the entry pointers and the 296,000 bytes of texts.
+  // Made again at the first call after the texts or their order changed.
+  const std::uint64_t* code_numbers() const;
 
  private:
   static constexpr std::int16_t places_per_block = 1000;
@@ -74,6 +80,8 @@ class area_table {
   std::unique_ptr<block[]> storage_;
   area_entry* entries_[area_places] = {};
   std::int16_t count_ = 0;
+  mutable std::uint64_t code_numbers_[area_places] = {};
+  mutable bool code_numbers_stale_ = true;
 };
 
 // Loads the area table from table_path, sorts it when it is out of order, and writes the new
@@ -95,6 +103,11 @@ std::int16_t load_area_dbase(area_table& table, const std::string& path);
 // Compares two area codes as the order check and the lookup do: at most 6 characters, up to
 // the end of the shorter text, bytes as unsigned values.
 int compare_area_codes(const char* a, const char* b);
+
+// An area code as a number that orders as compare_area_codes orders codes: its first 6 bytes up
+// to its first zero byte, the first byte the most significant, zero bytes in place of the rest.
+// Equal codes give equal numbers; the code that compares above gives the larger number.
+std::uint64_t area_code_number(const char* code);
 
 // Compares the texts of two entries from character sort_key_offset on, bytes as unsigned
 // values; a text shorter than sort_key_offset compares as the empty text.
