@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 namespace logxfer {
 
@@ -16,22 +15,37 @@ inline constexpr std::size_t decimal_text_max = 20;
 // never cut. Writes no terminator; returns the count written, at most the larger of width and
 // decimal_text_max.
 inline std::size_t put_decimal(char* out, long value, std::size_t width) {
+  // "00" to "99": the digits are made two at a time.
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[decimal_text_max];
   char* const end = digits + sizeof digits;
   char* p = end;
   // The magnitude as unsigned, so that the most negative long has one too.
   unsigned long magnitude =
       value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  while (magnitude >= 100) {
+    const unsigned long pair = magnitude % 100;
+    magnitude /= 100;
+    p -= 2;
+    p[0] = pairs[2 * pair];
+    p[1] = pairs[2 * pair + 1];
+  }
+  if (magnitude >= 10) {
+    p -= 2;
+    p[0] = pairs[2 * magnitude];
+    p[1] = pairs[2 * magnitude + 1];
+  } else {
+    *--p = static_cast<char>('0' + magnitude);
+  }
   if (value < 0) *--p = '-';
   const auto length = static_cast<std::size_t>(end - p);
-  const std::size_t blanks = width > length ? width - length : 0;
-  std::memset(out, ' ', blanks);
-  std::memcpy(out + blanks, p, length);
-  return blanks + length;
+  std::size_t n = 0;
+  for (; n + length < width; ++n) out[n] = ' ';
+  for (const char* d = p; d < end; ++d) out[n++] = *d;
+  return n;
 }
 
 }  // namespace logxfer
