@@ -20,12 +20,21 @@ inline std::size_t put_decimal(char* out, long value, std::size_t width) {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char digits[decimal_text_max];
-  char* const end = digits + sizeof digits;
-  char* p = end;
   // The magnitude as unsigned, so that the most negative long has one too.
   unsigned long magnitude =
       value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  std::size_t digits = 1;
+  for (unsigned long long power = 10; digits < decimal_text_max - 1 && magnitude >= power;
+       power *= 10) {
+    ++digits;
+  }
+  const std::size_t length = digits + (value < 0 ? 1 : 0);
+  const std::size_t total = width > length ? width : length;
+  std::size_t n = 0;
+  for (; n < total - length; ++n) out[n] = ' ';
+  if (value < 0) out[n] = '-';
+  // The digits from the last one back.
+  char* p = out + total;
   while (magnitude >= 100) {
     const unsigned long pair = magnitude % 100;
     magnitude /= 100;
@@ -40,12 +49,7 @@ inline std::size_t put_decimal(char* out, long value, std::size_t width) {
   } else {
     *--p = static_cast<char>('0' + magnitude);
   }
-  if (value < 0) *--p = '-';
-  const auto length = static_cast<std::size_t>(end - p);
-  std::size_t n = 0;
-  for (; n + length < width; ++n) out[n] = ' ';
-  for (const char* d = p; d < end; ++d) out[n++] = *d;
-  return n;
+  return total;
 }
 
 }  // namespace logxfer
