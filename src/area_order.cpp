@@ -23,18 +23,23 @@ inline int compare_codes(const char* a, const char* b) {
   return 0;
 }
 
-// The binary search of find_area over the entries' code numbers: the same entries are compared
-// in the same order as with the texts, so of several entries with the key's code the same one
-// is found.
+// The binary search of find_area over the entries' code numbers, one level of the recursive
+// search per pass: the same entries are compared in the same order as with the texts, so of
+// several entries with the key's code the same one is found.
 std::int16_t search(const std::uint64_t* codes, std::uint64_t key, std::int16_t lo,
                     std::int16_t hi) {
-  if (lo > hi) return -1;
-  assert(lo >= 0 && hi < area_places);
-  // lo + hi is never negative, so the division rounds down.
-  const auto mid = static_cast<std::int16_t>((lo + hi) / 2);
-  if (codes[mid] == key) return mid;
-  if (codes[mid] > key) return search(codes, key, lo, static_cast<std::int16_t>(mid - 1));
-  return search(codes, key, static_cast<std::int16_t>(mid + 1), hi);
+  while (lo <= hi) {
+    assert(lo >= 0 && hi < area_places);
+    // lo + hi is never negative, so the division rounds down.
+    const auto mid = static_cast<std::int16_t>((lo + hi) / 2);
+    if (codes[mid] == key) return mid;
+    if (codes[mid] > key) {
+      hi = static_cast<std::int16_t>(mid - 1);
+    } else {
+      lo = static_cast<std::int16_t>(mid + 1);
+    }
+  }
+  return -1;
 }
 
 }  // namespace

@@ -116,9 +116,11 @@ int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t 
 // Sorts the first n entry pointers by compare_area_entries from sort_key_offset on.
 void sort_area_table(area_table& table, std::int16_t n, std::int16_t sort_key_offset);
 
-// Recursive binary search over entries lo to hi for an entry whose code equals area_key (at
-// most 6 characters, terminated). Returns its entry number, or -1 when there is none. Of
-// several entries with that code it returns the first one the search meets.
+// Binary search over entries lo to hi for an entry whose code equals area_key (at most 6
+// characters, terminated), with the steps of the recursive search: the middle entry rounded
+// down, then the half below or above it. Returns its entry number, or -1 when there is none. Of
+// several entries with that code it returns the first one the search meets. For 7,999 entries
+// that is at most 13 comparisons.
 std::int16_t find_area(const area_table& table, const char* area_key, std::int16_t lo,
                        std::int16_t hi);
 
