@@ -10,9 +10,10 @@ namespace logxfer {
 namespace {
 
 // Copies at most width bytes of a text field, up to its first zero byte, and terminates it.
+// Fields are a few bytes long: a plain loop costs less than library calls.
 void copy_text(char* out, const char* field, std::size_t width) {
-  std::size_t n = strnlen(field, width);
-  std::memcpy(out, field, n);
+  std::size_t n = 0;
+  for (; n < width && field[n] != '\0'; ++n) out[n] = field[n];
   out[n] = '\0';
 }
 
@@ -112,10 +113,11 @@ log_texts decode_log_record(const log_record& record) {
   t.serial_text[put_decimal(t.serial_text, record.serial(), 5)] = '\0';
   copy_text(t.call_text, record.text(log_field::call_field), log_field::call_field.width);
 
-  // "%6ld", cut to its first six characters.
-  char date[decimal_text_max + 1];
-  date[put_decimal(date, date_number(mbf_to_float(&record.bytes[16])), 6)] = '\0';
-  copy_text(t.date_text, date, 6);
+  // "%6ld", which is never shorter than six characters, cut to its first six.
+  char date[decimal_text_max];
+  put_decimal(date, date_number(mbf_to_float(&record.bytes[16])), 6);
+  std::memcpy(t.date_text, date, 6);
+  t.date_text[6] = '\0';
   zero_fill(t.date_text);
 
   int time = record.word(log_field::time_word);
@@ -130,7 +132,8 @@ log_texts decode_log_record(const log_record& record) {
   t.time_text[put_decimal(t.time_text, time, 4)] = '\0';
   zero_fill(t.time_text);
 
-  std::strcpy(t.freq_text, band_text(record.word(log_field::band_code)));
+  // band_text is always four characters and the zero byte.
+  std::memcpy(t.freq_text, band_text(record.word(log_field::band_code)), sizeof t.freq_text);
   return t;
 }
 
