@@ -73,8 +73,14 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   const char qsl[2] = {static_cast<char>(record.byte(log_field::qsl_mark)), '\0'};
 
   char area_key[8] = {};
-  std::memcpy(area_key, record.text(log_field::area_code),
-              strnlen(record.text(log_field::area_code), log_field::area_code.width));
+  const char* code = record.text(log_field::area_code);
+  for (std::size_t i = 0; i < log_field::area_code.width && code[i] != '\0'; ++i) {
+    area_key[i] = code[i];
+  }
+  // The lookup comes first, so that the entry's text is on its way from memory while the pieces
+  // before QTH are put together.
+  const std::int16_t found = find_area(table, area_key, 0, static_cast<std::int16_t>(n - 1));
+  const char* const entry = found >= 0 ? table.text(found) : nullptr;
 
   w.blanks(1);                                 // deletion flag: a present record
   w.piece(texts.call_text, 6);                 // CALLS
@@ -88,15 +94,10 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   w.piece(area_key, 6);                                        // CODE
   w.piece(record.text(log_field::name_field), 6);              // NAME
   w.blanks(6);
-  const std::int16_t found = find_area(table, area_key, 0, static_cast<std::int16_t>(n - 1));
-  if (found >= 0) {  // QTH
-    // The entry's place holds 36 bytes, so 28 can be read from its seventh on.
-    const char* entry = table.text(found);
-    if (std::strlen(entry) > 6) {
-      w.piece(entry + 6, 28);
-    } else {
-      w.blanks(28);
-    }
+  // QTH: the entry's name from its seventh character; the place holds 36 bytes, so 28 can be
+  // read from there.
+  if (entry != nullptr && std::strlen(entry) > 6) {
+    w.piece(entry + 6, 28);
   } else {
     w.blanks(28);
   }
