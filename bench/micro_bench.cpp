@@ -131,8 +131,11 @@ void find_area_in_full_table(benchmark::State& state) {
   const area_table& t = table();
   const bool hit = state.range(0) != 0;
   std::vector<std::string> keys;
-  for (int i = 0; i < 997; ++i) {
-    std::string key = code_of((i * 7919) % full_table);
+  // Keys in an order the branch predictor cannot learn, as in a real log.
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 65536; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    std::string key = code_of(static_cast<int>((seed >> 8) % full_table));
     // Codes step by 7, so the next number lies between two codes of the table.
     if (!hit) key = std::to_string(std::stoi(key) + 1);
     keys.push_back(key);

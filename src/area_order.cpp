@@ -32,12 +32,14 @@ std::int16_t search(const std::uint64_t* codes, std::uint64_t key, std::int16_t 
     assert(lo >= 0 && hi < area_places);
     // lo + hi is never negative, so the division rounds down.
     const auto mid = static_cast<std::int16_t>((lo + hi) / 2);
-    if (codes[mid] == key) return mid;
-    if (codes[mid] > key) {
-      hi = static_cast<std::int16_t>(mid - 1);
-    } else {
-      lo = static_cast<std::int16_t>(mid + 1);
-    }
+    const std::uint64_t code = codes[mid];
+    if (code == key) return mid;
+    // Which half comes next is a choice of values, not a branch: with the codes of a real log
+    // the processor could not guess it, and a wrong guess at each step costs more than the
+    // step.
+    const int above = -static_cast<int>(code > key);  // all ones or all zeros
+    hi = static_cast<std::int16_t>(((mid - 1) & above) | (hi & ~above));
+    lo = static_cast<std::int16_t>((lo & above) | ((mid + 1) & ~above));
   }
   return -1;
 }
