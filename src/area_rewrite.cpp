@@ -6,6 +6,18 @@
 
 namespace logxfer {
 
+namespace {
+
+// A cut table would load later without a word and leave QTH fields blank, so the file goes
+// again. Whether or not the removal succeeds, the run ends with the same report.
+[[noreturn]] void write_error(out_stream& out, const std::string& new_text_path) {
+  out.close();
+  remove_file(new_text_path);
+  fatal_usage("File write err", new_text_path);
+}
+
+}  // namespace
+
 void write_area_text(const area_table& table, std::int16_t n, const std::string& new_text_path) {
   show_status_line(status::write, new_text_path);
   out_stream out(true);
@@ -17,10 +29,10 @@ void write_area_text(const area_table& table, std::int16_t n, const std::string&
     out.print("%s\n", table.text(i));
     // The stream is buffered: a failed write shows here once its buffer was handed on, and at
     // the latest when the file is closed.
-    if (!out.ok()) fatal_usage("File write err", new_text_path);
+    if (!out.ok()) write_error(out, new_text_path);
   }
   end_progress_line();
-  if (!out.close()) fatal_usage("File write err", new_text_path);
+  if (!out.close()) write_error(out, new_text_path);
 }
 
 }  // namespace logxfer

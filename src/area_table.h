@@ -125,7 +125,8 @@ std::int16_t find_area(const area_table& table, const char* area_key, std::int16
                        std::int16_t hi);
 
 // Writes entries 0 to n - 1 to a new DOS text file, one line per entry, with the "Write:"
-// status line and a progress counter.
+// status line and a progress counter. A file that could not be written whole is removed again
+// before "File write err" is reported.
 void write_area_text(const area_table& table, std::int16_t n, const std::string& new_text_path);
 
 }  // namespace logxfer

@@ -1,5 +1,6 @@
 #include "hamlog_db.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "console.h"
@@ -61,16 +62,16 @@ void write_at(hamlog_db& db, std::uint64_t offset, const unsigned char* bytes, s
 void create_hamlog_db(const std::string& path) {
   show_status_line(status::create, path);
   file_handle f;
-  // Only a file this call created may be removed again; an existing one is written over from
-  // its start, never truncated.
-  const bool created = f.open(path, file_handle::mode::create_new);
-  if (!created && !f.open(path, file_handle::mode::update)) fatal_usage("Can't create ", path);
+  // Only a new file is written. A file that is already there but could not be opened for update
+  // (read-only, say, or made by another program in between) may be someone's database: writing
+  // the template over it would drop its records from the count and overwrite the first of them.
+  if (!f.open(path, file_handle::mode::create_new)) fatal_usage("Can't create ", path);
   const bool written = f.write(hamlog_template.data(), hamlog_template.size());
   const bool closed = f.close();
   if (!written || !closed) {
     // A later run would take an incomplete file for a database. Whether or not the removal
     // succeeds, the run ends with the same report.
-    if (created) remove_file(path);
+    remove_file(path);
     fatal_usage("Can't create ", path);
   }
 }
@@ -105,11 +106,15 @@ void finish_hamlog_db(hamlog_db& db) {
   // The records and the mark are in the file before the header changes: until then the header
   // still gives the old count and date.
   if (!db.stream.flush()) write_error();
-  write_at(db, dbase_date_offset, dbase_date_stamp().data(), 3);
+  // The date (bytes 1-3) and the count (bytes 4-7) go out in one write, so that a failure
+  // leaves both old: a new date over the old count would call a failed run an update.
+  static_assert(dbase_count_offset == dbase_date_offset + 3);
   db.record_count += db.appended_count;
-  unsigned char count[4];
-  put_le32(count, db.record_count);
-  write_at(db, dbase_count_offset, count, sizeof count);
+  unsigned char update[7];
+  const std::array<unsigned char, 3> date = dbase_date_stamp();
+  std::copy(date.begin(), date.end(), update);
+  put_le32(update + 3, db.record_count);
+  write_at(db, dbase_date_offset, update, sizeof update);
   if (!db.stream.flush()) write_error();
   end_progress_line();
 }

@@ -23,8 +23,9 @@ struct hamlog_db {
   std::uint32_t appended_count = 0;  // records written in this run
 };
 
-// Writes a new database holding exactly hamlog_template, after the "Create:" line. A file this
-// call created and could not complete is removed again before "Can't create " is reported.
+// Writes a new database holding exactly hamlog_template, after the "Create:" line. A file that
+// already exists at the path is never written: "Can't create ". A file this call created and
+// could not complete is removed again before "Can't create " is reported.
 void create_hamlog_db(const std::string& path);
 
 // Opens the database for update, creating it first when it cannot be opened, and positions it

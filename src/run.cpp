@@ -131,7 +131,9 @@ int run(const std::vector<std::string>& args) {
     convert(args);
   } catch (const fatal_error& e) {
     show_usage(e.message, e.name);
-    std_out().flush();
+    // The lines converted before the error still go out. Once a write of standard output has
+    // failed, nothing more does: it would land behind the lost lines as if they had been there.
+    if (std_out().ok()) std_out().flush();
     return 1;
   }
   return show_cursor_and_finish();

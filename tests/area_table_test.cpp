@@ -282,6 +282,8 @@ TEST(WriteAreaText, FailuresNameTheNewFile) {
     });
     EXPECT_EQ(e.message, c.message);
     EXPECT_EQ(e.name, dir / "NEW.TXT");
+    // A file that did not get every line is not left to be loaded as a table later.
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEW.TXT"));
   }
   const fatal_error e = fatal_error_of([&] { write_area_text(table, 1, dir / "NO/NEW.TXT"); });
   EXPECT_EQ(e.message, "Can't open ");

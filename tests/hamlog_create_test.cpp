@@ -18,42 +18,69 @@ TEST_F(CreateHamlogDb, WritesExactlyTheTemplateAfterTheCreateLine) {
 
 // Every file operation of the creation is made to fail in turn, one per attempt, until an
 // attempt runs through without meeting its fault. A failed open, write or close must each end
-// with "Can't create "; the file is removed again only when this attempt created it.
-TEST_F(CreateHamlogDb, EveryFailedStepReportsCantCreateAndRemovesOnlyWhatItCreated) {
-  struct {
-    const char* what;
-    bool exists_before;
-  } cases[] = {{"no file at the path", false}, {"a file this run did not create", true}};
-  const std::string old_bytes = "an older file of 26 bytes.";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string db = path("MOULOG.DBF");
-    int failures = 0;
-    for (long n = 1;; ++n) {
-      std::filesystem::remove(db);
-      if (c.exists_before) write_bytes(db, old_bytes);
-      io_faults() = {.fail_at = n};
-      bool failed = false;
-      try {
-        create_hamlog_db(db);
-      } catch (const fatal_error& e) {
-        failed = true;
-        EXPECT_EQ(e.message, "Can't create ") << "operation " << n;
-        EXPECT_EQ(e.name, db);
-      }
-      const bool fault_met = io_faults().ops_seen >= n;
-      io_faults() = {};
-      if (!fault_met) break;
-      if (!failed) {
-        EXPECT_EQ(read_bytes(db), template_bytes) << "operation " << n;
-        continue;
-      }
-      ++failures;
-      EXPECT_EQ(exists(db), c.exists_before) << "operation " << n;
+// with "Can't create ", and the file this attempt created is removed again.
+TEST_F(CreateHamlogDb, EveryFailedStepReportsCantCreateAndRemovesTheFile) {
+  const std::string db = path("MOULOG.DBF");
+  int failures = 0;
+  for (long n = 1;; ++n) {
+    std::filesystem::remove(db);
+    io_faults() = {.fail_at = n};
+    bool failed = false;
+    try {
+      create_hamlog_db(db);
+    } catch (const fatal_error& e) {
+      failed = true;
+      EXPECT_EQ(e.message, "Can't create ") << "operation " << n;
+      EXPECT_EQ(e.name, db);
     }
-    // Open, write and close: each of the three is checked.
-    EXPECT_EQ(failures, 3);
+    const bool fault_met = io_faults().ops_seen >= n;
+    io_faults() = {};
+    if (!fault_met) break;
+    if (!failed) {
+      EXPECT_EQ(read_bytes(db), template_bytes) << "operation " << n;
+      continue;
+    }
+    ++failures;
+    EXPECT_FALSE(exists(db)) << "operation " << n;
   }
+  // Open, write and close: each of the three is checked.
+  EXPECT_EQ(failures, 3);
+}
+
+// Creation is asked for only when the file could not be opened for update. A file that is there
+// all the same may be a database that could not be opened just then: it is never written.
+TEST_F(CreateHamlogDb, FileAlreadyThereIsNeverWrittenOver) {
+  const std::string db = path("MOULOG.DBF");
+  for (const std::string& before :
+       {std::string("an older file of 26 bytes."), make_db({.record_count = 2})}) {
+    write_bytes(db, before);
+    try {
+      create_hamlog_db(db);
+      ADD_FAILURE() << "an existing file was taken for a new database";
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(e.message, "Can't create ");
+      EXPECT_EQ(e.name, db);
+    }
+    EXPECT_EQ(read_bytes(db), before);
+  }
+}
+
+// The open for update of an existing database fails once (the first file operation): the run
+// must end without writing the template over the database, which would reset its count to 0.
+TEST_F(CreateHamlogDb, DatabaseThatFailsToOpenOnceIsLeftAlone) {
+  const std::string db = path("MOULOG.DBF");
+  const std::string before = make_db({.record_count = 2});
+  write_bytes(db, before);
+  io_faults() = {.fail_at = 1};
+  try {
+    open_hamlog_db(db);
+    ADD_FAILURE() << "the run went on with a database it could not open";
+  } catch (const fatal_error& e) {
+    EXPECT_EQ(e.message, "Can't create ");
+    EXPECT_EQ(e.name, db);
+  }
+  io_faults() = {};
+  EXPECT_EQ(read_bytes(db), before);
 }
 
 using OpenHamlogDbCreating = hamlog_db_test;

@@ -83,7 +83,8 @@ TEST_F(DatabaseWriteFailure, FullDiskLeavesTheHeaderAtItsOldCountAndDate) {
 
 // Each file operation of finishing and closing a database is made to fail in turn. Every one
 // must end the run with "File write err": a run whose header was not updated never reports
-// success. The header changes only once the records and the mark are in the file.
+// success. The header changes only once the records and the mark are in the file, and its date
+// and count change as one.
 TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
   const std::string old_file = make_db({.record_count = 2});
   std::string written;
@@ -118,9 +119,14 @@ TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
     if (file.substr(1, 7) != old_file.substr(1, 7)) {
       EXPECT_EQ(file.substr(545 + 2 * 135), written) << "header changed first, operation " << n;
     }
+    // Date and count change together or not at all: a new date over the old count would tell
+    // a later reader that the failed run had updated the file.
+    EXPECT_EQ(file.substr(1, 3) == old_file.substr(1, 3),
+              file.substr(4, 4) == old_file.substr(4, 4))
+        << "date and count parted, operation " << n;
   }
-  // At least the mark, two positionings, the date, the count and the close.
-  EXPECT_GE(steps, 6);
+  // At least the mark, the positioning, the header update and the close.
+  EXPECT_GE(steps, 4);
 }
 
 }  // namespace

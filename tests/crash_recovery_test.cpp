@@ -1,0 +1,147 @@
+// A run that stops in the middle of an append (a crash, a reset, a killed process) leaves the
+// file as it stood at that moment: the header as it was before the run, the counted records,
+// and some part of the run's new records. The next run must either refuse such a file untouched
+// or append correctly behind the counted records.
+//
+// A database is written by three runs; for each of them every prefix of the file the run was
+// writing, from 0 bytes to its full length, is given the header from before the run and
+// appended to once more.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "fixtures.h"
+#include "hamlog_template.h"
+#include "in_process_run.h"
+#include "sample_contact.h"
+
+namespace logxfer::testing {
+namespace {
+
+constexpr std::size_t header_length = 545;
+constexpr std::size_t record_length = 135;
+
+std::string station_log(int first, int count) {
+  std::string log;
+  for (int i = first; i < first + count; ++i) {
+    fixtures::log_fields f = sample_contact();
+    f.serial = static_cast<std::int16_t>(i);
+    char call[16];
+    std::snprintf(call, sizeof call, "JX%04d", i);
+    f.call_field = call;
+    log += fixtures::make_log_record(f);
+  }
+  return log;
+}
+
+std::uint32_t count_of(const std::string& db) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(db[4 + i]);
+  return v;
+}
+
+std::string count_bytes(std::uint32_t n) {
+  return {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+          static_cast<char>(n >> 24)};
+}
+
+std::string today_stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return {static_cast<char>(t.tm_year % 100), static_cast<char>(t.tm_mon + 1),
+          static_cast<char>(t.tm_mday)};
+}
+
+class CrashInTheMiddleOfAnAppend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TMP", dir.path().c_str(), 1);
+    spill(table, "100101SAMPLE CITY\r\n");
+  }
+  void TearDown() override { unsetenv("TMP"); }
+
+  // Appends a log to the database; the database as the run leaves it.
+  std::string append(const std::string& log) {
+    spill(log_path, log);
+    const in_process_result r = runner.run({log_path, table, db});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return slurp(db);
+  }
+
+  scratch_dir dir;
+  in_process_runner runner{dir.path()};
+  const std::string log_path = dir / "LOG.ZQ";
+  const std::string table = dir / "ALLJA.TXT";
+  const std::string db = dir / "MOULOG.DBF";
+};
+
+TEST_F(CrashInTheMiddleOfAnAppend, EveryPrefixIsRefusedUntouchedOrAppendedTo) {
+  // The database before each of three runs (before the first, the template its creation
+  // writes) and after it.
+  const std::string template_bytes(reinterpret_cast<const char*>(hamlog_template.data()),
+                                   hamlog_template.size());
+  std::vector<std::string> states{template_bytes};
+  std::filesystem::remove(db);
+  int first = 1;
+  for (int records : {3, 4, 5}) {
+    states.push_back(append(station_log(first, records)));
+    first += records;
+  }
+  // The run after the crash, and the records it appends, taken from the same run on a new file.
+  const std::string next_log = station_log(900, 2);
+  std::filesystem::remove(db);
+  const std::string next_records = append(next_log).substr(header_length, 2 * record_length);
+
+  spill(log_path, next_log);
+  long refused = 0, appended = 0;
+  for (std::size_t run = 1; run < states.size(); ++run) {
+    const std::string& before = states[run - 1];
+    // The file as the run leaves it, with the header as it stood until the run's last step.
+    std::string during = states[run];
+    during.replace(1, 7, before.substr(1, 7));
+    const std::uint32_t counted = count_of(before);
+    const std::size_t counted_end = header_length + record_length * counted;
+    for (std::size_t length = 0; length <= during.size(); ++length) {
+      SCOPED_TRACE(::testing::Message() << "run " << run << ", cut at " << length);
+      const std::string cut = during.substr(0, length);
+      spill(db, cut);
+      const in_process_result r = runner.run({log_path, table, db});
+      const std::string after = slurp(db);
+      if (length < counted_end) {
+        // Too short for its header's count, or for a header at all.
+        ++refused;
+        ASSERT_EQ(r.status, 1);
+        ASSERT_TRUE(r.err.ends_with(usage_on_wire("Not a HAMLOG database ", db)));
+        ASSERT_EQ(after, cut) << "a refused file was changed";
+        continue;
+      }
+      ++appended;
+      ASSERT_EQ(r.status, 0) << r.err;
+      // The new records over whatever followed the counted ones, the mark behind them, the
+      // count of the records before the crashed run plus these, and today's date; the file is
+      // never shortened.
+      std::string expected = cut;
+      const std::string written = next_records + "\x1a";
+      if (expected.size() < counted_end + written.size()) {
+        expected.resize(counted_end + written.size());
+      }
+      expected.replace(counted_end, written.size(), written);
+      expected.replace(4, 4, count_bytes(counted + 2));
+      ASSERT_EQ(after.size(), expected.size());
+      ASSERT_EQ(after.substr(1, 3), today_stamp());
+      expected.replace(1, 3, after.substr(1, 3));
+      ASSERT_TRUE(after == expected) << "the appended database differs";
+      ASSERT_EQ(after.substr(header_length, record_length * counted),
+                before.substr(header_length, record_length * counted))
+          << "a record of the completed runs was damaged";
+    }
+  }
+  // Cuts inside the header and before the counted records' end, and every cut after it.
+  EXPECT_EQ(refused, 545 + (545 + 3 * 135) + (545 + 7 * 135));
+  EXPECT_EQ(appended, (3 * 135 + 2) + (4 * 135 + 2) + (5 * 135 + 2));
+}
+
+}  // namespace
+}  // namespace logxfer::testing

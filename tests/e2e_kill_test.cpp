@@ -1,0 +1,136 @@
+// A large append killed with SIGKILL at a random moment, then a normal run: the database must
+// hold, as counted records, the old ones, the killed run's only if it got as far as its header,
+// and the new run's, all intact.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "e2e_support.h"
+#include "fixtures.h"
+#include "sample_contact.h"
+
+namespace logxfer::testing {
+namespace {
+
+constexpr std::size_t header_length = 545;
+constexpr std::size_t record_length = 135;
+
+std::string station_log(int first, int count) {
+  fixtures::log_fields f = sample_contact();
+  std::string log;
+  log.reserve(static_cast<std::size_t>(count) * fixtures::kLogRecordSize);
+  char call[16];
+  for (int i = first; i < first + count; ++i) {
+    f.serial = static_cast<std::int16_t>(i % 30000 + 1);
+    std::snprintf(call, sizeof call, "JX%04d", i % 10000);
+    f.call_field = call;
+    log += fixtures::make_log_record(f);
+  }
+  return log;
+}
+
+std::uint32_t count_of(const std::string& db) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(db[4 + i]);
+  return v;
+}
+
+// Starts an append of LOG.ZQ in dir, its streams to /dev/null.
+pid_t start_append(const std::string& dir) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (chdir(dir.c_str()) != 0) _exit(121);
+  setenv("TMP", dir.c_str(), 1);
+  const int null_out = open("/dev/null", O_WRONLY);
+  if (null_out < 0 || dup2(null_out, 1) < 0 || dup2(null_out, 2) < 0) _exit(122);
+  execl(LOGXFER_BINARY, LOGXFER_BINARY, "LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF",
+        static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+TEST(KilledAppend, NextRunAppendsBehindTheCountedRecords) {
+  if (windows_target()) {
+    GTEST_SKIP() << "the kill is sent to the native build; its database code is the same";
+  }
+  const std::string table = "100101SAMPLE CITY\r\n";
+  const std::string large_log = station_log(1, 200000);
+  const std::string next_log = station_log(500000, 3);
+  temp_dir reference;
+  write_file(reference / "ALLJA.TXT", table);
+  run_options options;
+  options.env["TMP"] = reference.path();
+
+  // The database before, from an earlier run; and the same large run uninterrupted, timed.
+  write_file(reference / "LOG.ZQ", station_log(900000, 2));
+  ASSERT_EQ(run_logxfer(reference.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}, options).status,
+            0);
+  const std::string before = read_file(reference / "MOULOG.DBF");
+  write_file(reference / "LOG.ZQ", large_log);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(run_logxfer(reference.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}, options).status,
+            0);
+  const auto took = std::chrono::steady_clock::now() - started;
+  const std::string large_records =
+      read_file(reference / "MOULOG.DBF").substr(header_length + 2 * record_length);
+  // The next run's records, from the same run on a new database.
+  std::filesystem::remove(reference / "MOULOG.DBF");
+  write_file(reference / "LOG.ZQ", next_log);
+  ASSERT_EQ(run_logxfer(reference.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}, options).status,
+            0);
+  const std::string next_records =
+      read_file(reference / "MOULOG.DBF").substr(header_length, 3 * record_length);
+
+  temp_dir dir;
+  write_file(dir / "ALLJA.TXT", table);
+  write_file(dir / "MOULOG.DBF", before);
+  write_file(dir / "LOG.ZQ", large_log);
+  std::random_device seed;
+  std::mt19937 random(seed());
+  const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(took).count())(random));
+  const pid_t pid = start_append(dir.path());
+  ASSERT_GT(pid, 0);
+  std::this_thread::sleep_for(delay);
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const bool killed = WIFSIGNALED(status);
+  SCOPED_TRACE(::testing::Message()
+               << "killed after " << delay.count() << " us of "
+               << std::chrono::duration_cast<std::chrono::microseconds>(took).count()
+               << (killed ? "" : " (it had ended)"));
+  const std::string crashed = read_file(dir / "MOULOG.DBF");
+  // Until its very end the run leaves the header as it was.
+  const bool finished = count_of(crashed) != 2;
+  if (finished) {
+    EXPECT_EQ(count_of(crashed), 200002u);
+  }
+  if (!killed) {
+    EXPECT_TRUE(finished);
+  }
+
+  write_file(dir / "LOG.ZQ", next_log);
+  options.env["TMP"] = dir.path();
+  ASSERT_EQ(run_logxfer(dir.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}, options).status, 0);
+  const std::string db = read_file(dir / "MOULOG.DBF");
+  const std::string counted = before.substr(header_length, 2 * record_length) +
+                              (finished ? large_records.substr(0, 200000 * record_length) : "") +
+                              next_records;
+  ASSERT_EQ(count_of(db), counted.size() / record_length);
+  EXPECT_EQ(db.substr(0, 1), before.substr(0, 1));
+  EXPECT_EQ(db.substr(8, header_length - 8), before.substr(8, header_length - 8));
+  EXPECT_TRUE(db.compare(header_length, counted.size(), counted) == 0)
+      << "a counted record is damaged";
+  EXPECT_EQ(db[header_length + counted.size()], '\x1a');
+}
+
+}  // namespace
+}  // namespace logxfer::testing

@@ -1,0 +1,261 @@
+// Real failures of the host, without the fault seam: standard output or the error stream on a
+// full device, a file size limit while the new area text file or the long-callsign log is
+// written, files the user may not write, a TMP naming a missing directory. Each run is compared
+// with a run of the same inputs that meets no failure.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "e2e_support.h"
+#include "fixtures.h"
+#include "sample_contact.h"
+
+namespace logxfer::testing {
+namespace {
+
+using fixtures::make_log_record;
+
+std::string contact(std::int16_t serial, const std::string& call) {
+  fixtures::log_fields f = sample_contact();
+  f.serial = serial;
+  f.call_field = call;
+  return make_log_record(f);
+}
+
+// Three contacts, the second with a call sign too long for HAMLOG's CALLS field.
+const std::string station_log =
+    contact(1, "JX1ABC") + contact(2, "JX2LONGCAL") + contact(3, "JX3GHI");
+const std::string long_call_line = "JX2LONGCAL\r\n";
+const std::string unordered_table = "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n";
+
+// The long-callsign log's path as the program names it: the TMP value, the host's separator,
+// the file name.
+std::string long_call_log_in(const std::string& tmp) {
+  return tmp + (windows_target() ? "\\" : "/") + "LOGXFER.ERR";
+}
+
+constexpr std::size_t header_length = 545;
+constexpr std::size_t record_length = 135;
+
+// What a run leaves behind besides its streams.
+struct files {
+  std::optional<std::string> db;
+  std::optional<std::string> new_text;
+  std::optional<std::string> long_calls;
+};
+
+files files_in(const temp_dir& dir) {
+  files f;
+  if (file_exists(dir / "MOULOG.DBF")) f.db = read_file(dir / "MOULOG.DBF");
+  if (file_exists(dir / "NEW.TXT")) f.new_text = read_file(dir / "NEW.TXT");
+  if (file_exists(dir / "LOGXFER.ERR")) f.long_calls = read_file(dir / "LOGXFER.ERR");
+  return f;
+}
+
+class RealFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lay_out(dir);
+    options.env["TMP"] = dir.path();
+  }
+
+  void lay_out(const temp_dir& where) const {
+    write_file(where / "LOG.ZQ", station_log);
+    write_file(where / "ALLJA.TXT", unordered_table);
+    if (old_db) write_file(where / "MOULOG.DBF", *old_db);
+  }
+
+  // A database of two records from an earlier run.
+  void start_from_a_database() {
+    temp_dir earlier;
+    write_file(earlier / "LOG.ZQ", contact(1, "JX9OLD") + contact(2, "JX9OLE"));
+    write_file(earlier / "ALLJA.TXT", unordered_table);
+    ASSERT_EQ(run_logxfer(earlier.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}).status, 0);
+    old_db = read_file(earlier / "MOULOG.DBF");
+    write_file(dir / "MOULOG.DBF", *old_db);
+  }
+
+  // The same run on the same inputs in a directory of its own, meeting no failure.
+  std::pair<run_result, files> reference(const std::vector<std::string>& args) const {
+    temp_dir clean;
+    lay_out(clean);
+    run_options plain;
+    plain.env["TMP"] = clean.path();
+    run_result r = run_logxfer(clean.path(), args, plain);
+    EXPECT_EQ(r.status, 0) << "the reference run failed";
+    return {r, files_in(clean)};
+  }
+
+  // The database keeps its old header and old records, with this run's records that reached
+  // the file behind them.
+  void expect_old_header_and_records() const {
+    ASSERT_TRUE(old_db.has_value());
+    const std::string db = read_file(dir / "MOULOG.DBF");
+    const std::size_t kept = old_db->size() - 1;  // all but the end-of-file mark
+    EXPECT_EQ(db.substr(0, kept), old_db->substr(0, kept));
+  }
+
+  temp_dir dir;
+  run_options options;
+  std::optional<std::string> old_db;
+};
+
+const std::vector<std::string> hamlog_text = {"LOG.ZQ", "ALLJA.TXT"};
+const std::vector<std::string> append = {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"};
+const std::vector<std::string> append_rewrite = {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF", "NEW.TXT"};
+
+// Only HAMLOG text mode writes to standard output; the append modes never notice that it is
+// full.
+TEST_F(RealFailure, FullStandardOutput) {
+  options.stdout_path = "/dev/full";
+  run_result text = run_logxfer(dir.path(), hamlog_text, options);
+  auto [text_ref, text_files] = reference(hamlog_text);
+  EXPECT_EQ(text.status, 1);
+  // Standard output is written out at the end of the run, after the last long call sign.
+  EXPECT_EQ(text.err, text_ref.err.substr(0, text_ref.err.size() - closing().size()) +
+                          usage("Can't write ", "standard output"));
+  EXPECT_EQ(files_in(dir).long_calls, text_files.long_calls);
+
+  for (const auto& args : {append, append_rewrite}) {
+    SCOPED_TRACE(args.size());
+    std::filesystem::remove(dir / "MOULOG.DBF");
+    std::filesystem::remove(dir / "LOGXFER.ERR");
+    run_result r = run_logxfer(dir.path(), args, options);
+    auto [ref, ref_files] = reference(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, ref.err);
+    EXPECT_EQ(files_in(dir).db, ref_files.db);
+    EXPECT_EQ(files_in(dir).new_text, ref_files.new_text);
+  }
+}
+
+// The error stream is not looked at but for its last write: every output is complete, and the
+// status is 255. A fatal error still gives status 1.
+TEST_F(RealFailure, FullErrorStream) {
+  options.stderr_path = "/dev/full";
+  for (const auto& args : {hamlog_text, append, append_rewrite}) {
+    SCOPED_TRACE(args.size());
+    std::filesystem::remove(dir / "MOULOG.DBF");
+    std::filesystem::remove(dir / "NEW.TXT");
+    std::filesystem::remove(dir / "LOGXFER.ERR");
+    run_result r = run_logxfer(dir.path(), args, options);
+    auto [ref, ref_files] = reference(args);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, ref.out);
+    const files left = files_in(dir);
+    EXPECT_EQ(left.db, ref_files.db);
+    EXPECT_EQ(left.new_text, ref_files.new_text);
+    EXPECT_EQ(left.long_calls, ref_files.long_calls);
+  }
+  std::filesystem::remove(dir / "MOULOG.DBF");
+  run_result missing_table = run_logxfer(dir.path(), {"LOG.ZQ", "NOPE.TXT", "MOULOG.DBF"}, options);
+  EXPECT_EQ(missing_table.status, 1);
+  EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
+}
+
+// The new area text file meets the limit when its buffer is written out at the close: the run
+// ends before the database is opened, and the cut file is removed.
+TEST_F(RealFailure, FileSizeLimitWhileTheNewAreaTextFileIsWritten) {
+  options.file_size_limit = 20;
+  run_result r = run_logxfer(dir.path(), append_rewrite, options);
+  auto [ref, ref_files] = reference(append_rewrite);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, ref.err.substr(0, ref.err.find("\x1b[45m Create:")) +
+                       usage("File write err", "NEW.TXT"));
+  EXPECT_FALSE(file_exists(dir / "NEW.TXT"));
+  EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
+  EXPECT_EQ(read_file(dir / "ALLJA.TXT"), unordered_table);
+}
+
+// The long-callsign log meets the limit five bytes into its line. The write stores those five
+// bytes before it fails: the file keeps its earlier lines whole and ends in the start of the
+// call sign, without a line end; the run reports it. In the append modes the database is not
+// finished.
+TEST_F(RealFailure, FileSizeLimitWhileALongCallSignIsLogged) {
+  start_from_a_database();
+  // Earlier lines that make the log the largest file, so that only its write meets the limit.
+  std::string earlier_lines;
+  while (earlier_lines.size() < 4000) earlier_lines += "JX0EARLIER\r\n";
+  for (const auto& args : {hamlog_text, append}) {
+    SCOPED_TRACE(args.size());
+    write_file(dir / "MOULOG.DBF", *old_db);
+    write_file(dir / "LOGXFER.ERR", earlier_lines);
+    options.file_size_limit = static_cast<long>(earlier_lines.size()) + 5;
+    run_result r = run_logxfer(dir.path(), args, options);
+    auto [ref, ref_files] = reference(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.ends_with(usage("Can't write ", long_call_log_in(dir.path())))) << r.err;
+    EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), earlier_lines + long_call_line.substr(0, 5));
+    // The line of the first contact went out; nothing of the second or third.
+    EXPECT_EQ(r.out, ref.out.substr(0, ref.out.size() / 3));
+    expect_old_header_and_records();
+  }
+}
+
+// Files the user may not write: the run stops at the first of them with "Can't open " and its
+// path, and leaves the database as it was.
+TEST_F(RealFailure, FilesTheUserMayNotWrite) {
+  if (windows_target() && geteuid() == 0) {
+    GTEST_SKIP() << "under Wine the program runs as root, whom permission bits do not stop";
+  }
+  start_from_a_database();
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(dir / "MOULOG.DBF", fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::group_write |
+                                          fs::perms::others_read | fs::perms::others_write);
+  const fs::perms read_only =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  options.unprivileged = true;
+  struct {
+    const char* file;
+    std::vector<std::string> args;
+    std::string name;
+  } cases[] = {
+      {"NEW.TXT", append_rewrite, "NEW.TXT"},
+      {"LOGXFER.ERR", append, long_call_log_in(dir.path())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(dir / c.file, "kept\r\n");
+    fs::permissions(dir / c.file, read_only);
+    run_result r = run_logxfer(dir.path(), c.args, options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.ends_with(usage("Can't open ", c.name))) << r.err;
+    EXPECT_EQ(read_file(dir / c.file), "kept\r\n");
+    expect_old_header_and_records();
+    fs::remove(dir / c.file);
+  }
+}
+
+// A TMP naming a missing directory stops an append at its first long call sign: the record
+// before it reaches the file behind the counted ones, the header keeps its old count and date,
+// and the next run with a good TMP appends as if the failed run had not been.
+TEST_F(RealFailure, MissingTmpDirectoryInAppendMode) {
+  start_from_a_database();
+  const std::string missing = dir / "no/such";
+  options.env["TMP"] = missing;
+  run_result r = run_logxfer(dir.path(), append, options);
+  auto [ref, ref_files] = reference(append);
+  EXPECT_EQ(r.status, 1);
+  const std::string first_counter = "\x1b[6D     1";
+  const std::size_t appending = ref.err.find(first_counter, ref.err.find("Append:"));
+  EXPECT_EQ(r.err, ref.err.substr(0, appending + first_counter.size()) +
+                       usage("Can't open ", long_call_log_in(missing)));
+  expect_old_header_and_records();
+  const std::string db = read_file(dir / "MOULOG.DBF");
+  const std::size_t old_end = old_db->size() - 1;
+  // The first record over the old end-of-file mark, and no new mark behind it.
+  EXPECT_EQ(db.size(), old_end + record_length);
+  EXPECT_EQ(db.substr(old_end), ref_files.db->substr(old_end, record_length));
+
+  options.env["TMP"] = dir.path();
+  run_result again = run_logxfer(dir.path(), append, options);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), *ref_files.db);
+}
+
+}  // namespace
+}  // namespace logxfer::testing

@@ -1,0 +1,596 @@
+// Whole runs with every file operation made to fail in turn: operation N alone, and every
+// operation from N on, for N = 1, 2, 3 ... until a run completes without reaching N.
+//
+// Operation numbers are not fixed (the error stream is written out on a timer while counters
+// run), so nothing here expects a given outcome of a given N. Every run must instead end in one
+// of the outcomes a failure may have, and leave the files in a state a failure may leave:
+//   - status 1 with a message of the catalogue naming the right file, shown at the step of the
+//     run where that file is worked on;
+//   - status 0 with every output complete, when the failed operation is one whose failure the
+//     program does not report: a write of the error stream, the close of a file it only read;
+//   - status 255, every output complete, when the last write of the error stream failed;
+//   - the station log and the area table never change; LOGXFER.ERR holds whole lines only;
+//     standard output holds the start of the complete run's output;
+//   - the database keeps its old header (count and date) and old records, whatever follows
+//     them; or it is as the complete run leaves it, which a failed run can leave only when the
+//     final close failed; a database this run set out to create is not there, or holds the
+//     whole template header. A part-created file stays only when its removal failed as well,
+//     and the next run refuses it untouched;
+//   - the new area text file is complete or not there (a cut one only when its removal failed
+//     as well);
+//   - after a failed append, a run without faults gives a database whose counted records are the
+//     old ones and this log's, intact.
+// When every operation from N on fails, the usage text cannot reach the error stream either:
+// such runs are held to the status, the files and an error stream that is the start of the
+// complete run's. Their message is the one of the first reported failure, which the runs that
+// fail one operation show.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "fixtures.h"
+#include "hamlog_template.h"
+#include "in_process_run.h"
+#include "sample_contact.h"
+
+namespace logxfer::testing {
+namespace {
+
+using fixtures::make_log_record;
+
+enum class table_form { ordered_text, unordered_text, unordered_dbase };
+
+struct scenario {
+  const char* name;
+  int arguments;  // 1 to 4: the mode
+  table_form table;
+  bool database_exists;
+  int records;                     // contacts in the station log; every seventh is empty
+  std::set<int> long_calls;        // contacts whose call sign runs into the seventh character
+  std::set<std::string> outcomes;  // what the runs that fail one operation end with, together
+};
+
+void PrintTo(const scenario& s, std::ostream* os) { *os << s.name; }
+
+// Where two files part, for a failure message that does not dump both.
+std::string difference(const std::string& got, const std::string& expected) {
+  std::size_t at = 0;
+  while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+  return "they differ from byte " + std::to_string(at) + " on; sizes " +
+         std::to_string(got.size()) + " and " + std::to_string(expected.size());
+}
+
+// What becomes of one run: "status 0", "status 255", or the message and which file it names.
+const char* const completes = "status 0";
+const char* const last_write_lost = "status 255";
+
+std::string station_log(int records, const std::set<int>& long_calls) {
+  static const char* const areas[] = {"100101", "100102", "999999"};
+  std::string log;
+  for (int i = 1; i <= records; ++i) {
+    fixtures::log_fields f = sample_contact();
+    f.serial = static_cast<std::int16_t>(i % 7 == 0 ? 0 : i);
+    char call[16];
+    std::snprintf(call, sizeof call, long_calls.count(i) ? "JX%04dLONG" : "JX%04d", i);
+    f.call_field = call;
+    f.area_code = areas[i % 3];
+    log += make_log_record(f);
+  }
+  return log;
+}
+
+std::string table_bytes(table_form form) {
+  switch (form) {
+    case table_form::ordered_text:
+      return "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
+    case table_form::unordered_text:
+      return "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n";
+    case table_form::unordered_dbase:
+      return fixtures::make_dbase_table({"100102OTHER TOWN", "100101SAMPLE CITY"});
+  }
+  return {};
+}
+
+bool starts_with(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// True when got is full with one piece of it, possibly empty, left out: what the error stream
+// shows when one of its writes was lost.
+bool one_piece_missing(const std::string& got, const std::string& full) {
+  if (got.size() > full.size()) return false;
+  std::size_t common = 0;
+  while (common < got.size() && got[common] == full[common]) ++common;
+  const std::size_t rest = got.size() - common;
+  return got.compare(common, rest, full, full.size() - rest, rest) == 0;
+}
+
+// The label of the last status line in a transcript ("Read:", "Append:" ...), or "" when it
+// shows none.
+std::string last_label(const std::string& transcript) {
+  std::size_t at = std::string::npos;
+  for (const char* colour : {"\x1b[42m ", "\x1b[45m "}) {
+    const std::size_t found = transcript.rfind(colour);
+    if (found != std::string::npos && (at == std::string::npos || found > at)) at = found;
+  }
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + 6;
+  return transcript.substr(start, transcript.find(':', start) + 1 - start);
+}
+
+constexpr std::size_t header_length = 545;
+constexpr std::size_t record_length = 135;
+
+std::uint32_t count_of(const std::string& db) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(db[4 + i]);
+  return v;
+}
+
+// Two databases alike but for the date of last update.
+bool same_but_date(std::string a, std::string b) {
+  if (a.size() < 4 || b.size() < 4) return a == b;
+  a.replace(1, 3, "___");
+  b.replace(1, 3, "___");
+  return a == b;
+}
+
+std::string today_stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return {static_cast<char>(t.tm_year % 100), static_cast<char>(t.tm_mon + 1),
+          static_cast<char>(t.tm_mday)};
+}
+
+// The files and streams of one complete run.
+struct outputs {
+  std::string err;
+  std::string out;
+  std::optional<std::string> db;
+  std::optional<std::string> new_text;
+  std::string long_calls;
+};
+
+// One candidate message: the catalogue's text, the file it names, and the status lines after
+// which it may come.
+struct candidate {
+  std::string message;
+  std::string name;
+  std::string key;
+  std::set<std::string> stages;
+  bool before_db = false;        // raised before the database is opened
+  bool before_new_text = false;  // raised before the new area text file is opened
+};
+
+class FaultLoop : public ::testing::TestWithParam<scenario> {
+ protected:
+  void SetUp() override {
+    const scenario& s = GetParam();
+    std::filesystem::create_directory(dir / "tmp");
+    if (const char* old = std::getenv("TMP")) old_tmp_ = old;
+    setenv("TMP", (dir / "tmp").c_str(), 1);
+
+    log_path = dir / "LOG.ZQ";
+    table_path = dir / (s.table == table_form::unordered_dbase ? "ALLJA.DBF" : "ALLJA.TXT");
+    db_path = dir / "MOULOG.DBF";
+    new_path = dir / "NEW.TXT";
+    err_log_path = dir / "tmp/LOGXFER.ERR";
+    log = station_log(s.records, s.long_calls);
+    table = table_bytes(s.table);
+    const std::string all[] = {log_path, table_path, db_path, new_path};
+    args.assign(all, all + s.arguments);
+
+    if (s.database_exists) old_db = earlier_database();
+    old_records = old_db ? count_of(*old_db) : 0;
+    lay_out_files();
+    const in_process_result clean = runner.run(args);
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    complete = current_outputs(clean);
+    ASSERT_GT(complete.long_calls.size(), seed.size()) << "the log has long call signs";
+    if (complete.db) {
+      ASSERT_EQ(count_of(*complete.db), old_records + new_records());
+      new_block = complete.db->substr(header_length + record_length * old_records,
+                                      record_length * new_records());
+    }
+    build_catalogue();
+  }
+
+  void TearDown() override {
+    if (old_tmp_) {
+      setenv("TMP", old_tmp_->c_str(), 1);
+    } else {
+      unsetenv("TMP");
+    }
+  }
+
+  int new_records() const {
+    int n = 0;
+    for (int i = 1; i <= GetParam().records; ++i) n += i % 7 != 0;
+    return n;
+  }
+
+  // A database of three records from an earlier run, dated unlike today and the template.
+  std::string earlier_database() {
+    const std::string earlier_log = dir / "EARLIER.ZQ";
+    spill(earlier_log, station_log(3, {}));
+    spill(table_path, table);
+    std::filesystem::remove(db_path);
+    const in_process_result r = runner.run({earlier_log, table_path, db_path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string db = slurp(db_path);
+    db.replace(1, 3, "\x5b\x02\x0e");
+    std::filesystem::remove(earlier_log);
+    return db;
+  }
+
+  void lay_out_files() {
+    spill(log_path, log);
+    spill(table_path, table);
+    std::filesystem::remove(new_path);
+    if (old_db) {
+      spill(db_path, *old_db);
+    } else {
+      std::filesystem::remove(db_path);
+    }
+    spill(err_log_path, seed);
+  }
+
+  outputs current_outputs(const in_process_result& r) const {
+    outputs o{r.err, r.out, std::nullopt, std::nullopt, slurp(err_log_path)};
+    if (std::filesystem::exists(db_path)) o.db = slurp(db_path);
+    if (std::filesystem::exists(new_path)) o.new_text = slurp(new_path);
+    return o;
+  }
+
+  std::string symbolic(const std::string& name) const {
+    if (name == log_path) return "LOG";
+    if (name == table_path) return "TABLE";
+    if (name == db_path) return "DB";
+    if (name == new_path) return "NEW";
+    if (name == err_log_path) return "ERR";
+    return name;
+  }
+
+  // The catalogue's messages this run can show, each after the status lines where it belongs.
+  void build_catalogue() {
+    const scenario& s = GetParam();
+    const std::string loop = last_label(complete.err);
+    std::string table_done = loop;
+    if (s.arguments >= 3) {
+      const std::size_t label = complete.err.find(s.database_exists ? "Append:" : "Create:");
+      table_done = last_label(complete.err.substr(0, complete.err.rfind("\x1b[", label)));
+    }
+    enum { in_loop, before_db, before_new_text };
+    auto add = [&](const std::string& message, const std::string& name,
+                   std::set<std::string> stages, int when = in_loop) {
+      catalogue.push_back({message, name, message + "|" + symbolic(name), std::move(stages),
+                           when != in_loop, when == before_new_text});
+    };
+    add("Can't open input file => ", log_path, {""}, before_new_text);
+    add("Can't read input file => ", log_path, {loop});
+    if (s.arguments >= 2) {
+      add("Can't open ", table_path, {"Read:"}, before_new_text);
+      add("Can't read ", table_path, {"Read:"}, before_new_text);
+      add("Can't open ", err_log_path, {loop});
+      add("Can't write ", err_log_path, {loop});
+      add("File close error ", err_log_path, {loop});
+    }
+    if (s.arguments <= 2) add("Can't write ", "standard output", {loop});
+    if (s.arguments >= 3) {
+      add("Can't create ", db_path, {"Create:"});
+      add("Can't open ", db_path, {"Create:", table_done});
+      add("File write err", "", {"Create:", table_done, "Append:"});
+    }
+    if (s.arguments == 4) {
+      add("Can't open ", new_path, {"Write:"}, before_db);
+      add("File write err", new_path, {"Write:"}, before_db);
+    }
+  }
+
+  // The message a run that failed one operation ended with; the transcript before it is left in
+  // shown.
+  const candidate* message_of(const in_process_result& r, std::string& shown) const {
+    for (const candidate& c : catalogue) {
+      const std::string text = usage_on_wire(c.message, c.name);
+      if (r.err.size() >= text.size() &&
+          r.err.compare(r.err.size() - text.size(), text.size(), text) == 0) {
+        shown = r.err.substr(0, r.err.size() - text.size());
+        return &c;
+      }
+    }
+    return nullptr;
+  }
+
+  // The error stream before a message: the complete run's up to some point, or, when the
+  // existing database could not be opened, that and then the "Create:" line.
+  bool shown_as_complete_run_begins(const std::string& shown) const {
+    if (starts_with(complete.err, shown)) return true;
+    const std::string create_line = on_wire("\x1b[45m Create: " + db_path + " \x1b[m\n\n");
+    return old_db && shown.size() >= create_line.size() &&
+           shown.compare(shown.size() - create_line.size(), create_line.size(), create_line) == 0 &&
+           starts_with(complete.err, shown.substr(0, shown.size() - create_line.size()));
+  }
+
+  void expect_inputs_untouched() const {
+    EXPECT_EQ(slurp(log_path), log) << "the station log changed";
+    EXPECT_EQ(slurp(table_path), table) << "the area table changed";
+  }
+
+  // LOGXFER.ERR: what it held, then the first lines of those the complete run adds, each whole.
+  void expect_whole_long_call_lines() const {
+    const std::string now = slurp(err_log_path);
+    ASSERT_TRUE(starts_with(complete.long_calls, now)) << "LOGXFER.ERR holds " << now;
+    ASSERT_GE(now.size(), seed.size());
+    EXPECT_TRUE(now.size() == seed.size() || now.compare(now.size() - 2, 2, "\r\n") == 0)
+        << "a cut line in LOGXFER.ERR: " << now;
+  }
+
+  void expect_complete_outputs(const in_process_result& r) const {
+    const outputs now = current_outputs(r);
+    EXPECT_EQ(now.out, complete.out);
+    EXPECT_EQ(now.long_calls, complete.long_calls);
+    EXPECT_EQ(now.new_text, complete.new_text);
+    ASSERT_EQ(now.db.has_value(), complete.db.has_value());
+    if (now.db) {
+      EXPECT_TRUE(same_but_date(*now.db, *complete.db))
+          << "the database differs: " << difference(*now.db, *complete.db);
+      const std::string date = now.db->substr(1, 3);
+      EXPECT_TRUE(date == today_stamp() || date == complete.db->substr(1, 3));
+    }
+  }
+
+  // The database after a failed run: the state it had, with anything behind its counted
+  // records; or as the complete run leaves it; or not there when it was not there before. A
+  // part-created file can stay only when its removal failed as well.
+  enum class db_state { absent, unchanged_header, finished, part_created };
+  db_state expect_database_after_failure(bool onward) const {
+    if (!std::filesystem::exists(db_path)) {
+      EXPECT_FALSE(old_db.has_value()) << "an existing database was removed";
+      return db_state::absent;
+    }
+    const std::string db = slurp(db_path);
+    if (same_but_date(db, *complete.db)) return db_state::finished;
+    const std::string before =
+        old_db ? *old_db
+               : std::string(reinterpret_cast<const char*>(hamlog_template.data()),
+                             hamlog_template.size());
+    const std::size_t kept = header_length + record_length * old_records;
+    if (!old_db && db.size() < kept) {
+      EXPECT_TRUE(onward) << "a part-created database was left behind";
+      EXPECT_TRUE(starts_with(before, db)) << "a part-created database holds other bytes";
+      return db_state::part_created;
+    }
+    EXPECT_GE(db.size(), before.size()) << "the database was shortened";
+    EXPECT_TRUE(db.compare(0, kept, before, 0, kept) == 0)
+        << "the header or the old records changed in a failed run: " << difference(db, before);
+    return db_state::unchanged_header;
+  }
+
+  void expect_new_text_after_failure(bool onward) const {
+    if (!std::filesystem::exists(new_path)) return;
+    const std::string now = slurp(new_path);
+    if (now == complete.new_text) return;
+    EXPECT_TRUE(onward) << "a cut new area text file of " << now.size() << " bytes stayed";
+    EXPECT_TRUE(complete.new_text && starts_with(*complete.new_text, now));
+  }
+
+  // A run without faults after the failed one: the database's counted records are then the
+  // old ones followed by this log's, once or, when the failed run had finished the file, twice.
+  void expect_recovery(db_state state) {
+    const std::string before = std::filesystem::exists(db_path) ? slurp(db_path) : "";
+    const in_process_result r = runner.run(args);
+    const std::string db = slurp(db_path);
+    if (state == db_state::part_created) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(r.err.ends_with(usage_on_wire("Not a HAMLOG database ", db_path))) << r.err;
+      EXPECT_EQ(db, before) << "a refused file was changed";
+      return;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::uint32_t counted = count_of(db);
+    const std::uint32_t runs = (counted - old_records) / new_records();
+    EXPECT_EQ(counted, old_records + runs * new_records());
+    EXPECT_EQ(runs, state == db_state::finished ? 2u : 1u);
+    ASSERT_GE(db.size(), header_length + record_length * counted + 1);
+    // Only the date and the count change in the header.
+    EXPECT_EQ(db[0], complete.db->at(0));
+    EXPECT_TRUE(db.compare(8, header_length - 8, *complete.db, 8, header_length - 8) == 0);
+    if (old_db) {
+      EXPECT_TRUE(db.compare(header_length, record_length * old_records, *old_db, header_length,
+                             record_length * old_records) == 0)
+          << "the old records are damaged";
+    }
+    for (std::uint32_t k = 0; k < runs; ++k) {
+      const std::size_t at = header_length + record_length * (old_records + k * new_records());
+      EXPECT_TRUE(db.compare(at, new_block.size(), new_block) == 0)
+          << "the records of run " << k + 1 << " are damaged";
+    }
+    EXPECT_EQ(db[header_length + record_length * counted], '\x1a');
+    EXPECT_EQ(slurp(new_path), complete.new_text.value_or(""));
+  }
+
+  // Checks one run that failed operation n (and, when onward, every one after it); returns
+  // what it ended with.
+  std::string check_run(const in_process_result& r, long n, bool onward) {
+    expect_inputs_untouched();
+    expect_whole_long_call_lines();
+    EXPECT_TRUE(starts_with(complete.out, r.out)) << "standard output is not the complete "
+                                                     "run's output up to some point";
+    if (r.status == 0) {
+      EXPECT_FALSE(onward) << "a run whose last write failed ended with status 0";
+      expect_complete_outputs(r);
+      EXPECT_TRUE(one_piece_missing(r.err, complete.err)) << difference(r.err, complete.err);
+      return completes;
+    }
+    if (r.status == 255) {
+      expect_complete_outputs(r);
+      EXPECT_LT(r.err.size(), complete.err.size());
+      EXPECT_TRUE(starts_with(complete.err, r.err)) << r.err;
+      if (!onward) {
+        EXPECT_EQ(r.ops_seen, n) << "status 255 but the last write went through";
+      }
+      return last_write_lost;
+    }
+    EXPECT_EQ(r.status, 1);
+    std::string key = "status 1";
+    std::string shown = r.err;
+    if (onward) {
+      EXPECT_TRUE(starts_with(complete.err, r.err)) << r.err;
+    } else {
+      const candidate* c = message_of(r, shown);
+      if (c == nullptr) {
+        ADD_FAILURE() << "no message of the catalogue with its name ends\n" << r.err;
+        return "no message";
+      }
+      key = c->key;
+      EXPECT_TRUE(shown_as_complete_run_begins(shown)) << shown;
+      if (!starts_with(complete.err, shown)) {
+        EXPECT_EQ(key, "Can't create |DB") << "an existing database went to be created";
+      }
+      EXPECT_TRUE(c->stages.count(last_label(shown)))
+          << key << " after the status line " << last_label(shown);
+      // A run that fails before it reaches a file leaves that file as it was.
+      if (c->before_db) {
+        EXPECT_EQ(std::filesystem::exists(db_path), old_db.has_value());
+        if (old_db) {
+          EXPECT_EQ(slurp(db_path), *old_db);
+        }
+      }
+      if (c->before_new_text) {
+        EXPECT_FALSE(std::filesystem::exists(new_path));
+      }
+    }
+    if (GetParam().arguments >= 3) {
+      const db_state state = expect_database_after_failure(onward);
+      if (state == db_state::finished && !onward) {
+        EXPECT_EQ(key, "File write err|") << "the database was finished by a failed run";
+        EXPECT_EQ(shown + on_wire("\x1b[>5l\n"), complete.err)
+            << "a finished database, yet the run failed before finishing it";
+      }
+      expect_new_text_after_failure(onward);
+      expect_recovery(state);
+    }
+    return key;
+  }
+
+  scratch_dir dir;
+  in_process_runner runner{dir.path()};
+  std::vector<std::string> args;
+  std::string log_path, table_path, db_path, new_path, err_log_path;
+  std::string log, table;
+  const std::string seed = "JX0000SEED\r\n";
+  std::optional<std::string> old_db;
+  std::uint32_t old_records = 0;
+  outputs complete;
+  std::string new_block;
+  std::vector<candidate> catalogue;
+
+ private:
+  std::optional<std::string> old_tmp_;
+};
+
+TEST_P(FaultLoop, EveryOperationFailsOnceAndFromThereOn) {
+  for (bool onward : {false, true}) {
+    SCOPED_TRACE(onward ? "every operation from N on fails" : "operation N alone fails");
+    std::set<std::string> seen;
+    long n = 1;
+    for (; n < 10000; ++n) {
+      SCOPED_TRACE(::testing::Message() << "N = " << n);
+      lay_out_files();
+      const in_process_result r = runner.run(args, {.fail_at = n, .fail_onward = onward});
+      if (r.ops_seen < n) {
+        // The run completed without reaching N.
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, complete.err);
+        expect_complete_outputs(r);
+        break;
+      }
+      seen.insert(check_run(r, n, onward));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_GT(n, 5) << "the run made hardly any file operations";
+    if (onward) {
+      EXPECT_EQ(seen, (std::set<std::string>{"status 1", last_write_lost}));
+    } else {
+      EXPECT_EQ(seen, GetParam().outcomes);
+    }
+  }
+}
+
+const std::set<std::string> append_outcomes = {
+    completes,
+    last_write_lost,
+    "Can't open input file => |LOG",
+    "Can't read input file => |LOG",
+    "Can't open |TABLE",
+    "Can't read |TABLE",
+    "Can't open |ERR",
+    "Can't write |ERR",
+    "File close error |ERR",
+    "Can't create |DB",
+    "Can't open |DB",
+    "File write err|",
+};
+
+std::set<std::string> with(std::set<std::string> outcomes,
+                           std::initializer_list<const char*> more) {
+  outcomes.insert(more.begin(), more.end());
+  return outcomes;
+}
+
+const std::set<std::string> rewrite_outcomes =
+    with(append_outcomes, {"Can't open |NEW", "File write err|NEW"});
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRuns, FaultLoop,
+    ::testing::Values(
+        scenario{"AppendCreatingTheDatabase",
+                 3,
+                 table_form::ordered_text,
+                 false,
+                 6,
+                 {2, 5},
+                 append_outcomes},
+        // More records than the database stream holds, so records reach the file mid-run.
+        scenario{"AppendToADatabaseWithRecords",
+                 3,
+                 table_form::ordered_text,
+                 true,
+                 520,
+                 {2, 260, 519},
+                 append_outcomes},
+        scenario{"AppendAndRewriteUnorderedText",
+                 4,
+                 table_form::unordered_text,
+                 true,
+                 6,
+                 {3},
+                 rewrite_outcomes},
+        scenario{"AppendAndRewriteDbaseTable",
+                 4,
+                 table_form::unordered_dbase,
+                 false,
+                 6,
+                 {3},
+                 rewrite_outcomes},
+        // More lines than standard output holds, so they reach it mid-run.
+        scenario{"HamlogTextWithLongCalls",
+                 2,
+                 table_form::ordered_text,
+                 false,
+                 620,
+                 {2, 250, 499},
+                 {completes, last_write_lost, "Can't open input file => |LOG",
+                  "Can't read input file => |LOG", "Can't open |TABLE", "Can't read |TABLE",
+                  "Can't open |ERR", "Can't write |ERR", "File close error |ERR",
+                  "Can't write |standard output"}}),
+    [](const ::testing::TestParamInfo<scenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace logxfer::testing
