@@ -31,12 +31,17 @@ std::string reference_image(const log_record& r, const log_texts& t, const area_
   std::string qth(28, ' ');
   if (found >= 0 && std::strlen(table.text(found)) > 6) qth = piece(table.text(found) + 6, 28);
   const char* text = reinterpret_cast<const char*>(r.bytes);
-  return " " + piece(t.call_text, 6) + piece(std::strlen(t.call_text) > 7 ? t.call_text + 7 : "", 3) +
-         piece(t.date_text, 6) + piece(t.time_text, 4) + piece(t.zone_text, 1) +
-         piece(text + 25, 6) + piece(t.freq_text, 4) + piece(mode_text(byte(24)), 3) +
-         piece(key, 6) + piece(text + 31, 6) + std::string(6, ' ') + qth + std::string(6, ' ') +
-         piece(qsl, 1) + piece(text + 37, 12) + std::string(28, ' ') + piece(text + 58, 6) +
-         piece(flag_text(byte(50)), 1) + piece(flag_text(byte(49)), 1);
+  std::string image = " ";
+  for (const std::string& part :
+       {piece(t.call_text, 6), piece(std::strlen(t.call_text) > 7 ? t.call_text + 7 : "", 3),
+        piece(t.date_text, 6), piece(t.time_text, 4), piece(t.zone_text, 1), piece(text + 25, 6),
+        piece(t.freq_text, 4), piece(mode_text(byte(24)), 3), piece(key, 6), piece(text + 31, 6),
+        std::string(6, ' '), qth, std::string(6, ' '), piece(qsl, 1), piece(text + 37, 12),
+        std::string(28, ' '), piece(text + 58, 6), piece(flag_text(byte(50)), 1),
+        piece(flag_text(byte(49)), 1)}) {
+    image += part;
+  }
+  return image;
 }
 
 class HamlogImagePieces : public ::testing::Test {
