@@ -15,6 +15,7 @@ bool area_table::obtain_storage() {
     entries_[i] = &storage_[i / places_per_block].places[i % places_per_block];
   }
   count_ = 0;
+  code_numbers_stale_ = true;
   return true;
 }
 
@@ -24,14 +25,10 @@ void area_table::set_text(std::int16_t i, const char* text, std::size_t length) 
   if (const void* zero = std::memchr(text, '\0', length)) {
     length = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
   }
+  code_numbers_stale_ = true;
   char* place = entries_[i]->text;
   std::memcpy(place, text, length);
   place[length] = '\0';
-}
-
-const char* area_table::text(std::int16_t i) const {
-  assert(has_storage() && i >= 0 && i < area_places);
-  return entries_[i]->text;
 }
 
 void area_table::set_count(std::int16_t n) {
@@ -41,7 +38,18 @@ void area_table::set_count(std::int16_t n) {
 
 std::span<area_entry*> area_table::pointers(std::int16_t n) {
   assert(has_storage() && n >= 0 && n <= area_places);
+  code_numbers_stale_ = true;
   return {entries_, static_cast<std::size_t>(n)};
+}
+
+const std::uint64_t* area_table::code_numbers() const {
+  if (code_numbers_stale_) {
+    for (std::int16_t i = 0; i < area_places; ++i) {
+      code_numbers_[i] = has_storage() ? area_code_number(text(i)) : 0;
+    }
+    code_numbers_stale_ = false;
+  }
+  return code_numbers_;
 }
 
 }  // namespace logxfer

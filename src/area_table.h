@@ -4,6 +4,7 @@
 // again as a sorted text file.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,15 +47,25 @@ class area_table {
 
   // Entry i becomes the first length bytes of text, cut after 34 and at a zero byte.
   void set_text(std::int16_t i, const char* text, std::size_t length);
-  // Entry i's text, terminated, at most 34 characters.
-  const char* text(std::int16_t i) const;
+  // Entry i's text, terminated, at most 34 characters. Inline: the lookup reads it for every
+  // comparison.
+  const char* text(std::int16_t i) const {
+    assert(has_storage() && i >= 0 && i < area_places);
+    return entries_[i]->text;
+  }
 
   // The number of entries in use, as the last loader left it.
   std::int16_t count() const { return count_; }
   void set_count(std::int16_t n);
 
-  // The first n entry pointers, which the sort rearranges.
+  // The first n entry pointers, which the sort rearranges. The span is for rearranging them at
+  // once: it is not to be kept across a lookup.
   std::span<area_entry*> pointers(std::int16_t n);
+
+  // The codes of all entries in table order, each as area_code_number gives it, for the
+  // lookup: 64,000 bytes it reads in place of the entry pointers and the 296,000 bytes of texts.
+  // Made again at the first call after the texts or their order changed.
+  const std::uint64_t* code_numbers() const;
 
  private:
   static constexpr std::int16_t places_per_block = 1000;
@@ -69,6 +80,8 @@ class area_table {
   std::unique_ptr<block[]> storage_;
   area_entry* entries_[area_places] = {};
   std::int16_t count_ = 0;
+  mutable std::uint64_t code_numbers_[area_places] = {};
+  mutable bool code_numbers_stale_ = true;
 };
 
 // Loads the area table from table_path, sorts it when it is out of order, and writes the new
@@ -91,6 +104,11 @@ std::int16_t load_area_dbase(area_table& table, const std::string& path);
 // the end of the shorter text, bytes as unsigned values.
 int compare_area_codes(const char* a, const char* b);
 
+// An area code as a number that orders as compare_area_codes orders codes: its first 6 bytes up
+// to its first zero byte, the first byte the most significant, zero bytes in place of the rest.
+// Equal codes give equal numbers; the code that compares above gives the larger number.
+std::uint64_t area_code_number(const char* code);
+
 // Compares the texts of two entries from character sort_key_offset on, bytes as unsigned
 // values; a text shorter than sort_key_offset compares as the empty text.
 int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t sort_key_offset);
@@ -98,9 +116,11 @@ int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t 
 // Sorts the first n entry pointers by compare_area_entries from sort_key_offset on.
 void sort_area_table(area_table& table, std::int16_t n, std::int16_t sort_key_offset);
 
-// Recursive binary search over entries lo to hi for an entry whose code equals area_key (at
-// most 6 characters, terminated). Returns its entry number, or -1 when there is none. Of
-// several entries with that code it returns the first one the search meets.
+// Binary search over entries lo to hi for an entry whose code equals area_key (at most 6
+// characters, terminated), with the steps of the recursive search: the middle entry rounded
+// down, then the half below or above it. Returns its entry number, or -1 when there is none. Of
+// several entries with that code it returns the first one the search meets. For 7,999 entries
+// that is at most 13 comparisons.
 std::int16_t find_area(const area_table& table, const char* area_key, std::int16_t lo,
                        std::int16_t hi);
 

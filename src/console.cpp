@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+#include "decimal_text.h"
+
 namespace logxfer {
 
 namespace {
@@ -31,7 +33,11 @@ static_assert(std::char_traits<char>::length(usage_format) == 472);
 // A person at a terminal should see a running counter move: the error stream is written out at
 // least this often while counters run.
 constexpr auto progress_flush_interval = std::chrono::milliseconds(100);
+// The clock is read once every this many counters, not for each one: a counter costs less than
+// reading the clock, and 256 of them take far less than the interval.
+constexpr unsigned progress_clock_stride = 256;
 std::chrono::steady_clock::time_point last_progress_flush;
+unsigned progress_since_clock = 0;
 
 out_stream& standard_stream(out_stream& s, int fd) {
   if (!s.file().is_open()) s.attach(file_handle::standard(fd));
@@ -66,8 +72,12 @@ void show_status_line(const char* format, const std::string& path) {
 }
 
 void show_progress(long count) {
-  std_err().print("\x1b[6D%6ld", count);
-  auto now = std::chrono::steady_clock::now();
+  // "\x1b[6D%6ld"
+  char text[4 + decimal_text_max] = {'\x1b', '[', '6', 'D'};
+  std_err().write(text, 4 + put_decimal(text + 4, count, 6));
+  if (++progress_since_clock < progress_clock_stride) return;
+  progress_since_clock = 0;
+  const auto now = std::chrono::steady_clock::now();
   if (now - last_progress_flush >= progress_flush_interval) {
     std_err().flush();
     last_progress_flush = now;

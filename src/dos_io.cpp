@@ -208,6 +208,16 @@ void out_stream::put_raw(const char* data, std::size_t n) {
 }
 
 void out_stream::write(const char* data, std::size_t n) {
+  // A short text (a progress counter, say) with room for each byte twice goes in byte by byte:
+  // cheaper than a search for line feeds and a copy.
+  constexpr std::size_t short_text = 16;
+  if (n <= short_text && capacity - used_ >= 2 * short_text) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (dos_text_ && data[i] == '\n') buffer_[used_++] = '\r';
+      buffer_[used_++] = data[i];
+    }
+    return;
+  }
   if (!dos_text_) {
     put_raw(data, n);
     return;

@@ -1,18 +1,19 @@
 #include "log_record.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "console.h"
+#include "decimal_text.h"
 
 namespace logxfer {
 
 namespace {
 
 // Copies at most width bytes of a text field, up to its first zero byte, and terminates it.
+// Fields are a few bytes long: a plain loop costs less than library calls.
 void copy_text(char* out, const char* field, std::size_t width) {
-  std::size_t n = strnlen(field, width);
-  std::memcpy(out, field, n);
+  std::size_t n = 0;
+  for (; n < width && field[n] != '\0'; ++n) out[n] = field[n];
   out[n] = '\0';
 }
 
@@ -57,9 +58,10 @@ const char* band_text(std::int16_t code) {
     case 145:
       return std::strcpy(text, "144 ");
     default: {
-      // The number followed by four blanks, cut to four characters.
-      char wide[16];
-      std::snprintf(wide, sizeof wide, "%d    ", code);
+      // The number ("%d") followed by four blanks, cut to four characters.
+      char wide[decimal_text_max + 4];
+      const std::size_t n = put_decimal(wide, code, 0);
+      std::memset(wide + n, ' ', 4);
       std::memcpy(text, wide, 4);
       text[4] = '\0';
       return text;
@@ -107,12 +109,15 @@ const char* flag_text(unsigned char c) {
 
 log_texts decode_log_record(const log_record& record) {
   log_texts t{};
-  std::snprintf(t.serial_text, sizeof t.serial_text, "%5d", record.serial());
+  // "%5d": a 16-bit serial takes at most six characters.
+  t.serial_text[put_decimal(t.serial_text, record.serial(), 5)] = '\0';
   copy_text(t.call_text, record.text(log_field::call_field), log_field::call_field.width);
 
-  char date[16];
-  std::snprintf(date, sizeof date, "%6ld", date_number(mbf_to_float(&record.bytes[16])));
-  copy_text(t.date_text, date, 6);
+  // "%6ld", which is never shorter than six characters, cut to its first six.
+  char date[decimal_text_max];
+  put_decimal(date, date_number(mbf_to_float(&record.bytes[16])), 6);
+  std::memcpy(t.date_text, date, 6);
+  t.date_text[6] = '\0';
   zero_fill(t.date_text);
 
   int time = record.word(log_field::time_word);
@@ -123,16 +128,34 @@ log_texts decode_log_record(const log_record& record) {
     std::strcpy(t.zone_text, "U");
     time %= 10000;
   }
-  std::snprintf(t.time_text, sizeof t.time_text, "%4d", time);
+  // "%4d": the remainder lies from -9999 to 9999, at most five characters.
+  t.time_text[put_decimal(t.time_text, time, 4)] = '\0';
   zero_fill(t.time_text);
 
-  std::strcpy(t.freq_text, band_text(record.word(log_field::band_code)));
+  // band_text is always four characters and the zero byte.
+  std::memcpy(t.freq_text, band_text(record.word(log_field::band_code)), sizeof t.freq_text);
   return t;
 }
 
 void print_listing_line(const log_texts& texts, const log_record& record) {
-  std_out().print("%s%s%s%s%s%s\n", texts.serial_text, texts.call_text, texts.date_text,
-                  texts.time_text, texts.freq_text, record.text(log_field::mode_letter));
+  // The line of the format "%s%s%s%s%s%s\n", put together here and handed on in one write.
+  // Each text ends at its zero byte; the record's text at the latest at the end of the record,
+  // where the record buffer holds its zero byte.
+  char line[sizeof texts + log_record_size + 1];
+  char* p = line;
+  const auto append = [&p](const char* text, std::size_t most) {
+    const std::size_t n = strnlen(text, most);
+    std::memcpy(p, text, n);
+    p += n;
+  };
+  append(texts.serial_text, sizeof texts.serial_text);
+  append(texts.call_text, sizeof texts.call_text);
+  append(texts.date_text, sizeof texts.date_text);
+  append(texts.time_text, sizeof texts.time_text);
+  append(texts.freq_text, sizeof texts.freq_text);
+  append(record.text(log_field::mode_letter), log_record_size - log_field::mode_letter.offset);
+  *p++ = '\n';
+  std_out().write(line, static_cast<std::size_t>(p - line));
 }
 
 }  // namespace logxfer
