@@ -247,7 +247,7 @@ TEST(HostileDbaseHeader, RefusedHeaderEndsTheRunWithStatusOne) {
     const testing::in_process_result r =
         runner.run({dir / "LOG.ZQ", dir / "ALLJA.DBF", dir / "MOULOG.DBF"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.ends_with(testing::usage_on_wire("Too many data.  max \"8000\"", "")));
+    EXPECT_TRUE(r.err.ends_with(testing::usage("Too many data.  max \"8000\"", "")));
     EXPECT_FALSE(std::filesystem::exists(dir / "MOULOG.DBF"));
   }
 }

@@ -113,7 +113,7 @@ TEST_F(CrashInTheMiddleOfAnAppend, EveryPrefixIsRefusedUntouchedOrAppendedTo) {
         // Too short for its header's count, or for a header at all.
         ++refused;
         ASSERT_EQ(r.status, 1);
-        ASSERT_TRUE(r.err.ends_with(usage_on_wire("Not a HAMLOG database ", db)));
+        ASSERT_TRUE(r.err.ends_with(usage("Not a HAMLOG database ", db)));
         ASSERT_EQ(after, cut) << "a refused file was changed";
         continue;
       }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
+
 namespace logxfer::testing {
 
 struct run_options {
@@ -54,19 +56,5 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
-
-// A text as the DOS text stream writes it: every LF as CR LF.
-std::string dos(const std::string& text);
-
-// What the error stream shows: the banner, the usage text with a message and a name, and the
-// closing text of a complete run, all as they arrive on the wire.
-std::string banner();
-std::string usage(const std::string& message, const std::string& name);
-std::string closing();
-// The progress counters from first to last, each six columns back and six columns wide.
-std::string counters(long first, long last);
-// A status line that a progress counter follows, and one that ends its own line.
-std::string counter_line(const std::string& label, const std::string& path);
-std::string status_line(const std::string& label, const std::string& path);
 
 }  // namespace logxfer::testing

@@ -297,7 +297,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
   // shown.
   const candidate* message_of(const in_process_result& r, std::string& shown) const {
     for (const candidate& c : catalogue) {
-      const std::string text = usage_on_wire(c.message, c.name);
+      const std::string text = usage(c.message, c.name);
       if (r.err.size() >= text.size() &&
           r.err.compare(r.err.size() - text.size(), text.size(), text) == 0) {
         shown = r.err.substr(0, r.err.size() - text.size());
@@ -311,7 +311,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
   // existing database could not be opened, that and then the "Create:" line.
   bool shown_as_complete_run_begins(const std::string& shown) const {
     if (starts_with(complete.err, shown)) return true;
-    const std::string create_line = on_wire("\x1b[45m Create: " + db_path + " \x1b[m\n\n");
+    const std::string create_line = dos("\x1b[45m Create: " + db_path + " \x1b[m\n\n");
     return old_db && shown.size() >= create_line.size() &&
            shown.compare(shown.size() - create_line.size(), create_line.size(), create_line) == 0 &&
            starts_with(complete.err, shown.substr(0, shown.size() - create_line.size()));
@@ -388,7 +388,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
     const std::string db = slurp(db_path);
     if (state == db_state::part_created) {
       EXPECT_EQ(r.status, 1);
-      EXPECT_TRUE(r.err.ends_with(usage_on_wire("Not a HAMLOG database ", db_path))) << r.err;
+      EXPECT_TRUE(r.err.ends_with(usage("Not a HAMLOG database ", db_path))) << r.err;
       EXPECT_EQ(db, before) << "a refused file was changed";
       return;
     }
@@ -470,7 +470,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
       const db_state state = expect_database_after_failure(onward);
       if (state == db_state::finished && !onward) {
         EXPECT_EQ(key, "File write err|") << "the database was finished by a failed run";
-        EXPECT_EQ(shown + on_wire("\x1b[>5l\n"), complete.err)
+        EXPECT_EQ(shown + dos("\x1b[>5l\n"), complete.err)
             << "a finished database, yet the run failed before finishing it";
       }
       expect_new_text_after_failure(onward);

@@ -13,6 +13,7 @@
 
 #include "console.h"
 #include "dos_io.h"
+#include "expected_texts.h"
 #include "run.h"
 
 namespace logxfer::testing {
@@ -58,30 +59,6 @@ class scratch_dir {
  private:
   std::string path_;
 };
-
-// A text as the DOS text streams write it: every LF as CR LF.
-inline std::string on_wire(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-// The usage text of a fatal error with its message and name, as the error stream receives it.
-inline std::string usage_on_wire(const std::string& message, const std::string& name) {
-  return on_wire(
-      "\n\a  \x1b[4m Usage\x1b[m     (p=pass)\n\n"
-      "    LOGXFER p\\ZQ_f_name                                           (out=con)\n"
-      "    LOGXFER p\\ZQ_f_name                      > p\\ZQ_txt_f_name\n\n"
-      "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF)                      (out=con)\n"
-      "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF) > p\\HAMLOG_txt_f_name\n\n"
-      "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF) p\\MOULOG.DBF\n"
-      "    LOGXFER p\\ZQ_f_name p\\ALLJA.TXT(DAT/DBF) p\\MOULOG.DBF p\\new_ALLJA.TXT\n\n"
-      "    \x1b[45m" +
-      message + name + "\x1b[m\x1b[>5l\n\n");
-}
 
 struct in_process_result {
   int status = -1;

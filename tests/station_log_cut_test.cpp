@@ -104,7 +104,7 @@ TEST_F(StationLogCut, WholeRecordsBeforeTheCutAreConverted) {
         std::snprintf(counter, sizeof counter, "\x1b[6D%6zu", i);
         counters += counter;
       }
-      EXPECT_EQ(r.err, whole.err.substr(0, counting) + counters + on_wire("\n\n\x1b[>5l\n"));
+      EXPECT_EQ(r.err, whole.err.substr(0, counting) + counters + dos("\n\n\x1b[>5l\n"));
       // The first records of the whole log's database, counted, and the mark behind them.
       const std::string got = slurp(db);
       const std::size_t end = header_length + record_length * records;
