@@ -18,9 +18,31 @@ int sign(int v) { return (v > 0) - (v < 0); }
 // Codes as they come: short ones, blanks, bytes above 0x7F, zero bytes with other bytes behind
 // them.
 const std::vector<std::string> codes = {
-    "",         "1",        "12",       "1234",     "1234  ",   "123456",   "1234567",
-    "12345\xff", "\xff",     "\x80""000", "\x7f""000", "100101",   "100102",   "10010",
-    std::string("12\0""456", 6), std::string("12\0""999", 6), "12 456",   "A00101",   "a00101",
+    "",
+    "1",
+    "12",
+    "1234",
+    "1234  ",
+    "123456",
+    "1234567",
+    "12345\xff",
+    "\xff",
+    "\x80"
+    "000",
+    "\x7f"
+    "000",
+    "100101",
+    "100102",
+    "10010",
+    std::string("12\0"
+                "456",
+                6),
+    std::string("12\0"
+                "999",
+                6),
+    "12 456",
+    "A00101",
+    "a00101",
 };
 
 TEST(CompareAreaCodes, OrdersAsStrncmpOfSixBytesUnsigned) {

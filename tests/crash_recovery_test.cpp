@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "database_bytes.h"
 #include "fixtures.h"
 #include "hamlog_template.h"
 #include "in_process_run.h"
@@ -33,17 +34,6 @@ std::string station_log(int first, int count) {
     log += fixtures::make_log_record(f);
   }
   return log;
-}
-
-std::uint32_t count_of(const std::string& db) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(db[4 + i]);
-  return v;
-}
-
-std::string count_bytes(std::uint32_t n) {
-  return {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-          static_cast<char>(n >> 24)};
 }
 
 std::string today_stamp() {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "database_bytes.h"
 #include "e2e_support.h"
 #include "fixtures.h"
 
@@ -50,11 +51,6 @@ std::string today() {
   localtime_r(&now, &t);
   return {static_cast<char>(t.tm_year % 100), static_cast<char>(t.tm_mon + 1),
           static_cast<char>(t.tm_mday)};
-}
-
-std::string count_bytes(std::uint32_t n) {
-  return {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-          static_cast<char>(n >> 24)};
 }
 
 // A database as the converter leaves it: header date and count, records, end-of-file mark.

@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "database_bytes.h"
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "sample_contact.h"
@@ -35,12 +36,6 @@ std::string station_log(int first, int count) {
     log += fixtures::make_log_record(f);
   }
   return log;
-}
-
-std::uint32_t count_of(const std::string& db) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(db[4 + i]);
-  return v;
 }
 
 // Starts an append of LOG.ZQ in dir, its streams to /dev/null.

@@ -33,6 +33,7 @@
 #include <optional>
 #include <set>
 
+#include "database_bytes.h"
 #include "fixtures.h"
 #include "hamlog_template.h"
 #include "in_process_run.h"
@@ -125,12 +126,6 @@ std::string last_label(const std::string& transcript) {
 
 constexpr std::size_t header_length = 545;
 constexpr std::size_t record_length = 135;
-
-std::uint32_t count_of(const std::string& db) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(db[4 + i]);
-  return v;
-}
 
 // Two databases alike but for the date of last update.
 bool same_but_date(std::string a, std::string b) {

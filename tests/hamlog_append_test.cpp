@@ -1,3 +1,4 @@
+#include "database_bytes.h"
 #include "hamlog_db.h"
 #include "hamlog_db_fixture.h"
 
@@ -10,12 +11,6 @@ void append_run(const std::string& db, int first, int count) {
   for (int r = first; r < first + count; ++r) append_hamlog_record(*opened, record_image(r));
   finish_hamlog_db(*opened);
   close_hamlog_db(*opened);
-}
-
-std::string count_bytes(std::uint32_t count) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(count >> (8 * i));
-  return s;
 }
 
 using AppendToNewDatabase = hamlog_db_test;

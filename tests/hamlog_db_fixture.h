@@ -18,6 +18,7 @@
 #include <string>
 
 #include "console.h"
+#include "database_bytes.h"
 #include "dos_io.h"
 #include "hamlog_fields.h"
 #include "hamlog_template.h"
@@ -35,12 +36,6 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
 }
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
-
-inline std::uint32_t le32_at(const std::string& file, std::size_t offset) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(file[offset + i]);
-  return v;
-}
 
 // hamlog_template as the text that file contents are compared with.
 inline const std::string template_bytes(reinterpret_cast<const char*>(hamlog_template.data()),

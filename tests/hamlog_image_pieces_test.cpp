@@ -49,7 +49,8 @@ class HamlogImagePieces : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(table_.obtain_storage());
     // Entries whose names end early, or that have no name at all.
-    const std::vector<std::string> texts = {"100101SHORT", "100102", "100103A NAME OF TWENTY-EIGHT.",
+    const std::vector<std::string> texts = {"100101SHORT", "100102",
+                                            "100103A NAME OF TWENTY-EIGHT.",
                                             std::string("100104AB\0CD", 11), "1002"};
     for (std::size_t i = 0; i < texts.size(); ++i) {
       table_.set_text(static_cast<std::int16_t>(i), texts[i].data(), texts[i].size());

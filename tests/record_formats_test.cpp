@@ -123,10 +123,10 @@ TEST(RecordFormats, BandTextOfAnUnnamedCodeIsPrintfCutToFour) {
 }
 
 TEST(RecordFormats, DateTextIsPrintfSixColumnsCutToSix) {
-  const double values[] = {0,         1,         -1,        9,          99999,    100000,
-                           999999,    1000000,   9999999,   -99999,     -100000,  921021,
-                           21021,     101.9,     -0.5,      2147483520, -2147483648.0,
-                           123456789, -12345678, 32767,     -32768,     1e9};
+  const double values[] = {0,         1,       -1,      9,          99999,         100000,
+                           999999,    1000000, 9999999, -99999,     -100000,       921021,
+                           21021,     101.9,   -0.5,    2147483520, -2147483648.0, 123456789,
+                           -12345678, 32767,   -32768,  1e9};
   for (double v : values) {
     log_fields f;
     f.date = v;
@@ -142,7 +142,8 @@ TEST(RecordFormats, ListingLineIsThePrintfLineWithDosLineEnds) {
   for (int i = 0; i < 40; ++i) {
     log_fields f;
     f.serial = static_cast<std::int16_t>(i % 2 ? -32768 + i : 7 * i + 1);
-    f.call_field = i % 5 == 0 ? std::string("JX1\0BC", 6) : fixtures::make_call_field("JX1ABC", "3");
+    f.call_field =
+        i % 5 == 0 ? std::string("JX1\0BC", 6) : fixtures::make_call_field("JX1ABC", "3");
     f.date = 850101 + 397 * i;
     f.time_word = static_cast<std::int16_t>(i % 3 ? 10000 + 37 * i : -5 * i);
     f.band_code = static_cast<std::int16_t>(i % 4 ? 145 : 1000 * i);
@@ -171,9 +172,9 @@ TEST(RecordFormats, ListingLineIsThePrintfLineWithDosLineEnds) {
 }
 
 TEST(RecordFormats, ProgressCounterIsPrintfSixColumns) {
-  const long counts[] = {0,       1,        9,       10,    99999,  100000,    999999,
-                         1000000, 9999999,  -1,      -99999, -100000, INT32_MAX, INT32_MIN,
-                         LONG_MAX, LONG_MIN, 32767,  65535,  65536};
+  const long counts[] = {0,        1,        9,     10,     99999,   100000,    999999,
+                         1000000,  9999999,  -1,    -99999, -100000, INT32_MAX, INT32_MIN,
+                         LONG_MAX, LONG_MIN, 32767, 65535,  65536};
   std::string expected;
   stream_capture err(std_err(), 2, "record_formats_test_stderr");
   for (long c : counts) {
