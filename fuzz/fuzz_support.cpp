@@ -99,7 +99,7 @@ void check_loaded_table(const area_table& table, std::int16_t n) {
   }
   for (std::int16_t i = 0; i < n; ++i) {
     char key[area_code_length + 1] = {};
-    std::strncpy(key, table.text(i), area_code_length);
+    std::memcpy(key, table.text(i), strnlen(table.text(i), area_code_length));
     const std::int16_t found = find_area(table, key, 0, static_cast<std::int16_t>(n - 1));
     FUZZ_CHECK(found >= 0 && found < n);
     FUZZ_CHECK(compare_area_codes(table.text(found), key) == 0);
