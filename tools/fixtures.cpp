@@ -139,7 +139,8 @@ std::string make_dbase_table(const std::vector<std::string>& entries,
   std::string out = std::move(header);
   const std::size_t data_width = options.record_length > 0 ? options.record_length - 1u : 0u;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::string record = (options.deleted.count(i) ? "*" : " ") + pad_to(entries[i], data_width);
+    std::string record(1, options.deleted.count(i) ? '*' : ' ');
+    record += pad_to(entries[i], data_width);
     record.resize(options.record_length);  // a zero record length writes nothing
     out += record;
   }
