@@ -16,8 +16,11 @@
 #include "area_table.h"
 #include "console.h"
 #include "dos_io.h"
+#include "expected_texts.h"
 
 namespace logxfer::area_testing {
+
+using testing::dos;
 
 // A fresh directory, removed with its contents at the end of the test.
 class temp_dir {
@@ -53,16 +56,6 @@ inline std::string read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A text as a DOS text stream writes it: every LF as CR LF.
-inline std::string dos(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // Lines joined with LF, each line ended.
 inline std::string lines_text(const std::vector<std::string>& lines) {
   std::string out;
@@ -71,16 +64,8 @@ inline std::string lines_text(const std::vector<std::string>& lines) {
 }
 
 // What the loaders and the rewrite show, as it arrives in the error stream.
-inline std::string progress(int n) {
-  char text[32];
-  std::snprintf(text, sizeof text, "\x1b[6D%6d", n);
-  return text;
-}
-inline std::string progress_run(int first, int last) {
-  std::string out;
-  for (int n = first; n <= last; ++n) out += progress(n);
-  return out;
-}
+inline std::string progress(int n) { return testing::counters(n, n); }
+inline std::string progress_run(int first, int last) { return testing::counters(first, last); }
 inline std::string status_text(const char* format, const std::string& path) {
   char text[1024];
   std::snprintf(text, sizeof text, format, path.c_str());

@@ -36,14 +36,6 @@ std::string station_log(int first, int count) {
   return log;
 }
 
-std::string today_stamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return {static_cast<char>(t.tm_year % 100), static_cast<char>(t.tm_mon + 1),
-          static_cast<char>(t.tm_mday)};
-}
-
 class CrashInTheMiddleOfAnAppend : public ::testing::Test {
  protected:
   void SetUp() override {

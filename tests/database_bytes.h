@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace logxfer::testing {
@@ -21,6 +22,15 @@ inline std::uint32_t count_of(const std::string& db) { return le32_at(db, 4); }
 inline std::string count_bytes(std::uint32_t n) {
   return {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
           static_cast<char>(n >> 24)};
+}
+
+// Today's date as the header's date of last update holds it: year modulo 100, month, day.
+inline std::string today_stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return {static_cast<char>(t.tm_year % 100), static_cast<char>(t.tm_mon + 1),
+          static_cast<char>(t.tm_mday)};
 }
 
 }  // namespace logxfer::testing

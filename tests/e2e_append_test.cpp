@@ -45,14 +45,6 @@ std::string empty_database() {
   return db + "\x0d\x1a";
 }
 
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return {static_cast<char>(t.tm_year % 100), static_cast<char>(t.tm_mon + 1),
-          static_cast<char>(t.tm_mday)};
-}
-
 // A database as the converter leaves it: header date and count, records, end-of-file mark.
 std::string database(const std::string& date, std::uint32_t count, const std::string& records) {
   std::string db = empty_database();
@@ -125,7 +117,7 @@ TEST_F(Append, CreatesTheDatabaseAndAppendsEveryRecord) {
                        append_lines("MOULOG.DBF", 3) + closing());
   std::string db = read_file(dir / "MOULOG.DBF");
   EXPECT_EQ(db.size(), 546u + 3 * 135);
-  EXPECT_EQ(db, database(today(), 3, three_records));
+  EXPECT_EQ(db, database(today_stamp(), 3, three_records));
 }
 
 TEST_F(Append, ExistingDatabaseGetsRecordsOverItsMarkAndKeepsWhatLiesBeyond) {
@@ -137,7 +129,7 @@ TEST_F(Append, ExistingDatabaseGetsRecordsOverItsMarkAndKeepsWhatLiesBeyond) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             banner() + table_lines("ALLJA.TXT", 2) + append_lines("MOULOG.DBF", 3) + closing());
-  std::string expected = database(today(), 4, old_records + three_records);
+  std::string expected = database(today_stamp(), 4, old_records + three_records);
   expected += old_db.substr(expected.size());
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), expected);
 }
@@ -149,7 +141,7 @@ TEST_F(Append, EmptyLogStillFinishesTheDatabase) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             banner() + table_lines("ALLJA.TXT", 2) + append_lines("MOULOG.DBF", 0) + closing());
-  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today(), 0, ""));
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today_stamp(), 0, ""));
 }
 
 TEST_F(Append, RewriteModeSortsAndWritesAnUnorderedTextTable) {
@@ -161,7 +153,7 @@ TEST_F(Append, RewriteModeSortsAndWritesAnUnorderedTextTable) {
                        counters(1, 2) + dos("\n\n") + status_line("Create: ", "MOULOG.DBF") +
                        append_lines("MOULOG.DBF", 3) + closing());
   EXPECT_EQ(read_file(dir / "NEW.TXT"), ordered_table);
-  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today(), 3, three_records));
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today_stamp(), 3, three_records));
 }
 
 TEST_F(Append, RewriteModeLeavesAnOrderedTextTableAlone) {
@@ -190,7 +182,7 @@ TEST_F(Append, ThreeArgumentsNeverWriteANewTableFile) {
   write_file(dir / "ALLJA.TXT", unordered_table);
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today(), 3, three_records));
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today_stamp(), 3, three_records));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 

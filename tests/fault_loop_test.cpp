@@ -135,14 +135,6 @@ bool same_but_date(std::string a, std::string b) {
   return a == b;
 }
 
-std::string today_stamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return {static_cast<char>(t.tm_year % 100), static_cast<char>(t.tm_mon + 1),
-          static_cast<char>(t.tm_mday)};
-}
-
 // The files and streams of one complete run.
 struct outputs {
   std::string err;

@@ -83,15 +83,6 @@ inline std::string make_db(const db_description& d) {
   return file + d.tail;
 }
 
-// Today's date bytes: year modulo 100, month, day.
-inline std::string today_stamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {static_cast<char>(local.tm_year % 100), static_cast<char>(local.tm_mon + 1),
-          static_cast<char>(local.tm_mday)};
-}
-
 // True when date is today's, or the date read before the step when midnight came in between.
 inline bool is_today(const std::string& date, const std::string& before) {
   return date == today_stamp() || date == before;
