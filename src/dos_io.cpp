@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -113,9 +114,61 @@ file_handle& file_handle::operator=(file_handle&& other) noexcept {
   return *this;
 }
 
+namespace {
+
+// What makes two names one file: the device and the file number, or on Windows, where the
+// runtime gives no file numbers, the full path as the system spells it, letters in one case.
+#ifdef _WIN32
+using file_identity = std::string;
+bool identity_of(const std::string& path, file_identity& id) {
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  char full[MAX_PATH * 4];
+  DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full) return false;
+  id.assign(full, n);
+  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return true;
+}
+#else
+using file_identity = std::pair<dev_t, ino_t>;
+bool identity_of(const std::string& path, file_identity& id) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  id = {st.st_dev, st.st_ino};
+  return true;
+}
+#endif
+
+std::vector<file_identity>& protected_files() {
+  static std::vector<file_identity> files;
+  return files;
+}
+
+bool is_protected(const std::string& path) {
+  file_identity id;
+  if (protected_files().empty() || !identity_of(path, id)) return false;
+  for (const file_identity& p : protected_files()) {
+    if (p == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void protect_from_overwrite(const std::string& path) {
+  file_identity id;
+  if (identity_of(path, id)) protected_files().push_back(id);
+}
+
+void clear_overwrite_protection() { protected_files().clear(); }
+
 bool file_handle::open(const std::string& path, mode m) {
   close();
   if (injected_fault()) return false;
+  if (m == mode::write_truncate && is_protected(path)) {
+    errno = EEXIST;
+    return false;
+  }
   int fd = ::open(path.c_str(), open_flags(m) | host_open_flags, host_create_mode);
   if (fd < 0) return false;
   host_stat st;

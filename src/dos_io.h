@@ -61,6 +61,13 @@ class file_handle {
 
 bool remove_file(const std::string& path);
 
+// The files a run reads and appends to are never written over by the files it writes afresh:
+// once protected, a path that names the same existing file (under any name) cannot be opened
+// with mode::write_truncate. A path that names no file yet is not protected.
+void protect_from_overwrite(const std::string& path);
+// Forgets every protected file: a new run starts with none.
+void clear_overwrite_protection();
+
 // A buffered output stream over a file handle. Text streams write every LF byte as CR LF; binary
 // streams write bytes unchanged. A failed write is remembered: ok() stays false from then on.
 class out_stream {

@@ -103,6 +103,12 @@ void convert(const std::vector<std::string>& args) {
   run.mode = mode_for(args.size());
   run.log_path = args[0];
 
+  // The new area text file is written afresh; it must never take the place of the log, the
+  // table it is made from, or the database.
+  if (run.mode == run_mode::append_rewrite) {
+    for (std::size_t i = 0; i < 3; ++i) protect_from_overwrite(args[i]);
+  }
+
   // The order is fixed: a run that cannot open its log or load its area table never touches
   // the database.
   open_station_log(run);
@@ -126,6 +132,7 @@ void convert(const std::vector<std::string>& args) {
 int run(const std::vector<std::string>& args) {
   std_out().reset();
   std_err().reset();
+  clear_overwrite_protection();
   try {
     show_banner();
     convert(args);

@@ -178,6 +178,29 @@ TEST_F(Append, RewriteModeAlwaysWritesTheDbaseForm) {
             "100101SAMPLE CITY                 \r\n100102OTHER TOWN                  \r\n");
 }
 
+TEST_F(Append, RewriteNeverWritesOverTheRunsOwnFiles) {
+  const std::string table = fixtures::make_dbase_table({"100101SAMPLE CITY", "100102OTHER TOWN"});
+  const std::string old_db = database("\x63\x0c\x1f", 0, "");
+  const std::string log = read_file(dir / "LOG.ZQ");
+  // The same files under other names too.
+  const std::string dir_name = dir.path().substr(dir.path().rfind('/') + 1);
+  const std::vector<std::string> new_paths = {"MOULOG.DBF", "ALLJA.DBF", "./LOG.ZQ",
+                                              "../" + dir_name + "/MOULOG.DBF"};
+  for (const std::string& new_path : new_paths) {
+    SCOPED_TRACE(new_path);
+    write_file(dir / "ALLJA.DBF", table);
+    write_file(dir / "MOULOG.DBF", old_db);
+    run_result r = run({"LOG.ZQ", "ALLJA.DBF", "MOULOG.DBF", new_path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, banner() + counter_line("Read:   ", "ALLJA.DBF") + counters(1, 2) +
+                         dos("\n\n") + counter_line("Write:  ", new_path) +
+                         usage("Can't open ", new_path));
+    EXPECT_EQ(read_file(dir / "ALLJA.DBF"), table);
+    EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
+    EXPECT_EQ(read_file(dir / "LOG.ZQ"), log);
+  }
+}
+
 TEST_F(Append, ThreeArgumentsNeverWriteANewTableFile) {
   write_file(dir / "ALLJA.TXT", unordered_table);
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
