@@ -58,6 +58,18 @@ TEST(CommandLine, ArgumentsReachTheProgramUnchanged) {
   EXPECT_EQ(blank.out, sample_line);
 }
 
+TEST(CommandLine, LogThatFailsToReadEndsTheRun) {
+  // Reading a process's own memory from its start fails on Linux: a read error, not an end.
+  if (windows_target() || !file_exists("/proc/self/mem")) {
+    GTEST_SKIP() << "needs Linux's /proc/self/mem, whose first read fails";
+  }
+  temp_dir dir;
+  run_result r = run_logxfer(dir.path(), {"/proc/self/mem"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, banner() + usage("Can't read input file => ", "/proc/self/mem"));
+}
+
 TEST(Listing, OneLinePerRecordAndNothingElseOnStandardOutput) {
   temp_dir dir;
   write_file(dir / "LOG.ZQ", make_log_record(sample_contact()));
