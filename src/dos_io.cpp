@@ -90,6 +90,20 @@ int open_flags(file_handle::mode m) {
   return O_RDONLY;
 }
 
+// Opens the path. mode::write_truncate tries first to make a new file, so that the caller
+// learns whether the path named anything before, be it a file, a link, a device or a pipe;
+// when that fails for any reason the path is opened as the mode says, which reports the error.
+int host_open(const std::string& path, file_handle::mode m, bool& created) {
+  if (m == file_handle::mode::write_truncate) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | host_open_flags, host_create_mode);
+    created = fd >= 0;
+    if (created) return fd;
+  }
+  int fd = ::open(path.c_str(), open_flags(m) | host_open_flags, host_create_mode);
+  created = fd >= 0 && m == file_handle::mode::create_new;
+  return fd;
+}
+
 }  // namespace
 
 file_handle::~file_handle() { close(); }
@@ -102,13 +116,17 @@ file_handle file_handle::standard(int fd) {
 }
 
 file_handle::file_handle(file_handle&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), owned_(other.owned_), stored_(other.stored_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      owned_(other.owned_),
+      created_(other.created_),
+      stored_(other.stored_) {}
 
 file_handle& file_handle::operator=(file_handle&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
     owned_ = other.owned_;
+    created_ = other.created_;
     stored_ = other.stored_;
   }
   return *this;
@@ -164,12 +182,14 @@ void clear_overwrite_protection() { protected_files().clear(); }
 
 bool file_handle::open(const std::string& path, mode m) {
   close();
+  created_ = false;
   if (injected_fault()) return false;
   if (m == mode::write_truncate && is_protected(path)) {
     errno = EEXIST;
     return false;
   }
-  int fd = ::open(path.c_str(), open_flags(m) | host_open_flags, host_create_mode);
+  bool created = false;
+  int fd = host_open(path, m, created);
   if (fd < 0) return false;
   host_stat st;
   // A directory is not a file: opening one is the same failure as a missing file.
@@ -178,6 +198,7 @@ bool file_handle::open(const std::string& path, mode m) {
     errno = EISDIR;
     return false;
   }
+  created_ = created;
   fd_ = fd;
   owned_ = true;
   return true;
