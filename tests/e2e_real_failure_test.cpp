@@ -41,7 +41,6 @@ std::string long_call_log_in(const std::string& tmp) {
   return tmp + (windows_target() ? "\\" : "/") + "LOGXFER.ERR";
 }
 
-constexpr std::size_t header_length = 545;
 constexpr std::size_t record_length = 135;
 
 // What a run leaves behind besides its streams.
