@@ -8,11 +8,13 @@ namespace logxfer {
 
 namespace {
 
-// A cut table would load later without a word and leave QTH fields blank, so the file goes
-// again. Whether or not the removal succeeds, the run ends with the same report.
-[[noreturn]] void write_error(out_stream& out, const std::string& new_text_path) {
+// A cut table would load later without a word and leave QTH fields blank, so a file this run
+// made goes again. A path that named something before (a file, a link, a device) stays as the
+// failed write left it: removing it could take away what the user owns. Whether or not the
+// removal succeeds, the run ends with the same report.
+[[noreturn]] void write_error(out_stream& out, bool created, const std::string& new_text_path) {
   out.close();
-  remove_file(new_text_path);
+  if (created) remove_file(new_text_path);
   fatal_usage("File write err", new_text_path);
 }
 
@@ -24,15 +26,16 @@ void write_area_text(const area_table& table, std::int16_t n, const std::string&
   if (!out.file().open(new_text_path, file_handle::mode::write_truncate)) {
     fatal_usage("Can't open ", new_text_path);
   }
+  const bool created = out.file().created();
   for (std::int16_t i = 0; i < n; ++i) {
     show_progress(i + 1);
     out.print("%s\n", table.text(i));
     // The stream is buffered: a failed write shows here once its buffer was handed on, and at
     // the latest when the file is closed.
-    if (!out.ok()) write_error(out, new_text_path);
+    if (!out.ok()) write_error(out, created, new_text_path);
   }
   end_progress_line();
-  if (!out.close()) write_error(out, new_text_path);
+  if (!out.close()) write_error(out, created, new_text_path);
 }
 
 }  // namespace logxfer

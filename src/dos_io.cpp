@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -90,6 +89,20 @@ int open_flags(file_handle::mode m) {
   return O_RDONLY;
 }
 
+// Opens the path. mode::write_truncate tries first to make a new file, so that the caller
+// learns whether the path named anything before, be it a file, a link, a device or a pipe;
+// when that fails for any reason the path is opened as the mode says, which reports the error.
+int host_open(const std::string& path, file_handle::mode m, bool& created) {
+  if (m == file_handle::mode::write_truncate) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | host_open_flags, host_create_mode);
+    created = fd >= 0;
+    if (created) return fd;
+  }
+  int fd = ::open(path.c_str(), open_flags(m) | host_open_flags, host_create_mode);
+  created = fd >= 0 && m == file_handle::mode::create_new;
+  return fd;
+}
+
 }  // namespace
 
 file_handle::~file_handle() { close(); }
@@ -102,13 +115,17 @@ file_handle file_handle::standard(int fd) {
 }
 
 file_handle::file_handle(file_handle&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), owned_(other.owned_), stored_(other.stored_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      owned_(other.owned_),
+      created_(other.created_),
+      stored_(other.stored_) {}
 
 file_handle& file_handle::operator=(file_handle&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
     owned_ = other.owned_;
+    created_ = other.created_;
     stored_ = other.stored_;
   }
   return *this;
@@ -116,18 +133,69 @@ file_handle& file_handle::operator=(file_handle&& other) noexcept {
 
 namespace {
 
-// What makes two names one file: the device and the file number, or on Windows, where the
-// runtime gives no file numbers, the full path as the system spells it, letters in one case.
+// What makes two names one file. On Windows a file has many names (an 8.3 short name, hard
+// links, the \\?\ form, a drive letter that is an alias of another, a junction), so the file
+// is asked who it is, as the system itself tells files apart: the volume's serial number and
+// the file's 64-bit index. The open asks for no access at all, so that it neither locks nor
+// changes anything, and with backup semantics, so that a folder opens too. Paths come in the
+// ANSI code page, as the runtime's own open reads them. On POSIX: the device and the inode.
 #ifdef _WIN32
-using file_identity = std::string;
-bool identity_of(const std::string& path, file_identity& id) {
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-  char full[MAX_PATH * 4];
-  DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  if (n == 0 || n >= sizeof full) return false;
-  id.assign(full, n);
-  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+struct file_identity {
+  DWORD volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const file_identity&) const = default;
+};
+
+std::wstring wide_path(const std::string& path) {
+  if (path.empty()) return {};
+  const int size = static_cast<int>(path.size());
+  const int n = MultiByteToWideChar(CP_ACP, 0, path.data(), size, nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  if (MultiByteToWideChar(CP_ACP, 0, path.data(), size, wide.data(), n) != n) return {};
+  return wide;
+}
+
+bool identity_of_wide(const std::wstring& path, file_identity& id) {
+  if (path.empty()) return false;
+  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  if (!known) return false;
+  id.volume = info.dwVolumeSerialNumber;
+  id.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
   return true;
+}
+
+bool identity_of(const std::string& path, file_identity& id) {
+  return identity_of_wide(wide_path(path), id);
+}
+
+// A file name as this host compares it: without regard to the case of letters, by the
+// system's own case table.
+using file_name = std::wstring;
+bool same_name(const file_name& a, const file_name& b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The folder a path names a file in, and the file's name, as the system resolves them: the full
+// path drops "." and "..", and trailing dots and blanks of the name, as an open would.
+bool place_of(const std::string& path, file_identity& folder, file_name& name) {
+  const std::wstring wide = wide_path(path);
+  if (wide.empty()) return false;
+  const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return false;
+  std::wstring full(needed, L'\0');
+  wchar_t* file_part = nullptr;
+  const DWORD n = GetFullPathNameW(wide.c_str(), needed, full.data(), &file_part);
+  if (n == 0 || n >= needed || file_part == nullptr) return false;
+  const std::size_t split = static_cast<std::size_t>(file_part - full.data());
+  name.assign(full, split, n - split);
+  return !name.empty() && identity_of_wide(full.substr(0, split), folder);
 }
 #else
 using file_identity = std::pair<dev_t, ino_t>;
@@ -137,6 +205,17 @@ bool identity_of(const std::string& path, file_identity& id) {
   id = {st.st_dev, st.st_ino};
   return true;
 }
+
+using file_name = std::string;
+bool same_name(const file_name& a, const file_name& b) { return a == b; }
+
+// The folder a path names a file in, and the file's last name.
+bool place_of(const std::string& path, file_identity& folder, file_name& name) {
+  const std::size_t slash = path.rfind('/');
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return false;
+  return identity_of(slash == std::string::npos ? "." : path.substr(0, slash + 1), folder);
+}
 #endif
 
 std::vector<file_identity>& protected_files() {
@@ -144,11 +223,29 @@ std::vector<file_identity>& protected_files() {
   return files;
 }
 
+// A protected path that named no file yet: where the file would be made.
+struct future_file {
+  file_identity folder;
+  file_name name;
+};
+
+std::vector<future_file>& protected_places() {
+  static std::vector<future_file> places;
+  return places;
+}
+
 bool is_protected(const std::string& path) {
   file_identity id;
-  if (protected_files().empty() || !identity_of(path, id)) return false;
-  for (const file_identity& p : protected_files()) {
-    if (p == id) return true;
+  if (!protected_files().empty() && identity_of(path, id)) {
+    for (const file_identity& p : protected_files()) {
+      if (p == id) return true;
+    }
+  }
+  future_file place;
+  if (!protected_places().empty() && place_of(path, place.folder, place.name)) {
+    for (const future_file& p : protected_places()) {
+      if (p.folder == place.folder && same_name(p.name, place.name)) return true;
+    }
   }
   return false;
 }
@@ -157,19 +254,29 @@ bool is_protected(const std::string& path) {
 
 void protect_from_overwrite(const std::string& path) {
   file_identity id;
-  if (identity_of(path, id)) protected_files().push_back(id);
+  if (identity_of(path, id)) {
+    protected_files().push_back(id);
+    return;
+  }
+  future_file place;
+  if (place_of(path, place.folder, place.name)) protected_places().push_back(std::move(place));
 }
 
-void clear_overwrite_protection() { protected_files().clear(); }
+void clear_overwrite_protection() {
+  protected_files().clear();
+  protected_places().clear();
+}
 
 bool file_handle::open(const std::string& path, mode m) {
   close();
+  created_ = false;
   if (injected_fault()) return false;
   if (m == mode::write_truncate && is_protected(path)) {
     errno = EEXIST;
     return false;
   }
-  int fd = ::open(path.c_str(), open_flags(m) | host_open_flags, host_create_mode);
+  bool created = false;
+  int fd = host_open(path, m, created);
   if (fd < 0) return false;
   host_stat st;
   // A directory is not a file: opening one is the same failure as a missing file.
@@ -178,6 +285,7 @@ bool file_handle::open(const std::string& path, mode m) {
     errno = EISDIR;
     return false;
   }
+  created_ = created;
   fd_ = fd;
   owned_ = true;
   return true;

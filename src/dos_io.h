@@ -25,7 +25,7 @@ class file_handle {
  public:
   enum class mode {
     read,            // existing file, reading only; a directory is refused
-    write_truncate,  // created or emptied, writing only
+    write_truncate,  // created or emptied, writing only; created() tells which
     append,          // created when missing, every write at the end
     update,          // existing file, reading and writing, neither created nor truncated
     create_new,      // reading and writing, created here; fails when the path exists
@@ -43,6 +43,9 @@ class file_handle {
 
   bool open(const std::string& path, mode m);
   bool is_open() const { return fd_ >= 0; }
+  // True when the last open made a new file where the path named nothing, of any kind: only
+  // such a file is the run's own to remove again.
+  bool created() const { return created_; }
 
   // Reads up to n bytes: the count delivered, 0 at the end of the file, -1 on an error.
   long read(void* buffer, std::size_t n);
@@ -56,6 +59,7 @@ class file_handle {
  private:
   int fd_ = -1;
   bool owned_ = true;
+  bool created_ = false;
   std::size_t stored_ = 0;
 };
 
@@ -63,7 +67,8 @@ bool remove_file(const std::string& path);
 
 // The files a run reads and appends to are never written over by the files it writes afresh:
 // once protected, a path that names the same existing file (under any name) cannot be opened
-// with mode::write_truncate. A path that names no file yet is not protected.
+// with mode::write_truncate. A path that names no file yet protects the place where it would
+// be made: the same name in the same folder (in either case of letters on Windows).
 void protect_from_overwrite(const std::string& path);
 // Forgets every protected file: a new run starts with none.
 void clear_overwrite_protection();

@@ -104,7 +104,7 @@ void convert(const std::vector<std::string>& args) {
   run.log_path = args[0];
 
   // The new area text file is written afresh; it must never take the place of the log, the
-  // table it is made from, or the database.
+  // table it is made from, or the database, even one that this run is yet to create.
   if (run.mode == run_mode::append_rewrite) {
     for (std::size_t i = 0; i < 3; ++i) protect_from_overwrite(args[i]);
   }

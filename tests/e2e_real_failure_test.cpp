@@ -1,10 +1,15 @@
 // Real failures of the host, without the fault seam: standard output or the error stream on a
 // full device, a file size limit while the new area text file or the long-callsign log is
-// written, files the user may not write, a TMP naming a missing directory. Each run is compared
-// with a run of the same inputs that meets no failure.
+// written, a new area text file path that names a full device, files the user may not write, a
+// TMP naming a missing directory. Each run is compared with a run of the same inputs that meets
+// no failure.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -36,7 +41,6 @@ std::string long_call_log_in(const std::string& tmp) {
   return tmp + (windows_target() ? "\\" : "/") + "LOGXFER.ERR";
 }
 
-constexpr std::size_t header_length = 545;
 constexpr std::size_t record_length = 135;
 
 // What a run leaves behind besides its streams.
@@ -156,17 +160,54 @@ TEST_F(RealFailure, FullErrorStream) {
 }
 
 // The new area text file meets the limit when its buffer is written out at the close: the run
-// ends before the database is opened, and the cut file is removed.
+// ends before the database is opened. A file the run made is removed again; one that was there
+// before stays, emptied as the open empties it and holding what the write stored.
 TEST_F(RealFailure, FileSizeLimitWhileTheNewAreaTextFileIsWritten) {
   options.file_size_limit = 20;
-  run_result r = run_logxfer(dir.path(), append_rewrite, options);
   auto [ref, ref_files] = reference(append_rewrite);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, ref.err.substr(0, ref.err.find("\x1b[45m Create:")) +
-                       usage("File write err", "NEW.TXT"));
-  EXPECT_FALSE(file_exists(dir / "NEW.TXT"));
-  EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
-  EXPECT_EQ(read_file(dir / "ALLJA.TXT"), unordered_table);
+  ASSERT_TRUE(ref_files.new_text.has_value());
+  const std::optional<std::string> made_by_the_run;
+  const std::optional<std::string> there_before = "an older table that the user keeps\r\n";
+  for (const auto& before : {made_by_the_run, there_before}) {
+    SCOPED_TRACE(before ? "there before" : "made by the run");
+    if (before) write_file(dir / "NEW.TXT", *before);
+    run_result r = run_logxfer(dir.path(), append_rewrite, options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, ref.err.substr(0, ref.err.find("\x1b[45m Create:")) +
+                         usage("File write err", "NEW.TXT"));
+    EXPECT_EQ(files_in(dir).new_text,
+              before ? std::optional(ref_files.new_text->substr(0, 20)) : std::nullopt);
+    EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
+    EXPECT_EQ(read_file(dir / "ALLJA.TXT"), unordered_table);
+  }
+}
+
+// A path that names a device fails the write and stays what it was, as does a symbolic link to
+// the device: the run must not unlink a device node, whoever runs it. /dev/full's numbers make
+// every write fail.
+TEST_F(RealFailure, ADeviceOrALinkToOneStaysAfterAFailedWrite) {
+  if (::mknod((dir / "FULL").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno);
+  }
+  std::filesystem::create_symlink("FULL", dir / "LINK");
+  auto [ref, ref_files] = reference(append_rewrite);
+  for (const std::string name : {"FULL", "LINK"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> args = append_rewrite;
+    args[3] = name;
+    run_result r = run_logxfer(dir.path(), args, options);
+    EXPECT_EQ(r.status, 1);
+    const std::string before_write = ref.err.substr(0, ref.err.find("\x1b[42m Write:"));
+    EXPECT_EQ(r.err, before_write + counter_line("Write:  ", name) + counters(1, 2) + dos("\n\n") +
+                         usage("File write err", name));
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "FULL").c_str(), &st), 0) << "the device node is gone";
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 7));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "LINK"), "FULL");
+    EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
+  }
 }
 
 // The long-callsign log meets the limit five bytes into its line. The write stores those five

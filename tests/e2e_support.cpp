@@ -89,24 +89,15 @@ bool windows_target() {
   return tail == ".exe";
 }
 
-run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
-                       const run_options& options) {
+namespace {
+
+// Runs argv_text (the runner, when there is one, already in front) in the directory dir.
+run_result run_command(const std::string& dir, std::vector<std::string> argv_text,
+                       const run_options& options, bool drop_privileges) {
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
 
   const bool wine = under_wine();
-  // Under Wine the program runs as the prefix's owner; the read-only attribute does the rest.
-  const bool drop_privileges = options.unprivileged && !wine && geteuid() == 0;
-  std::string binary = binary_under_test();
-  if (drop_privileges) {
-    // The build tree may be closed to other users: the unprivileged user runs a copy.
-    std::string copy = dir + "/.logxfer";
-    std::filesystem::copy_file(binary, copy, std::filesystem::copy_options::overwrite_existing);
-    binary = copy;
-  }
-  std::vector<std::string> argv_text{binary};
-  if (!runner().empty()) argv_text.insert(argv_text.begin(), runner());
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -153,6 +144,84 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
+                       const run_options& options) {
+  // Under Wine the program runs as the prefix's owner; the read-only attribute does the rest.
+  const bool drop_privileges = options.unprivileged && !under_wine() && geteuid() == 0;
+  std::string binary = binary_under_test();
+  if (drop_privileges) {
+    // The build tree may be closed to other users: the unprivileged user runs a copy.
+    std::string copy = dir + "/.logxfer";
+    std::filesystem::copy_file(binary, copy, std::filesystem::copy_options::overwrite_existing);
+    binary = copy;
+  }
+  std::vector<std::string> argv_text{binary};
+  if (!runner().empty()) argv_text.insert(argv_text.begin(), runner());
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  return run_command(dir, std::move(argv_text), options, drop_privileges);
+}
+
+run_result run_windows_command(const std::string& dir, const std::vector<std::string>& command) {
+  std::vector<std::string> argv_text{runner()};
+  argv_text.insert(argv_text.end(), command.begin(), command.end());
+  return run_command(dir, std::move(argv_text), {}, false);
+}
+
+std::string wine_short_name(const std::string& dir, const std::string& name) {
+  // Each line of `dir /x` ends in the short name, when there is one, and the long name.
+  const run_result r = run_windows_command(dir, {"cmd", "/c", "dir", "/x", name});
+  std::istringstream lines(r.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() <= name.size() ||
+        line.compare(line.size() - name.size(), name.size(), name) != 0) {
+      continue;
+    }
+    std::istringstream words(line.substr(0, line.size() - name.size()));
+    std::string word, last;
+    while (words >> word) last = word;
+    // Without a short name of its own the word before the name is the file's size.
+    const bool size = last.find_first_not_of("0123456789,") == std::string::npos;
+    return size ? std::string() : last;
+  }
+  return {};
+}
+
+std::string wine_z_path(const std::string& posix_path) {
+  std::string path = "Z:" + posix_path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+wine_drive::wine_drive(const std::string& folder) {
+  const char* prefix = std::getenv("WINEPREFIX");
+  const std::string devices =
+      (prefix != nullptr && *prefix != '\0' ? std::string(prefix) : env_or("HOME", "") + "/.wine") +
+      "/dosdevices/";
+  // The first letter from y down that the prefix does not use.
+  for (char c = 'y'; c >= 'd'; --c) {
+    const std::string link = devices + c + ":";
+    std::error_code ignored;
+    const auto type = std::filesystem::symlink_status(link, ignored).type();
+    if (type != std::filesystem::file_type::not_found) continue;
+    std::filesystem::create_directory_symlink(folder, link);
+    link_ = link;
+    letter_ = {static_cast<char>(std::toupper(static_cast<unsigned char>(c))), ':'};
+    return;
+  }
+  throw std::runtime_error("no free drive letter in " + devices);
+}
+
+wine_drive::~wine_drive() {
+  std::error_code ignored;
+  std::filesystem::remove(link_, ignored);
 }
 
 void write_file(const std::string& path, const std::string& bytes) {

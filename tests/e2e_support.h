@@ -53,6 +53,32 @@ bool windows_target();
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
                        const run_options& options = {});
 
+// Under Wine (windows_target()): a program of the Wine prefix run the way logxfer is, e.g.
+// {"cmd", "/c", "dir", "/x"}.
+run_result run_windows_command(const std::string& dir, const std::vector<std::string>& command);
+
+// Under Wine: the 8.3 short name that Wine gives the file name in dir, as `dir /x` shows it;
+// empty when the name has none of its own (it is a short name already).
+std::string wine_short_name(const std::string& dir, const std::string& name);
+
+// Under Wine: the Windows path of a POSIX path through drive Z:, which Wine maps to "/".
+std::string wine_z_path(const std::string& posix_path);
+
+// Under Wine: a second drive letter for a folder for as long as the object lives, a link in the
+// prefix's dosdevices folder (WINEPREFIX, or ~/.wine); letter() is e.g. "Y:".
+class wine_drive {
+ public:
+  explicit wine_drive(const std::string& folder);
+  ~wine_drive();
+  wine_drive(const wine_drive&) = delete;
+  wine_drive& operator=(const wine_drive&) = delete;
+  const std::string& letter() const { return letter_; }
+
+ private:
+  std::string link_;
+  std::string letter_;
+};
+
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);

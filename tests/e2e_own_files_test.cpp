@@ -1,0 +1,153 @@
+// Append-and-rewrite mode writes its new area text file afresh, so a fourth argument that names
+// the run's station log, area table or database, under any other name the host gives that file,
+// is refused before the file is opened: status 1, "Can't open " and the path after the "Write:"
+// line, every input as it was. A database the run is yet to make is held by its name in its
+// folder.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "e2e_support.h"
+#include "fixtures.h"
+#include "sample_contact.h"
+
+namespace logxfer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long names, so that under Wine each file has an 8.3 short name beside it.
+const std::string log_name = "STATIONLOG.ZQ";
+const std::string table_name = "AREATABLE.DBF";
+const std::string db_name = "MOULOGBOOK.DBF";
+
+std::string lower_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+class OwnFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixtures::log_fields second = sample_contact();
+    second.serial = 13;
+    second.area_code = "100102";
+    write_file(dir / log_name,
+               fixtures::make_log_record(sample_contact()) + fixtures::make_log_record(second));
+    write_file(dir / table_name,
+               fixtures::make_dbase_table({"100101SAMPLE CITY", "100102OTHER TOWN"}));
+    // The run's folder under a second name.
+    fs::create_directory_symlink(".", dir / "ALIAS");
+    options.env["TMP"] = std::nullopt;
+  }
+
+  run_result run(const std::vector<std::string>& args) {
+    return run_logxfer(dir.path(), args, options);
+  }
+
+  // The database of an earlier run.
+  void make_database() { ASSERT_EQ(run({log_name, table_name, db_name}).status, 0); }
+
+  std::map<std::string, std::optional<std::string>> inputs() const {
+    std::map<std::string, std::optional<std::string>> bytes;
+    for (const std::string& name : {log_name, table_name, db_name}) {
+      bytes[name] = file_exists(dir / name) ? std::optional(read_file(dir / name)) : std::nullopt;
+    }
+    return bytes;
+  }
+
+  std::string refusal(const std::string& fourth) const {
+    return banner() + counter_line("Read:   ", table_name) + counters(1, 2) + dos("\n\n") +
+           counter_line("Write:  ", fourth) + usage("Can't open ", fourth);
+  }
+
+  void expect_refused(const std::string& fourth) {
+    SCOPED_TRACE(fourth);
+    const auto before = inputs();
+    run_result r = run({log_name, table_name, db_name, fourth});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, refusal(fourth));
+    EXPECT_EQ(inputs(), before);
+  }
+
+  // Other names of the file `name`: a hard link and a symbolic link made here, the path through
+  // the folder's other name, and under Wine the short name, the \\?\ form and the full path in
+  // other letters.
+  std::vector<std::string> other_names(const std::string& name) const {
+    fs::create_hard_link(dir / name, dir / ("H" + name));
+    fs::create_symlink(name, dir / ("S" + name));
+    std::vector<std::string> names = {"H" + name, "S" + name, "ALIAS/" + name};
+    if (windows_target()) {
+      const std::string short_name = wine_short_name(dir.path(), name);
+      if (short_name.empty()) {
+        std::cerr << "Wine gives " << name << " no short name; that name is not tried\n";
+      } else {
+        names.push_back(short_name);
+      }
+      names.push_back("\\\\?\\" + wine_z_path(dir / name));
+      names.push_back(lower_case(wine_z_path(dir / name)));
+    }
+    return names;
+  }
+
+  temp_dir dir;
+  run_options options;
+};
+
+TEST_F(OwnFiles, AnotherNameOfTheLogTheTableOrTheDatabaseIsRefused) {
+  make_database();
+  std::map<std::string, std::vector<std::string>> names;
+  for (const std::string& name : {log_name, table_name, db_name}) names[name] = other_names(name);
+  // Under Wine the same files through a second drive letter. Wine's own `dir` no longer works
+  // once the drive is added to a running prefix, so the short names were asked for first.
+  std::optional<wine_drive> drive;
+  if (windows_target()) {
+    drive.emplace(dir.path());
+    for (auto& [name, others] : names) others.push_back(drive->letter() + "\\" + name);
+  }
+  for (const auto& [name, others] : names) {
+    SCOPED_TRACE(name);
+    for (const std::string& other : others) expect_refused(other);
+  }
+}
+
+// Writing the area text where the database is yet to be made would leave a text file named
+// like the database, refused as none by the run itself.
+TEST_F(OwnFiles, ADatabaseYetToBeMadeIsHeldByItsNameInItsFolder) {
+  fs::create_directory(dir / "SUB");
+  std::vector<std::string> same = {db_name, "./" + db_name, "SUB/../" + db_name,
+                                   "ALIAS/" + db_name};
+  std::optional<wine_drive> drive;
+  if (windows_target()) {
+    drive.emplace(dir.path());
+    same.push_back(lower_case(db_name));
+    same.push_back(db_name + ".");
+    same.push_back(drive->letter() + "\\" + db_name);
+    same.push_back("\\\\?\\" + wine_z_path(dir / db_name));
+  }
+  for (const std::string& fourth : same) expect_refused(fourth);
+  EXPECT_FALSE(file_exists(dir / db_name));
+
+  // A file of the same name in another folder, or on POSIX in another case of letters, is
+  // another file: it is written, and the database is made beside it.
+  std::vector<std::string> others = {"SUB/" + db_name};
+  if (!windows_target()) others.push_back(lower_case(db_name));
+  const std::string new_text =
+      "100101SAMPLE CITY                 \r\n"
+      "100102OTHER TOWN                  \r\n";
+  for (const std::string& fourth : others) {
+    SCOPED_TRACE(fourth);
+    fs::remove(dir / db_name);
+    run_result r = run({log_name, table_name, db_name, fourth});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir / fourth), new_text);
+    EXPECT_EQ(read_file(dir / db_name).size(), 546u + 2 * 135);
+  }
+}
+
+}  // namespace
+}  // namespace logxfer::testing
