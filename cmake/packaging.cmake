@@ -41,4 +41,8 @@ endif()
 # The .tar.gz holds the same tree as the package: bin/, share/man/man1/, share/doc/logxfer/.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 
+# The package's changelog (share/doc/logxfer/changelog.gz) must be the one of this version.
+set(CPACK_LOGXFER_CHANGELOG "${PROJECT_SOURCE_DIR}/packaging/changelog")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/check_changelog.cmake")
+
 include(CPack)

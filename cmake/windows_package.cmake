@@ -1,7 +1,10 @@
-# The Windows release: logxfer.exe with the README, the Windows notes and the examples, in one
-# .zip made by CPack (cmake --build --preset windows --target package).
+# The Windows release: one .zip made by CPack (cmake --build --preset windows --target package)
+# that opens into a folder holding logxfer.exe, the README with the Windows notes it links to
+# (docs/windows.md), the copyright notice and the examples, each once. No manual page: Windows
+# has no man.
 install(TARGETS logxfer RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION . RENAME COPYRIGHT.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION docs)
 # The sample files are byte-exact inputs: copied as they are, without their git attributes or
 # the shell scripts that only a POSIX system runs.
@@ -11,7 +14,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME logxfer)
-set(CPACK_PACKAGE_VENDOR "logxfer developers")
+set(CPACK_PACKAGE_VENDOR "logxfer maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Converts a station log to a listing, HAMLOG text lines or a HAMLOG database")
 set(CPACK_PACKAGE_FILE_NAME "logxfer-${PROJECT_VERSION}-win64")

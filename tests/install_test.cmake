@@ -2,10 +2,11 @@
 # form, next to the build-tree binary on copies of the same files: standard output, the error
 # stream, the exit status and every file left behind must be the same bytes.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DBUILT_BINARY=...
-#         -DBINDIR=bin -DMANDIR=share/man -DDOCDIR=share/doc/logxfer -P install_test.cmake
+#         -DBINDIR=bin -DMANDIR=share/man -DDOCDIR=share/doc/logxfer -DGZIP=/usr/bin/gzip
+#         -P install_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var BUILD_DIR SOURCE_DIR WORK_DIR BUILT_BINARY BINDIR MANDIR DOCDIR)
+foreach(var BUILD_DIR SOURCE_DIR WORK_DIR BUILT_BINARY BINDIR MANDIR DOCDIR GZIP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install_test.cmake needs -D${var}=...")
   endif()
@@ -23,17 +24,49 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status}):\n${out}${err}")
 endif()
 
-# What a user gets: the program, the manual page where man finds it, the samples.
+# What a user gets: the program, the manual page where man finds it, the copyright notice and
+# the changelog beside the README, the samples.
 set(installed "${prefix}/${BINDIR}/logxfer")
 if(NOT EXISTS "${installed}" OR IS_DIRECTORY "${installed}")
   message(FATAL_ERROR "no program at ${installed}")
 endif()
+
+# A gzipped file of the tree must unpack to its source, and carry no name or time stamp in its
+# gzip header (bytes 4-7 the time, flag bit 3 a name), so that every build gives the same bytes.
+function(expect_gzip_of gz source)
+  if(NOT EXISTS "${prefix}/${gz}")
+    message(FATAL_ERROR "${gz} is not installed")
+  endif()
+  execute_process(
+    COMMAND "${GZIP}" -dc "${prefix}/${gz}"
+    OUTPUT_FILE "${WORK_DIR}/unpacked"
+    RESULT_VARIABLE status)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK_DIR}/unpacked" "${SOURCE_DIR}/${source}"
+    RESULT_VARIABLE differ)
+  if(NOT status EQUAL 0 OR NOT differ EQUAL 0)
+    message(FATAL_ERROR "${gz} does not unpack to ${source}")
+  endif()
+  file(READ "${prefix}/${gz}" header LIMIT 8 HEX)
+  string(SUBSTRING "${header}" 6 2 flags)
+  string(SUBSTRING "${header}" 8 8 mtime)
+  if(NOT mtime STREQUAL "00000000" OR flags MATCHES "^[0-9a-f][89a-f]$")
+    message(FATAL_ERROR "${gz} carries a time stamp or a file name (header ${header})")
+  endif()
+endfunction()
+expect_gzip_of("${MANDIR}/man1/logxfer.1.gz" man/logxfer.1)
+expect_gzip_of("${DOCDIR}/changelog.gz" packaging/changelog)
+foreach(f README.md copyright)
+  if(NOT EXISTS "${prefix}/${DOCDIR}/${f}")
+    message(FATAL_ERROR "${f} is not installed in ${DOCDIR}")
+  endif()
+endforeach()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E compare_files "${prefix}/${MANDIR}/man1/logxfer.1"
-          "${SOURCE_DIR}/man/logxfer.1"
+  COMMAND ${CMAKE_COMMAND} -E compare_files "${prefix}/${DOCDIR}/copyright"
+          "${SOURCE_DIR}/COPYRIGHT"
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the manual page is not installed as ${MANDIR}/man1/logxfer.1")
+  message(FATAL_ERROR "the copyright file is not COPYRIGHT")
 endif()
 set(samples SAMPLE.ZQ ALLJA.TXT ALLJA.DBF)
 foreach(f ${samples} README.md station_log.txt area_table.txt)
