@@ -1,7 +1,5 @@
 #include "console.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 
@@ -39,8 +37,8 @@ constexpr unsigned progress_clock_stride = 256;
 std::chrono::steady_clock::time_point last_progress_flush;
 unsigned progress_since_clock = 0;
 
-out_stream& standard_stream(out_stream& s, int fd) {
-  if (!s.file().is_open()) s.attach(file_handle::standard(fd));
+out_stream& standard_stream(out_stream& s, file_handle (*standard)()) {
+  if (!s.file().is_open()) s.attach(standard());
   return s;
 }
 
@@ -48,12 +46,12 @@ out_stream& standard_stream(out_stream& s, int fd) {
 
 out_stream& std_out() {
   static out_stream s(true);
-  return standard_stream(s, STDOUT_FILENO);
+  return standard_stream(s, file_handle::standard_output);
 }
 
 out_stream& std_err() {
   static out_stream s(true);
-  return standard_stream(s, STDERR_FILENO);
+  return standard_stream(s, file_handle::standard_error);
 }
 
 void fatal_usage(std::string_view message, std::string_view name) {

@@ -101,6 +101,10 @@ file_handle file_handle::standard(int fd) {
   return f;
 }
 
+file_handle file_handle::standard_output() { return standard(STDOUT_FILENO); }
+
+file_handle file_handle::standard_error() { return standard(STDERR_FILENO); }
+
 file_handle::file_handle(file_handle&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), owned_(other.owned_), stored_(other.stored_) {}
 

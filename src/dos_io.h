@@ -38,6 +38,8 @@ class file_handle {
 
   // Wraps one of the standard streams; closing it does not close the descriptor.
   static file_handle standard(int fd);
+  static file_handle standard_output();
+  static file_handle standard_error();
   file_handle(file_handle&& other) noexcept;
   file_handle& operator=(file_handle&& other) noexcept;
 

@@ -59,10 +59,8 @@ constexpr std::size_t hamlog_field_offset(std::size_t index) {
 inline constexpr std::size_t hamlog_record_size = hamlog_field_offset(hamlog_fields.size());
 static_assert(hamlog_record_size == 135);
 
-// One record image: the deletion flag and the sixteen fields, exactly 135 characters, no
-// terminator and never a zero byte.
-struct hamlog_record {
-  char bytes[hamlog_record_size];
-};
-
 }  // namespace logxfer
+
+// The database code finds the record image type through this header until it includes
+// hamlog_record.h itself.
+#include "hamlog_record.h"

@@ -10,6 +10,12 @@
 
 namespace logxfer {
 
+// One record image: the deletion flag and the sixteen fields, exactly 135 characters, no
+// terminator and never a zero byte.
+struct hamlog_record {
+  char bytes[hamlog_record_size];
+};
+
 // Builds the image; the QTH field is the name of the area entry found for the record's area
 // code among the first n entries of the table, or blanks.
 hamlog_record build_hamlog_record(const log_record& record, const log_texts& texts,
