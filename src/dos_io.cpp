@@ -410,10 +410,13 @@ calendar_date local_date() {
 #endif
 }
 
-std::string dir_prefix_from_env(const char* variable) {
+std::string& tmp_dir_path(const char* variable, std::string& prefix) {
   const char* value = std::getenv(variable);
-  if (value == nullptr || *value == '\0') return {};
-  std::string prefix = value;
+  if (value == nullptr || *value == '\0') {
+    prefix.clear();
+    return prefix;
+  }
+  prefix = value;
 #ifdef _WIN32
   // The DOS form: a backslash is appended unless the value already ends in one or in a colon, a
   // drive name such as "B:" standing for that drive's current directory. A forward slash does

@@ -156,6 +156,7 @@ calendar_date local_date();
 
 // The directory prefix for a file in the directory an environment variable names: empty when
 // the variable is unset or empty, otherwise its value ending in this host's path separator.
-std::string dir_prefix_from_env(const char* variable);
+// Fills prefix with it and returns prefix; a string that has the room already takes no memory.
+std::string& tmp_dir_path(const char* variable, std::string& prefix);
 
 }  // namespace logxfer
