@@ -11,11 +11,9 @@ namespace logxfer {
 bool area_table::obtain_storage() {
   if (storage_) return true;
   // Value-initialised, so that every place holds a terminated (empty) text from the start.
-  storage_.reset(new (std::nothrow) block[block_count]());
+  storage_.reset(new (std::nothrow) area_entry[area_places]());
   if (!storage_) return false;
-  for (std::int16_t i = 0; i < area_places; ++i) {
-    entries_[i] = &storage_[i / places_per_block].places[i % places_per_block];
-  }
+  for (std::int16_t i = 0; i < area_places; ++i) entries_[i] = &storage_[i];
   count_ = 0;
   code_numbers_stale_ = true;
   return true;

@@ -30,10 +30,10 @@ struct area_entry {
   char text[area_place_size];
 };
 
-// The storage and the entry pointers. The storage is one allocation of eight blocks of 37,000
-// bytes; block b holds the places of entries 1,000 * b to 1,000 * b + 999 in its first 36,000
-// bytes. Entries never move once loaded: ordering rearranges only the entry pointers, so
-// text(i) is the i-th entry in table order.
+// The storage and the entry pointers. The storage is one allocation of eight blocks of 36,000
+// bytes, back to back; block b holds the places of entries 1,000 * b to 1,000 * b + 999.
+// Entries never move once loaded: ordering rearranges only the entry pointers, so text(i) is
+// the i-th entry in table order.
 class area_table {
  public:
   area_table() = default;
@@ -63,21 +63,14 @@ class area_table {
   std::span<area_entry*> pointers(std::int16_t n);
 
   // The codes of all entries in table order, each as area_code_number gives it, for the
-  // lookup: 64,000 bytes it reads in place of the entry pointers and the 296,000 bytes of texts.
+  // lookup: 64,000 bytes it reads in place of the entry pointers and the 288,000 bytes of texts.
   // Made again at the first call after the texts or their order changed.
   const std::uint64_t* code_numbers() const;
 
  private:
-  static constexpr std::int16_t places_per_block = 1000;
-  static constexpr std::int16_t block_count = area_places / places_per_block;
-  // One storage block: 1,000 places, then 1,000 bytes that belong to no entry.
-  struct block {
-    area_entry places[places_per_block];
-    char unused[1000];
-  };
-  static_assert(sizeof(block) == 37000);
+  static_assert(sizeof(area_entry) * area_places == 288000);
 
-  std::unique_ptr<block[]> storage_;
+  std::unique_ptr<area_entry[]> storage_;
   area_entry* entries_[area_places] = {};
   std::int16_t count_ = 0;
   mutable std::uint64_t code_numbers_[area_places] = {};
