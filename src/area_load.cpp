@@ -26,10 +26,9 @@ std::int16_t load_area_table(area_table& table, const std::string& table_path,
   // An ordered text table is already what the new file would hold.
   const bool rewrite = dbase_form || unordered;
   if (unordered) {
-    // By name from its seventh character, then by whole text: the second pass alone decides
-    // the final order, code first, then name.
     show_status_line(status::scramble, table_path);
-    sort_area_table(table, n, 12);
+    // No sort by name here: the sort by whole text alone decides the order, and texts it finds
+    // equal are identical.
     show_status_line(status::sort, table_path);
     sort_area_table(table, n, 0);
   }

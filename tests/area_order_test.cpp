@@ -119,6 +119,37 @@ TEST(SortAreaTable, TwoPassesLeaveWholeTextOrderAndMoveNoEntry) {
   EXPECT_EQ(places_after, places_before);
 }
 
+// Loading sorts an unordered table once, by whole text, where the old program sorted it by
+// name from its seventh character first: the entries come out the same.
+TEST(SortAreaTable, SortByNameFirstChangesNothingOfTheFinalOrder) {
+  const std::vector<std::vector<std::string>> tables = {
+      {"200101ZZZ", "100101TOKYO", "100101AKASAKA", "100101TOKYO"},
+      {"100101KITA WARD MINAMI", "100101KITA WARD KITA", "050101", "100101KITA"},
+      {"2001", "200101", "1001", "", "100101ABCDEFGHIJKLMNOPQRSTUVWXYZ12", "1"},
+      {"\xb0"
+       "00001X",
+       "A00001\xb0", "A00001A", "A00001", "000001       \xff"},
+  };
+  for (const std::vector<std::string>& texts : tables) {
+    SCOPED_TRACE(texts.front());
+    const auto n = static_cast<std::int16_t>(texts.size());
+    area_table two_passes, whole_text;
+    fill(two_passes, texts);
+    fill(whole_text, texts);
+    sort_area_table(two_passes, n, 12);
+    sort_area_table(two_passes, n, 0);
+    sort_area_table(whole_text, n, 0);
+    EXPECT_EQ(entries_of(whole_text, n), entries_of(two_passes, n));
+
+    temp_dir dir;
+    write_file(dir / "ALLJA.TXT", dos(lines_text(texts)));
+    area_table loaded;
+    error_stream_capture err(dir);
+    ASSERT_EQ(load_area_table(loaded, dir / "ALLJA.TXT", ""), n);
+    EXPECT_EQ(entries_of(loaded, n), entries_of(two_passes, n));
+  }
+}
+
 TEST(SortAreaTable, SortsOnlyTheFirstNEntries) {
   area_table table;
   fill(table, {"300101", "200101", "100101"});
