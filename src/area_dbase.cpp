@@ -102,7 +102,6 @@ std::int16_t load_area_dbase(area_table& table, const std::string& path) {
     ++n;
   }
   table.set_count(n);
-  // Nothing was written through the table file, so closing it cannot lose anything.
   file.close();
   end_progress_line();
   return unordered ? static_cast<std::int16_t>(-n) : n;

@@ -48,7 +48,6 @@ std::int16_t load_area_text(area_table& table, const std::string& path) {
   }
   table.set_count(i);
   end_progress_line();
-  // Nothing was written through the table file, so closing it cannot lose anything.
   file.close();
   return unordered ? static_cast<std::int16_t>(-i) : i;
 }

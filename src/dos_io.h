@@ -20,7 +20,9 @@ struct io_fault_plan {
 };
 io_fault_plan& io_faults();
 
-// A plain file handle, binary, without buffering. Every result is reported to the caller.
+// A plain file handle, binary, without buffering. Every result is reported to the caller. Nothing
+// is written through a file opened to be read, so closing one cannot lose anything: its callers
+// pass that result over.
 class file_handle {
  public:
   enum class mode {

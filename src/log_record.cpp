@@ -115,7 +115,7 @@ log_texts decode_log_record(const log_record& record) {
 
   // "%6ld", which is never shorter than six characters, cut to its first six.
   char date[decimal_text_max];
-  put_decimal(date, date_number(mbf_to_float(&record.bytes[16])), 6);
+  put_decimal(date, date_number(mbf_to_float(record.bytes + log_field::date_mbf.offset)), 6);
   std::memcpy(t.date_text, date, 6);
   t.date_text[6] = '\0';
   zero_fill(t.date_text);

@@ -117,7 +117,6 @@ void convert(const std::vector<std::string>& args) {
 
   record_loop(run);
 
-  // Nothing was written through the log file, so closing it cannot lose anything.
   run.log_file.close();
   if (run.db) {
     finish_hamlog_db(*run.db);

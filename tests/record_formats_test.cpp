@@ -131,7 +131,8 @@ TEST(RecordFormats, DateTextIsPrintfSixColumnsCutToSix) {
     log_fields f;
     f.date = v;
     const log_record r = record_from(f);
-    const auto number = static_cast<long>(static_cast<std::int32_t>(mbf_to_float(&r.bytes[16])));
+    const auto number = static_cast<long>(
+        static_cast<std::int32_t>(mbf_to_float(r.bytes + log_field::date_mbf.offset)));
     EXPECT_EQ(decode_log_record(r).date_text, zero_filled(printf_text("%6ld", number).substr(0, 6)))
         << v;
   }
