@@ -196,6 +196,18 @@ long file_handle::read(void* buffer, std::size_t n) {
   }
 }
 
+long file_handle::read_fully(void* buffer, std::size_t n) {
+  unsigned char* into = static_cast<unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    const long got = read(into + done, n - done);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(done);
+}
+
 bool file_handle::write(const void* data, std::size_t n) {
   stored_ = 0;
   if (fd_ < 0 || injected_fault()) return false;

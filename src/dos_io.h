@@ -50,6 +50,9 @@ class file_handle {
 
   // Reads up to n bytes: the count delivered, 0 at the end of the file, -1 on an error.
   long read(void* buffer, std::size_t n);
+  // Reads until n bytes are in or the file ends: the count delivered, fewer than n only at the
+  // end of the file, -1 on an error.
+  long read_fully(void* buffer, std::size_t n);
   // Writes n bytes; false unless every byte was stored. stored() tells how many were.
   bool write(const void* data, std::size_t n);
   std::size_t stored() const { return stored_; }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "le_bytes.h"
+
 namespace logxfer {
 
 // Offset and width of each field of a 64-byte station log record. Words are 16-bit
@@ -56,7 +58,7 @@ struct log_record {
   unsigned char bytes[log_record_size + 1] = {};
 
   std::int16_t word(record_field f) const {
-    return static_cast<std::int16_t>(bytes[f.offset] | (bytes[f.offset + 1] << 8));
+    return static_cast<std::int16_t>(get_le16(bytes + f.offset));
   }
   const char* text(record_field f) const { return reinterpret_cast<const char*>(bytes + f.offset); }
   unsigned char byte(record_field f) const { return bytes[f.offset]; }
