@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const model_table model = model_of(data, size);
 
   area_table& raw = shared_table(0);
-  std::int16_t result = 0;
+  area_load_result result{};
   try {
     result = load_area_dbase(raw, path);
   } catch (const fatal_error& e) {
@@ -89,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(!model.refused);
-  const std::int16_t n = static_cast<std::int16_t>(result < 0 ? -result : result);
+  const std::int16_t n = result.count;
   FUZZ_CHECK(entries_of(raw, n) == model.entries);
-  FUZZ_CHECK((result >= 0) == model.ordered);
+  FUZZ_CHECK(result.ordered == model.ordered);
+  FUZZ_CHECK(raw.count() == n);
 
   area_table& table = shared_table(1);
   const std::int16_t loaded = load_area_table(table, path, new_path);
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(file_exists(new_path));
   if (fit_text_lines(model.entries)) {
-    const std::int16_t reread = load_area_text(raw, new_path);
+    const std::int16_t reread = load_area_text(raw, new_path).count;
     FUZZ_CHECK(reread == loaded);
     FUZZ_CHECK(entries_of(raw, reread) == entries_of(table, loaded));
   }

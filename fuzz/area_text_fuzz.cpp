@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const model_table model = model_of(std::string_view(reinterpret_cast<const char*>(data), size));
 
   area_table& raw = shared_table(0);
-  std::int16_t result = 0;
+  area_load_result result{};
   try {
     result = load_area_text(raw, path);
   } catch (const fatal_error& e) {
@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(model.entries.size() >= static_cast<std::size_t>(area_places));
     return 0;
   }
-  const std::int16_t n = static_cast<std::int16_t>(result < 0 ? -result : result);
+  const std::int16_t n = result.count;
   FUZZ_CHECK(entries_of(raw, n) == model.entries);
-  FUZZ_CHECK((result >= 0) == model.ordered);
+  FUZZ_CHECK(result.ordered == model.ordered);
   FUZZ_CHECK(raw.count() == n);
 
   area_table& table = shared_table(1);
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(file_exists(new_path) == !model.ordered);
   if (file_exists(new_path)) {
-    const std::int16_t reread = load_area_text(raw, new_path);
+    const std::int16_t reread = load_area_text(raw, new_path).count;
     FUZZ_CHECK(reread == loaded);
     FUZZ_CHECK(entries_of(raw, reread) == entries_of(table, loaded));
   }

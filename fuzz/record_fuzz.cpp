@@ -41,8 +41,8 @@ std::int16_t fill_table(area_table& table, std::string_view rest) {
     table.set_text(n++, piece.data(), piece.size());
     rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
   }
-  sort_area_table(table, n, 12);
-  sort_area_table(table, n, 0);
+  table.set_count(n);
+  sort_area_table(table, 0);
   return n;
 }
 
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const log_texts texts = decode_log_record(record);
   check_texts(texts);
   print_listing_line(texts, record);
-  const hamlog_record image = build_hamlog_record(record, texts, table, n);
+  const hamlog_record image = build_hamlog_record(record, texts, table);
   check_image(image, record, table, n);
   print_hamlog_line(image);
   return 0;

@@ -61,7 +61,7 @@ long read_record(file_handle& file, unsigned char (&record)[record_buffer_size],
 
 }  // namespace
 
-std::int16_t load_area_dbase(area_table& table, const std::string& path) {
+area_load_result load_area_dbase(area_table& table, const std::string& path) {
   file_handle file;
   if (!file.open(path, file_handle::mode::read)) fatal_usage("Can't open ", path);
 
@@ -99,7 +99,7 @@ std::int16_t load_area_dbase(area_table& table, const std::string& path) {
   table.set_count(n);
   file.close();
   end_progress_line();
-  return unordered ? static_cast<std::int16_t>(-n) : n;
+  return {n, !unordered};
 }
 
 }  // namespace logxfer

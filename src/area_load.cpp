@@ -18,22 +18,20 @@ std::int16_t load_area_table(area_table& table, const std::string& table_path,
   show_status_line(status::read, table_path);
 
   const bool dbase_form = names_dbase_form(table_path);
-  const std::int16_t result =
+  const area_load_result loaded =
       dbase_form ? load_area_dbase(table, table_path) : load_area_text(table, table_path);
-  const bool unordered = result < 0;
-  const auto n = static_cast<std::int16_t>(unordered ? -result : result);
 
   // An ordered text table is already what the new file would hold.
-  const bool rewrite = dbase_form || unordered;
-  if (unordered) {
+  const bool rewrite = dbase_form || !loaded.ordered;
+  if (!loaded.ordered) {
     show_status_line(status::scramble, table_path);
     // No sort by name here: the sort by whole text alone decides the order, and texts it finds
     // equal are identical.
     show_status_line(status::sort, table_path);
-    sort_area_table(table, n, 0);
+    sort_area_table(table, 0);
   }
-  if (!new_text_path.empty() && rewrite) write_area_text(table, n, new_text_path);
-  return n;
+  if (!new_text_path.empty() && rewrite) write_area_text(table, new_text_path);
+  return loaded.count;
 }
 
 }  // namespace logxfer

@@ -41,10 +41,10 @@ std::uint64_t area_code_number(const char* code) {
   return number << (8 * (area_code_length - i));
 }
 
-std::int16_t find_area(const area_table& table, const char* area_key, std::int16_t lo,
-                       std::int16_t hi) {
+std::int16_t find_area(const area_table& table, const char* area_key) {
   // Each comparison is one of two numbers; the key is made a number once.
-  return search(table.code_numbers(), area_code_number(area_key), lo, hi);
+  return search(table.code_numbers(), area_code_number(area_key), 0,
+                static_cast<std::int16_t>(table.count() - 1));
 }
 
 }  // namespace logxfer

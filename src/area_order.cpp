@@ -39,9 +39,9 @@ int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t 
   return std::strcmp(key(a), key(b));
 }
 
-void sort_area_table(area_table& table, std::int16_t n, std::int16_t sort_key_offset) {
+void sort_area_table(area_table& table, std::int16_t sort_key_offset) {
   assert(sort_key_offset >= 0 && static_cast<std::size_t>(sort_key_offset) <= area_text_max);
-  std::span<area_entry*> pointers = table.pointers(n);
+  std::span<area_entry*> pointers = table.pointers();
   std::sort(pointers.begin(), pointers.end(),
             [sort_key_offset](const area_entry* a, const area_entry* b) {
               return compare_area_entries(a, b, sort_key_offset) < 0;

@@ -36,10 +36,10 @@ void area_table::set_count(std::int16_t n) {
   count_ = n;
 }
 
-std::span<area_entry*> area_table::pointers(std::int16_t n) {
-  assert(has_storage() && n >= 0 && n <= area_places);
+std::span<area_entry*> area_table::pointers() {
+  assert(has_storage());
   code_numbers_stale_ = true;
-  return {entries_, static_cast<std::size_t>(n)};
+  return {entries_, static_cast<std::size_t>(count_)};
 }
 
 const std::uint64_t* area_table::code_numbers() const {

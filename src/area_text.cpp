@@ -26,7 +26,7 @@ std::size_t entry_length(const char* line) {
 
 }  // namespace
 
-std::int16_t load_area_text(area_table& table, const std::string& path) {
+area_load_result load_area_text(area_table& table, const std::string& path) {
   file_handle file;
   if (!file.open(path, file_handle::mode::read)) fatal_usage("Can't open ", path);
   dos_text_reader reader(file);
@@ -49,7 +49,7 @@ std::int16_t load_area_text(area_table& table, const std::string& path) {
   table.set_count(i);
   end_progress_line();
   file.close();
-  return unordered ? static_cast<std::int16_t>(-i) : i;
+  return {i, !unordered};
 }
 
 }  // namespace logxfer

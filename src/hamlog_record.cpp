@@ -67,7 +67,7 @@ const char* portable_part(const char* call_text) {
 }  // namespace
 
 hamlog_record build_hamlog_record(const log_record& record, const log_texts& texts,
-                                  const area_table& table, std::int16_t n) {
+                                  const area_table& table) {
   hamlog_record image;
   image_writer w(image);
   const char qsl[2] = {static_cast<char>(record.byte(log_field::qsl_mark)), '\0'};
@@ -79,7 +79,7 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   }
   // The lookup comes first, so that the entry's text is on its way from memory while the pieces
   // before QTH are put together.
-  const std::int16_t found = find_area(table, area_key, 0, static_cast<std::int16_t>(n - 1));
+  const std::int16_t found = find_area(table, area_key);
   const char* const entry = found >= 0 ? table.text(found) : nullptr;
 
   w.blanks(1);                                 // deletion flag: a present record

@@ -17,9 +17,9 @@ struct hamlog_record {
 };
 
 // Builds the image; the QTH field is the name of the area entry found for the record's area
-// code among the first n entries of the table, or blanks.
+// code in the table, or blanks.
 hamlog_record build_hamlog_record(const log_record& record, const log_texts& texts,
-                                  const area_table& table, std::int16_t n);
+                                  const area_table& table);
 
 // HAMLOG text mode: the image without its deletion flag, as one line on standard output.
 void print_hamlog_line(const hamlog_record& image);

@@ -50,7 +50,6 @@ struct conversion {
   std::string log_path;
   file_handle log_file;
   std::unique_ptr<area_table> table;
-  std::int16_t area_count = 0;
   std::unique_ptr<hamlog_db> db;
 };
 
@@ -63,7 +62,7 @@ void open_station_log(conversion& run) {
 void load_areas(conversion& run, const std::vector<std::string>& args) {
   const std::string new_text_path = run.mode == run_mode::append_rewrite ? args[3] : "";
   run.table = std::make_unique<area_table>();
-  run.area_count = load_area_table(*run.table, args[1], new_text_path);
+  load_area_table(*run.table, args[1], new_text_path);
 }
 
 // What becomes of one non-empty record in the run's mode.
@@ -75,7 +74,7 @@ void convert_record(conversion& run, const log_record& record) {
     return;
   }
   log_long_call(texts.call_text);
-  const hamlog_record image = build_hamlog_record(record, texts, *run.table, run.area_count);
+  const hamlog_record image = build_hamlog_record(record, texts, *run.table);
   if (run.mode == run_mode::hamlog_text) {
     print_hamlog_line(image);
     check_std_out();

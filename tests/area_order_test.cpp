@@ -95,8 +95,8 @@ TEST(SortAreaTable, TwoPassesLeaveWholeTextOrderAndMoveNoEntry) {
   std::vector<const char*> places_before;
   for (std::int16_t i = 0; i < n; ++i) places_before.push_back(table.text(i));
 
-  sort_area_table(table, n, 12);
-  sort_area_table(table, n, 0);
+  sort_area_table(table, 12);
+  sort_area_table(table, 0);
 
   const std::vector<std::string> sorted = {
       "",
@@ -136,9 +136,9 @@ TEST(SortAreaTable, SortByNameFirstChangesNothingOfTheFinalOrder) {
     area_table two_passes, whole_text;
     fill(two_passes, texts);
     fill(whole_text, texts);
-    sort_area_table(two_passes, n, 12);
-    sort_area_table(two_passes, n, 0);
-    sort_area_table(whole_text, n, 0);
+    sort_area_table(two_passes, 12);
+    sort_area_table(two_passes, 0);
+    sort_area_table(whole_text, 0);
     EXPECT_EQ(entries_of(whole_text, n), entries_of(two_passes, n));
 
     temp_dir dir;
@@ -150,10 +150,11 @@ TEST(SortAreaTable, SortByNameFirstChangesNothingOfTheFinalOrder) {
   }
 }
 
-TEST(SortAreaTable, SortsOnlyTheFirstNEntries) {
+TEST(SortAreaTable, SortsOnlyTheEntriesInUse) {
   area_table table;
   fill(table, {"300101", "200101", "100101"});
-  sort_area_table(table, 2, 0);
+  table.set_count(2);
+  sort_area_table(table, 0);
   EXPECT_EQ(entries_of(table, 3), (std::vector<std::string>{"200101", "300101", "100101"}));
 }
 
@@ -171,7 +172,7 @@ TEST(FindArea, FindsEveryCodeOfASortedTable) {
   const auto n = static_cast<std::int16_t>(texts.size());
   for (std::int16_t i = 0; i < n; ++i) {
     const std::string key = texts[i].substr(0, 6);
-    EXPECT_EQ(find_area(table, key.c_str(), 0, static_cast<std::int16_t>(n - 1)), i) << key;
+    EXPECT_EQ(find_area(table, key.c_str()), i) << key;
   }
 }
 
@@ -179,11 +180,13 @@ TEST(FindArea, UnknownCodeOrEmptyTableGivesMinusOne) {
   area_table table;
   fill(table, {"100101A", "200101B", "300101C"});
   for (const char* key : {"000000", "150101", "400101", "10010", ""}) {
-    EXPECT_EQ(find_area(table, key, 0, 2), -1) << key;
+    EXPECT_EQ(find_area(table, key), -1) << key;
   }
-  EXPECT_EQ(find_area(table, "100101", 0, -1), -1);
+  // Entries past the count are not searched.
+  table.set_count(0);
+  EXPECT_EQ(find_area(table, "100101"), -1);
   area_table empty;
-  EXPECT_EQ(find_area(empty, "100101", 0, -1), -1);
+  EXPECT_EQ(find_area(empty, "100101"), -1);
 }
 
 // Letters stand for codes: A is 100101, B 200101, C 300101.
@@ -211,17 +214,16 @@ TEST(FindArea, OfEqualCodesReturnsTheFirstOneTheSearchMeets) {
     area_table table;
     fill(table, texts);
     const std::string key = code_for(c.key);
-    EXPECT_EQ(find_area(table, key.c_str(), 0, static_cast<std::int16_t>(texts.size() - 1)),
-              c.found);
+    EXPECT_EQ(find_area(table, key.c_str()), c.found);
   }
 }
 
 TEST(FindArea, TextShorterThanSixCharactersComparesAsItEnds) {
   area_table table;
   fill(table, {"1234", "123456"});
-  EXPECT_EQ(find_area(table, "1234", 0, 1), 0);
-  EXPECT_EQ(find_area(table, "123456", 0, 1), 1);
-  EXPECT_EQ(find_area(table, "12345", 0, 1), -1);
+  EXPECT_EQ(find_area(table, "1234"), 0);
+  EXPECT_EQ(find_area(table, "123456"), 1);
+  EXPECT_EQ(find_area(table, "12345"), -1);
 }
 
 }  // namespace

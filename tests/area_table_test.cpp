@@ -128,7 +128,7 @@ TEST(LoadAreaTable, NewTextFileIsWrittenForTheDbaseFormOrAnUnorderedTable) {
     area_table again;
     ASSERT_TRUE(again.obtain_storage());
     error_stream_capture err_again(dir);
-    EXPECT_EQ(load_area_text(again, new_path), n);
+    EXPECT_EQ(load_area_text(again, new_path).count, n);
     EXPECT_EQ(entries_of(again, n), expected);
   }
 }
@@ -142,7 +142,7 @@ TEST(LoadAreaTable, EmptyDbaseTableStillGivesAnEmptyNewFile) {
   EXPECT_EQ(err.text(), status_text(status::read, dir / "ALLJA.DBF") + end_of_counter +
                             status_text(status::write, dir / "NEW.TXT") + end_of_counter);
   EXPECT_EQ(read_file(dir / "NEW.TXT"), "");
-  EXPECT_EQ(find_area(table, "100101", 0, -1), -1);
+  EXPECT_EQ(find_area(table, "100101"), -1);
 }
 
 TEST(LoadAreaTable, ShuffledFullTableIsSortedAndEveryCodeFound) {
@@ -165,11 +165,11 @@ TEST(LoadAreaTable, ShuffledFullTableIsSortedAndEveryCodeFound) {
   EXPECT_EQ(entries_of(table, n), sorted);
   for (const std::string& line : lines) {
     const std::string code = line.substr(0, 6);
-    const std::int16_t found = find_area(table, code.c_str(), 0, static_cast<std::int16_t>(n - 1));
+    const std::int16_t found = find_area(table, code.c_str());
     ASSERT_GE(found, 0) << code;
     EXPECT_EQ(table.text(found), line);
   }
-  EXPECT_EQ(find_area(table, "100001", 0, static_cast<std::int16_t>(n - 1)), -1);
+  EXPECT_EQ(find_area(table, "100001"), -1);
 }
 
 TEST(LoadAreaTable, DirectoryAsTableCannotBeOpened) {
@@ -274,18 +274,19 @@ TEST(WriteAreaText, FailuresNameTheNewFile) {
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
   table.set_text(0, "100101TOKYO", 11);
+  table.set_count(1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fatal_error e = fatal_error_of([&] {
       rigged_fault fault(c.fail_at);
-      write_area_text(table, 1, dir / "NEW.TXT");
+      write_area_text(table, dir / "NEW.TXT");
     });
     EXPECT_EQ(e.message, c.message);
     EXPECT_EQ(e.name, dir / "NEW.TXT");
     // A file that did not get every line is not left to be loaded as a table later.
     EXPECT_FALSE(std::filesystem::exists(dir / "NEW.TXT"));
   }
-  const fatal_error e = fatal_error_of([&] { write_area_text(table, 1, dir / "NO/NEW.TXT"); });
+  const fatal_error e = fatal_error_of([&] { write_area_text(table, dir / "NO/NEW.TXT"); });
   EXPECT_EQ(e.message, "Can't open ");
   EXPECT_EQ(e.name, dir / "NO/NEW.TXT");
 }

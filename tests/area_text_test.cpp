@@ -56,9 +56,9 @@ TEST(LoadAreaText, EachLineGivesItsFirst34Characters) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
     error_stream_capture err(dir);
-    const load_result r = split(load_area_text(table, dir / "ALLJA.TXT"));
-    EXPECT_EQ(r.n, table.count());
-    EXPECT_EQ(entries_of(table, r.n), c.entries);
+    const area_load_result r = load_area_text(table, dir / "ALLJA.TXT");
+    EXPECT_EQ(r.count, table.count());
+    EXPECT_EQ(entries_of(table, r.count), c.entries);
   }
 }
 
@@ -94,9 +94,10 @@ TEST(LoadAreaText, OrderCheckComparesSixCharactersUnsigned) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
     error_stream_capture err(dir);
-    const std::int16_t result = load_area_text(table, dir / "ALLJA.TXT");
+    const area_load_result result = load_area_text(table, dir / "ALLJA.TXT");
     const auto n = static_cast<std::int16_t>(c.lines.size());
-    EXPECT_EQ(result, c.ordered ? n : -n);
+    EXPECT_EQ(result.count, n);
+    EXPECT_EQ(result.ordered, c.ordered);
     // The check only reports: the entries stay in file order.
     EXPECT_EQ(entries_of(table, n), c.lines);
   }
@@ -129,7 +130,7 @@ TEST(LoadAreaText, SevenThousandNineHundredNinetyNineLinesLoad) {
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
   error_stream_capture err(dir);
-  EXPECT_EQ(load_area_text(table, dir / "ALLJA.TXT"), 7999);
+  EXPECT_EQ(load_area_text(table, dir / "ALLJA.TXT").count, 7999);
   EXPECT_EQ(entries_of(table, 7999), lines);
 }
 

@@ -21,13 +21,12 @@ std::string piece(const char* text, std::size_t width) {
 }
 
 // The image by the plain rule, piece by piece.
-std::string reference_image(const log_record& r, const log_texts& t, const area_table& table,
-                            std::int16_t n) {
+std::string reference_image(const log_record& r, const log_texts& t, const area_table& table) {
   const auto byte = [&r](std::size_t offset) { return r.bytes[offset]; };
   char key[8] = {};
   std::memcpy(key, r.bytes + 52, strnlen(reinterpret_cast<const char*>(r.bytes + 52), 6));
   const char qsl[2] = {static_cast<char>(byte(51)), '\0'};
-  const std::int16_t found = find_area(table, key, 0, static_cast<std::int16_t>(n - 1));
+  const std::int16_t found = find_area(table, key);
   std::string qth(28, ' ');
   if (found >= 0 && std::strlen(table.text(found)) > 6) qth = piece(table.text(found) + 6, 28);
   const char* text = reinterpret_cast<const char*>(r.bytes);
@@ -55,7 +54,7 @@ class HamlogImagePieces : public ::testing::Test {
     for (std::size_t i = 0; i < texts.size(); ++i) {
       table_.set_text(static_cast<std::int16_t>(i), texts[i].data(), texts[i].size());
     }
-    n_ = static_cast<std::int16_t>(texts.size());
+    table_.set_count(static_cast<std::int16_t>(texts.size()));
   }
 
   // A record of printable bytes in every place, with the area code given.
@@ -74,13 +73,11 @@ class HamlogImagePieces : public ::testing::Test {
 
   void expect_same_image(const log_record& r, const std::string& what) {
     const log_texts t = decode_log_record(r);
-    const hamlog_record image = build_hamlog_record(r, t, table_, n_);
-    EXPECT_EQ(std::string(image.bytes, hamlog_record_size), reference_image(r, t, table_, n_))
-        << what;
+    const hamlog_record image = build_hamlog_record(r, t, table_);
+    EXPECT_EQ(std::string(image.bytes, hamlog_record_size), reference_image(r, t, table_)) << what;
   }
 
   area_table table_;
-  std::int16_t n_ = 0;
 };
 
 TEST_F(HamlogImagePieces, AZeroByteAnywhereInTheRecordBlanksTheRestOfItsPieceOnly) {

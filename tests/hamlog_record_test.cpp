@@ -32,7 +32,7 @@ class HamlogRecordTest : public ::testing::Test {
                                               "100301ABCDEFGHIJKLMNOPQRSTUVWXYZ12\r\n"
                                               "100401\x93\x8c\x8b\x9e\r\n";
     table_ = std::make_unique<area_table>();
-    n_ = load_area_table(*table_, path_, "");
+    load_area_table(*table_, path_, "");
   }
   static void TearDownTestSuite() {
     table_.reset();
@@ -43,7 +43,7 @@ class HamlogRecordTest : public ::testing::Test {
     std::string bytes = fixtures::make_log_record(f);
     log_record record;
     std::memcpy(record.bytes, bytes.data(), log_record_size);
-    hamlog_record image = build_hamlog_record(record, decode_log_record(record), *table_, n_);
+    hamlog_record image = build_hamlog_record(record, decode_log_record(record), *table_);
     return std::string(image.bytes, hamlog_record_size);
   }
 
@@ -51,11 +51,10 @@ class HamlogRecordTest : public ::testing::Test {
 
   static inline std::string path_;
   static inline std::unique_ptr<area_table> table_;
-  static inline std::int16_t n_ = 0;
 };
 
 TEST_F(HamlogRecordTest, WholeImageOfAContact) {
-  EXPECT_EQ(n_, 5);
+  EXPECT_EQ(table_->count(), 5);
   EXPECT_EQ(image_of(contact()), " JX1ABC   9210211234J59957914. CW 100101TARO        " +
                                      std::string("SAMPLE CITY") + std::string(17, ' ') +
                                      std::string(6, ' ') + "J" + "HELLO WORLD " +
