@@ -24,11 +24,9 @@ namespace {
 using namespace logxfer;
 using fuzzing::check_loaded_table;
 
-// Offsets of the image fields the checks look at.
-constexpr std::size_t code_offset = hamlog_field_offset(8);
-constexpr std::size_t qth_offset = hamlog_field_offset(10);
-constexpr std::size_t qth_width = hamlog_fields[10].length;
-static_assert(code_offset == 34 && qth_offset == 52 && qth_width == 28);
+// The image fields the checks look at.
+constexpr hamlog_place code_place = hamlog_field_place("CODE");
+constexpr hamlog_place qth_place = hamlog_field_place("QTH");
 
 // At most this many entries, so that one input stays quick to run.
 constexpr std::int16_t max_entries = 200;
@@ -63,21 +61,22 @@ std::string padded(std::string_view text, std::size_t width) {
 
 void check_image(const hamlog_record& image, const log_record& record, const area_table& table,
                  std::int16_t n) {
-  static_assert(sizeof image.bytes == 135);
+  static_assert(sizeof image.bytes == hamlog_record_size);
   FUZZ_CHECK(std::memchr(image.bytes, '\0', sizeof image.bytes) == nullptr);
   FUZZ_CHECK(image.bytes[0] == ' ');
 
   const char* code_field = record.text(log_field::area_code);
   const std::string key(code_field, strnlen(code_field, log_field::area_code.width));
-  FUZZ_CHECK(std::string_view(image.bytes + code_offset, 6) == padded(key, 6));
+  FUZZ_CHECK(std::string_view(image.bytes + code_place.offset, code_place.length) ==
+             padded(key, code_place.length));
 
   // A plain search of every entry tells whether the table holds the code.
   bool held = false;
   for (std::int16_t i = 0; i < n; ++i)
     held = held || compare_area_codes(table.text(i), key.c_str()) == 0;
-  const std::string_view qth(image.bytes + qth_offset, qth_width);
+  const std::string_view qth(image.bytes + qth_place.offset, qth_place.length);
   if (!held) {
-    FUZZ_CHECK(qth == std::string(qth_width, ' '));
+    FUZZ_CHECK(qth == std::string(qth_place.length, ' '));
     return;
   }
   bool matches_an_entry = false;
@@ -85,7 +84,7 @@ void check_image(const hamlog_record& image, const log_record& record, const are
     const std::string_view entry = table.text(i);
     if (compare_area_codes(entry.data(), key.c_str()) != 0) continue;
     const std::string_view name = entry.size() > 6 ? entry.substr(6) : std::string_view();
-    matches_an_entry = matches_an_entry || qth == padded(name, qth_width);
+    matches_an_entry = matches_an_entry || qth == padded(name, qth_place.length);
   }
   FUZZ_CHECK(matches_an_entry);
 }
