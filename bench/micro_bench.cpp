@@ -107,7 +107,8 @@ void listing_line(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const std::size_t k = i++ % all.size();
-    print_listing_line(texts[k], all[k]);
+    char line[listing_line_max];
+    std_out().write(line, format_listing_line(texts[k], all[k], line));
   }
 }
 BENCHMARK(listing_line);

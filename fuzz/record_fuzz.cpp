@@ -1,14 +1,17 @@
 // Fuzz target: one 64-byte station log record through decoding, the listing line and the HAMLOG
-// record image, against an area table made of the rest of the input.
+// record image and text line, against an area table made of the rest of the input, all in
+// memory.
 //
 // Input: the record (bytes 0-63; a shorter input is filled up with zero bytes), then area table
 // entries, one per LF-ended piece, which are sorted as the loader sorts an unordered table.
 //
-// Invariants: the decoded texts have their fixed lengths; the image is 135 characters with no
-// zero byte, a blank deletion flag, the record's area code in CODE and, in QTH, the name of an
-// entry with that code exactly when the table holds one.
+// Invariants: the decoded texts have their fixed lengths; the listing line is the printf line of
+// its texts; the image is 135 characters with no zero byte, a blank deletion flag, the record's
+// area code in CODE and, in QTH, the name of an entry with that code exactly when the table
+// holds one; the text line is the image without its deletion flag, then a line feed.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -42,6 +45,25 @@ std::int16_t fill_table(area_table& table, std::string_view rest) {
   table.set_count(n);
   sort_area_table(table, 0);
   return n;
+}
+
+void check_listing_line(const log_texts& t, const log_record& record) {
+  char line[listing_line_max];
+  const std::size_t n = format_listing_line(t, record, line);
+  char model[listing_line_max + 1];
+  const int m =
+      std::snprintf(model, sizeof model, "%s%s%s%s%s%s\n", t.serial_text, t.call_text, t.date_text,
+                    t.time_text, t.freq_text, record.text(log_field::mode_letter));
+  FUZZ_CHECK(m >= 0 && static_cast<std::size_t>(m) == n);
+  FUZZ_CHECK(std::string_view(line, n) == std::string_view(model, n));
+}
+
+void check_text_line(const hamlog_record& image) {
+  char line[hamlog_line_size];
+  FUZZ_CHECK(format_hamlog_line(image, line) == hamlog_line_size);
+  FUZZ_CHECK(std::string_view(line, hamlog_line_size - 1) ==
+             std::string_view(image.bytes + 1, hamlog_record_size - 1));
+  FUZZ_CHECK(line[hamlog_line_size - 1] == '\n');
 }
 
 void check_texts(const log_texts& t) {
@@ -92,7 +114,6 @@ void check_image(const hamlog_record& image, const log_record& record, const are
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzing::quiet_standard_streams();
   log_record record;
   std::memcpy(record.bytes, data, std::min(size, log_record_size));
   record.bytes[log_record_size] = 0;
@@ -108,9 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const log_texts texts = decode_log_record(record);
   check_texts(texts);
-  print_listing_line(texts, record);
+  check_listing_line(texts, record);
   const hamlog_record image = build_hamlog_record(record, texts, table);
   check_image(image, record, table, n);
-  print_hamlog_line(image);
+  check_text_line(image);
   return 0;
 }

@@ -61,7 +61,7 @@ long read_record(file_handle& file, unsigned char (&record)[record_buffer_size],
 
 }  // namespace
 
-area_load_result load_area_dbase(area_table& table, const std::string& path) {
+area_load_result load_area_dbase(area_table& table, const std::string& path, progress_sink& shown) {
   file_handle file;
   if (!file.open(path, file_handle::mode::read)) fatal_usage("Can't open ", path);
 
@@ -83,7 +83,7 @@ area_load_result load_area_dbase(area_table& table, const std::string& path) {
   bool unordered = false;
   unsigned char record[record_buffer_size];
   for (std::uint32_t r = 0; r < record_count; ++r) {
-    show_progress(static_cast<long>(r) + 1);
+    shown.progress(static_cast<long>(r) + 1);
     const long got = read_record(file, record, record_length);
     if (got < 0) fatal_usage("Can't read ", path);
     // The end of the file, or a piece shorter than a record (the 0x1A mark behind the last
@@ -98,7 +98,7 @@ area_load_result load_area_dbase(area_table& table, const std::string& path) {
   }
   table.set_count(n);
   file.close();
-  end_progress_line();
+  shown.end_progress_line();
   return {n, !unordered};
 }
 

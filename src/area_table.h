@@ -14,6 +14,8 @@
 
 namespace logxfer {
 
+class progress_sink;
+
 // An entry is a text of at most 34 characters ended by a zero byte: characters 0-5 are the area
 // code (the key of the order check, of the sort and of the lookup), 6-33 the area name. A text
 // is shorter when its line or record gives fewer characters; it is never padded.
@@ -81,9 +83,10 @@ class area_table {
 // Loads the area table from table_path, sorts it when it is out of order, and writes the new
 // area text file when new_text_path is not empty and the table came from the dBASE form or had
 // to be sorted. Returns the entry count n, which the table keeps too, entries 0 to n - 1 in code
-// order. Every failure ends the run through fatal_usage.
+// order. The status lines and progress counters go to shown. Every failure ends the run through
+// fatal_usage.
 std::int16_t load_area_table(area_table& table, const std::string& table_path,
-                             const std::string& new_text_path);
+                             const std::string& new_text_path, progress_sink& shown);
 
 // The form is chosen by the third character from the end of the path alone: d or D selects
 // the dBASE form, anything else (a path of fewer than three characters too) the text form.
@@ -96,9 +99,9 @@ struct area_load_result {
   bool ordered;
 };
 
-// The two loaders fill the table from entry 0 on.
-area_load_result load_area_text(area_table& table, const std::string& path);
-area_load_result load_area_dbase(area_table& table, const std::string& path);
+// The two loaders fill the table from entry 0 on, with a progress counter on shown.
+area_load_result load_area_text(area_table& table, const std::string& path, progress_sink& shown);
+area_load_result load_area_dbase(area_table& table, const std::string& path, progress_sink& shown);
 
 // Compares two area codes as the order check and the lookup do: at most 6 characters, up to
 // the end of the shorter text, bytes as unsigned values.
@@ -124,8 +127,9 @@ void sort_area_table(area_table& table, std::int16_t sort_key_offset);
 std::int16_t find_area(const area_table& table, const char* area_key);
 
 // Writes the table to a new DOS text file, one line per entry, with the "Write:" status line and
-// a progress counter. A file that could not be written whole is removed again before "File write
-// err" is reported.
-void write_area_text(const area_table& table, const std::string& new_text_path);
+// a progress counter on shown. A file that could not be written whole is removed again before
+// "File write err" is reported.
+void write_area_text(const area_table& table, const std::string& new_text_path,
+                     progress_sink& shown);
 
 }  // namespace logxfer

@@ -26,7 +26,7 @@ std::size_t entry_length(const char* line) {
 
 }  // namespace
 
-area_load_result load_area_text(area_table& table, const std::string& path) {
+area_load_result load_area_text(area_table& table, const std::string& path, progress_sink& shown) {
   file_handle file;
   if (!file.open(path, file_handle::mode::read)) fatal_usage("Can't open ", path);
   dos_text_reader reader(file);
@@ -35,7 +35,7 @@ area_load_result load_area_text(area_table& table, const std::string& path) {
   bool unordered = false;
   char line[line_buffer_size];
   for (;;) {
-    show_progress(i);
+    shown.progress(i);
     if (!reader.read_line(line, line_buffer_size)) {
       // The end of the file ends the table; a failed read would cut it short unseen.
       if (reader.failed()) fatal_usage("Can't read ", path);
@@ -47,7 +47,7 @@ area_load_result load_area_text(area_table& table, const std::string& path) {
     if (i == area_places) fatal_usage("Too many data.  max \"8000\"", "");
   }
   table.set_count(i);
-  end_progress_line();
+  shown.end_progress_line();
   file.close();
   return {i, !unordered};
 }

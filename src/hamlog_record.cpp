@@ -6,8 +6,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "console.h"
-
 namespace logxfer {
 
 namespace {
@@ -163,12 +161,10 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   return image;
 }
 
-void print_hamlog_line(const hamlog_record& image) {
-  // The line and its end in one write.
-  char line[hamlog_record_size];
-  std::memcpy(line, image.bytes + 1, hamlog_record_size - 1);
-  line[hamlog_record_size - 1] = '\n';
-  std_out().write(line, hamlog_record_size);
+std::size_t format_hamlog_line(const hamlog_record& image, char* out) {
+  std::memcpy(out, image.bytes + 1, hamlog_record_size - 1);
+  out[hamlog_line_size - 1] = '\n';
+  return hamlog_line_size;
 }
 
 }  // namespace logxfer

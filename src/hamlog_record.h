@@ -21,7 +21,9 @@ struct hamlog_record {
 hamlog_record build_hamlog_record(const log_record& record, const log_texts& texts,
                                   const area_table& table);
 
-// HAMLOG text mode: the image without its deletion flag, as one line on standard output.
-void print_hamlog_line(const hamlog_record& image);
+// HAMLOG text mode: the image without its deletion flag, then a line feed.
+inline constexpr std::size_t hamlog_line_size = hamlog_record_size;
+// Writes the line of the image into out, hamlog_line_size bytes; returns that size.
+std::size_t format_hamlog_line(const hamlog_record& image, char* out);
 
 }  // namespace logxfer

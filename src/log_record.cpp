@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "console.h"
 #include "decimal_text.h"
 
 namespace logxfer {
@@ -137,12 +136,10 @@ log_texts decode_log_record(const log_record& record) {
   return t;
 }
 
-void print_listing_line(const log_texts& texts, const log_record& record) {
-  // The line of the format "%s%s%s%s%s%s\n", put together here and handed on in one write.
+std::size_t format_listing_line(const log_texts& texts, const log_record& record, char* out) {
   // Each text ends at its zero byte; the record's text at the latest at the end of the record,
   // where the record buffer holds its zero byte.
-  char line[sizeof texts + log_record_size + 1];
-  char* p = line;
+  char* p = out;
   const auto append = [&p](const char* text, std::size_t most) {
     const std::size_t n = strnlen(text, most);
     std::memcpy(p, text, n);
@@ -155,7 +152,7 @@ void print_listing_line(const log_texts& texts, const log_record& record) {
   append(texts.freq_text, sizeof texts.freq_text);
   append(record.text(log_field::mode_letter), log_record_size - log_field::mode_letter.offset);
   *p++ = '\n';
-  std_out().write(line, static_cast<std::size_t>(p - line));
+  return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace logxfer

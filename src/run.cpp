@@ -62,21 +62,23 @@ void open_station_log(conversion& run) {
 void load_areas(conversion& run, const std::vector<std::string>& args) {
   const std::string new_text_path = run.mode == run_mode::append_rewrite ? args[3] : "";
   run.table = std::make_unique<area_table>();
-  load_area_table(*run.table, args[1], new_text_path);
+  load_area_table(*run.table, args[1], new_text_path, console_progress());
 }
 
 // What becomes of one non-empty record in the run's mode.
 void convert_record(conversion& run, const log_record& record) {
   const log_texts texts = decode_log_record(record);
   if (run.mode == run_mode::listing) {
-    print_listing_line(texts, record);
+    char line[listing_line_max];
+    std_out().write(line, format_listing_line(texts, record, line));
     check_std_out();
     return;
   }
   log_long_call(texts.call_text);
   const hamlog_record image = build_hamlog_record(record, texts, *run.table);
   if (run.mode == run_mode::hamlog_text) {
-    print_hamlog_line(image);
+    char line[hamlog_line_size];
+    std_out().write(line, format_hamlog_line(image, line));
     check_std_out();
   } else {
     append_hamlog_record(*run.db, image);

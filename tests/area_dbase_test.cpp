@@ -29,7 +29,7 @@ loaded load_dbase(const std::string& bytes) {
   area_table table;
   EXPECT_TRUE(table.obtain_storage());
   error_stream_capture err(dir);
-  const area_load_result r = load_area_dbase(table, dir / "ALLJA.DBF");
+  const area_load_result r = load_area_dbase(table, dir / "ALLJA.DBF", console_progress());
   EXPECT_EQ(r.count, table.count());
   return {r, entries_of(table, r.count), err.text()};
 }
@@ -186,7 +186,8 @@ TEST(LoadAreaDbase, HeaderCountOf8000OrMoreIsRefusedBeforeAnyRecordIsRead) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
     error_stream_capture err(dir);
-    const fatal_error e = fatal_error_of([&] { load_area_dbase(table, dir / "ALLJA.DBF"); });
+    const fatal_error e =
+        fatal_error_of([&] { load_area_dbase(table, dir / "ALLJA.DBF", console_progress()); });
     EXPECT_EQ(e.message, "Too many data.  max \"8000\"");
     EXPECT_EQ(e.name, "");
     EXPECT_EQ(err.text(), "");
@@ -198,7 +199,7 @@ TEST(LoadAreaDbase, MissingFileOrDirectoryCannotBeOpened) {
   for (const std::string& path : {dir / "MISSING.DBF", dir.path()}) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
-    const fatal_error e = fatal_error_of([&] { load_area_dbase(table, path); });
+    const fatal_error e = fatal_error_of([&] { load_area_dbase(table, path, console_progress()); });
     EXPECT_EQ(e.message, "Can't open ");
     EXPECT_EQ(e.name, path);
   }

@@ -145,7 +145,7 @@ TEST(SortAreaTable, SortByNameFirstChangesNothingOfTheFinalOrder) {
     write_file(dir / "ALLJA.TXT", dos(lines_text(texts)));
     area_table loaded;
     error_stream_capture err(dir);
-    ASSERT_EQ(load_area_table(loaded, dir / "ALLJA.TXT", ""), n);
+    ASSERT_EQ(load_area_table(loaded, dir / "ALLJA.TXT", "", console_progress()), n);
     EXPECT_EQ(entries_of(loaded, n), entries_of(two_passes, n));
   }
 }

@@ -68,15 +68,15 @@ class AreaWriters : public ::testing::Test {
   };
 
   loaded load(const std::string& path,
-              area_load_result (*loader)(area_table&, const std::string&)) {
+              area_load_result (*loader)(area_table&, const std::string&, progress_sink&)) {
     error_stream_capture quiet(dir);
     loaded out;
     area_table raw;
     EXPECT_TRUE(raw.obtain_storage());
-    out.raw_result = loader(raw, path);
+    out.raw_result = loader(raw, path, console_progress());
     out.raw = entries_of(raw, out.raw_result.count);
     area_table table;
-    const std::int16_t n = load_area_table(table, path, "");
+    const std::int16_t n = load_area_table(table, path, "", console_progress());
     out.ordered = entries_of(table, n);
     return out;
   }

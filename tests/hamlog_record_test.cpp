@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "console.h"
 #include "fixtures.h"
 #include "sample_contact.h"
 
@@ -48,7 +49,8 @@ class HamlogRecordTest : public ::testing::Test {
                                               "100301ABCDEFGHIJKLMNOPQRSTUVWXYZ12\r\n"
                                               "100401\x93\x8c\x8b\x9e\r\n";
     table_ = std::make_unique<area_table>();
-    load_area_table(*table_, path_, "");
+    memory_progress quiet;
+    load_area_table(*table_, path_, "", quiet);
   }
   static void TearDownTestSuite() {
     table_.reset();
@@ -85,6 +87,17 @@ TEST_F(HamlogRecordTest, WholeImageOfAContact) {
   std::string expected = " ";
   for (const hamlog_field& f : hamlog_fields) expected += padded(fields.at(f.name), f.length);
   EXPECT_EQ(image_of(contact()), expected);
+}
+
+TEST_F(HamlogRecordTest, TextLineIsTheImageWithoutItsDeletionFlag) {
+  log_fields f = contact();
+  f.reports = "59\n57 ";  // a line feed of the record's own stays one byte here
+  const std::string image = image_of(f);
+  hamlog_record record;
+  std::memcpy(record.bytes, image.data(), hamlog_record_size);
+  char line[hamlog_line_size];
+  ASSERT_EQ(format_hamlog_line(record, line), hamlog_line_size);
+  EXPECT_EQ(std::string(line, hamlog_line_size), image.substr(1) + "\n");
 }
 
 // Each case changes the contact and names the fields of the image that must change, with the

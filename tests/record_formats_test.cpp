@@ -138,7 +138,7 @@ TEST(RecordFormats, DateTextIsPrintfSixColumnsCutToSix) {
   }
 }
 
-TEST(RecordFormats, ListingLineIsThePrintfLineWithDosLineEnds) {
+TEST(RecordFormats, ListingLineIsThePrintfLineAndGoesOutWithDosLineEnds) {
   std::vector<log_fields> contacts;
   for (int i = 0; i < 40; ++i) {
     log_fields f;
@@ -163,11 +163,16 @@ TEST(RecordFormats, ListingLineIsThePrintfLineWithDosLineEnds) {
   for (const log_fields& f : contacts) {
     const log_record r = record_from(f);
     const log_texts t = decode_log_record(r);
-    print_listing_line(t, r);
-    char line[256];
-    std::snprintf(line, sizeof line, "%s%s%s%s%s%s\n", t.serial_text, t.call_text, t.date_text,
-                  t.time_text, t.freq_text, r.text(log_field::mode_letter));
-    expected += dos(line);
+    char line[listing_line_max];
+    const std::size_t n = format_listing_line(t, r, line);
+    char printf_line[256];
+    std::snprintf(printf_line, sizeof printf_line, "%s%s%s%s%s%s\n", t.serial_text, t.call_text,
+                  t.date_text, t.time_text, t.freq_text, r.text(log_field::mode_letter));
+    EXPECT_EQ(std::string(line, n), printf_line);
+    // As the driver writes it: standard output is a text stream, and every line feed in the
+    // line, the record's own too, goes out as CR LF.
+    std_out().write(line, n);
+    expected += dos(printf_line);
   }
   EXPECT_EQ(out.text(), expected);
 }
