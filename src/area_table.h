@@ -14,7 +14,7 @@
 
 namespace logxfer {
 
-class progress_sink;
+class progress_sink;  // where the loaders show their progress, console.h
 
 // An entry is a text of at most 34 characters ended by a zero byte: characters 0-5 are the area
 // code (the key of the order check, of the sort and of the lookup), 6-33 the area name. A text

@@ -39,6 +39,7 @@ void show_status_line(const char* format, const std::string& path);
 void show_progress(long count);
 // Ends a progress counter's line and leaves one empty line.
 void end_progress_line();
+
 // Where a piece of work (loading the area table, writing it out) shows its status lines and
 // progress counters: the error stream in a run, memory in a test or a fuzz target.
 class progress_sink {

@@ -2,7 +2,7 @@
 // fields of a HAMLOG database record, each piece cut or blank-padded to its exact width.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
 #include "area_table.h"
 #include "hamlog_fields.h"
