@@ -107,7 +107,8 @@ void listing_line(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const std::size_t k = i++ % all.size();
-    print_listing_line(texts[k], all[k]);
+    char line[listing_line_max];
+    std_out().write(line, format_listing_line(texts[k], all[k], line));
   }
 }
 BENCHMARK(listing_line);
@@ -120,7 +121,7 @@ void record_image(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const std::size_t k = i++ % all.size();
-    hamlog_record image = build_hamlog_record(all[k], texts[k], t, full_table);
+    hamlog_record image = build_hamlog_record(all[k], texts[k], t);
     benchmark::DoNotOptimize(image);
   }
 }
@@ -142,7 +143,7 @@ void find_area_in_full_table(benchmark::State& state) {
   }
   std::size_t i = 0;
   for (auto _ : state) {
-    std::int16_t found = find_area(t, keys[i++ % keys.size()].c_str(), 0, full_table - 1);
+    std::int16_t found = find_area(t, keys[i++ % keys.size()].c_str());
     benchmark::DoNotOptimize(found);
   }
 }

@@ -80,28 +80,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const model_table model = model_of(data, size);
 
   area_table& raw = shared_table(0);
-  std::int16_t result = 0;
+  area_load_result result{};
   try {
-    result = load_area_dbase(raw, path);
+    memory_progress shown;
+    result = load_area_dbase(raw, path, shown);
   } catch (const fatal_error& e) {
     FUZZ_CHECK(e.message == "Too many data.  max \"8000\"" && e.name.empty());
     FUZZ_CHECK(model.refused);
     return 0;
   }
   FUZZ_CHECK(!model.refused);
-  const std::int16_t n = static_cast<std::int16_t>(result < 0 ? -result : result);
+  const std::int16_t n = result.count;
   FUZZ_CHECK(entries_of(raw, n) == model.entries);
-  FUZZ_CHECK((result >= 0) == model.ordered);
+  FUZZ_CHECK(result.ordered == model.ordered);
+  FUZZ_CHECK(raw.count() == n);
 
   area_table& table = shared_table(1);
-  const std::int16_t loaded = load_area_table(table, path, new_path);
+  memory_progress shown_by_table;
+  const std::int16_t loaded = load_area_table(table, path, new_path, shown_by_table);
   FUZZ_CHECK(loaded == n);
   check_loaded_table(table, loaded);
   FUZZ_CHECK(same_entries(entries_of(table, loaded), model.entries));
 
   FUZZ_CHECK(file_exists(new_path));
   if (fit_text_lines(model.entries)) {
-    const std::int16_t reread = load_area_text(raw, new_path);
+    memory_progress shown_again;
+    const std::int16_t reread = load_area_text(raw, new_path, shown_again).count;
     FUZZ_CHECK(reread == loaded);
     FUZZ_CHECK(entries_of(raw, reread) == entries_of(table, loaded));
   }

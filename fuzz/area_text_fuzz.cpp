@@ -7,8 +7,10 @@
 // lines of at most 127 characters, entries cut after 34 characters); an 8,000th entry is the one
 // fatal error; the order flag is the model's; load_area_table gives the same entries in code
 // order, find_area finds every code, and the new area text file is written exactly when the
-// table was out of order and reads back as the sorted table.
+// table was out of order and reads back as the sorted table. The loader shows its progress
+// counter through the sink it is given, once before each line it reads.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,18 @@ model_table model_of(std::string_view raw) {
 
 const std::string too_many = "Too many data.  max \"8000\"";
 
+// What the text loader shows for n entries: the count loaded so far before each read, from 0
+// to n, then the end of the counter line.
+std::string counters_before_each_read(std::int16_t n) {
+  std::string out;
+  char one[32];
+  for (int i = 0; i <= n; ++i) {
+    std::snprintf(one, sizeof one, "\x1b[6D%6d", i);
+    out += one;
+  }
+  return out + "\n\n";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,28 +90,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const model_table model = model_of(std::string_view(reinterpret_cast<const char*>(data), size));
 
   area_table& raw = shared_table(0);
-  std::int16_t result = 0;
+  area_load_result result{};
+  memory_progress shown;
   try {
-    result = load_area_text(raw, path);
+    result = load_area_text(raw, path, shown);
   } catch (const fatal_error& e) {
     FUZZ_CHECK(e.message == too_many && e.name.empty());
     FUZZ_CHECK(model.entries.size() >= static_cast<std::size_t>(area_places));
     return 0;
   }
-  const std::int16_t n = static_cast<std::int16_t>(result < 0 ? -result : result);
+  const std::int16_t n = result.count;
   FUZZ_CHECK(entries_of(raw, n) == model.entries);
-  FUZZ_CHECK((result >= 0) == model.ordered);
+  FUZZ_CHECK(result.ordered == model.ordered);
   FUZZ_CHECK(raw.count() == n);
+  FUZZ_CHECK(shown.text() == counters_before_each_read(n));
 
   area_table& table = shared_table(1);
-  const std::int16_t loaded = load_area_table(table, path, new_path);
+  memory_progress shown_by_table;
+  const std::int16_t loaded = load_area_table(table, path, new_path, shown_by_table);
   FUZZ_CHECK(loaded == n);
   check_loaded_table(table, loaded);
   FUZZ_CHECK(same_entries(entries_of(table, loaded), model.entries));
 
   FUZZ_CHECK(file_exists(new_path) == !model.ordered);
   if (file_exists(new_path)) {
-    const std::int16_t reread = load_area_text(raw, new_path);
+    memory_progress shown_again;
+    const std::int16_t reread = load_area_text(raw, new_path, shown_again).count;
     FUZZ_CHECK(reread == loaded);
     FUZZ_CHECK(entries_of(raw, reread) == entries_of(table, loaded));
   }

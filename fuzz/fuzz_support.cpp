@@ -93,6 +93,7 @@ std::vector<std::string> entries_of(const area_table& table, std::int16_t n) {
 
 void check_loaded_table(const area_table& table, std::int16_t n) {
   FUZZ_CHECK(n >= 0 && n <= area_entries_max);
+  FUZZ_CHECK(table.count() == n);
   for (std::int16_t i = 0; i < n; ++i) {
     FUZZ_CHECK(std::strlen(table.text(i)) <= area_text_max);
     if (i > 0) FUZZ_CHECK(compare_area_codes(table.text(i - 1), table.text(i)) <= 0);
@@ -100,7 +101,7 @@ void check_loaded_table(const area_table& table, std::int16_t n) {
   for (std::int16_t i = 0; i < n; ++i) {
     char key[area_code_length + 1] = {};
     std::memcpy(key, table.text(i), strnlen(table.text(i), area_code_length));
-    const std::int16_t found = find_area(table, key, 0, static_cast<std::int16_t>(n - 1));
+    const std::int16_t found = find_area(table, key);
     FUZZ_CHECK(found >= 0 && found < n);
     FUZZ_CHECK(compare_area_codes(table.text(found), key) == 0);
   }

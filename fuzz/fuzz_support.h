@@ -37,8 +37,8 @@ area_table& shared_table(int which);
 // Entries 0 to n - 1 of a table as texts.
 std::vector<std::string> entries_of(const area_table& table, std::int16_t n);
 
-// What load_area_table promises of the table it returns: n is within the limit, every entry is
-// at most 34 characters, the entries are in code order, and find_area over entries 0 to n - 1
+// What load_area_table promises of the table it returns: n is within the limit and the table's
+// count, every entry is at most 34 characters, the entries are in code order, and find_area
 // finds every code the table holds.
 void check_loaded_table(const area_table& table, std::int16_t n);
 

@@ -20,6 +20,7 @@
 #include "area_table.h"
 #include "console.h"
 #include "dos_io.h"
+#include "le_bytes.h"
 
 namespace logxfer {
 
@@ -38,49 +39,43 @@ constexpr std::size_t entry_text_offset = 1;
 // passed over, so that the next read starts at the next record.
 constexpr std::size_t record_buffer_size = 256;
 
-std::uint16_t get_u16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t get_u32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(get_u16(p)) | static_cast<std::uint32_t>(get_u16(p + 2)) << 16;
-}
-
-// Reads n bytes into out, the first record_buffer_size of them only when out is the record
-// buffer and n is longer. Returns the count delivered, fewer than n only at the end of the file,
-// or -1 when a read fails.
-long read_bytes(file_handle& file, unsigned char* out, std::size_t out_size, std::size_t n) {
+// Reads one record: record_length bytes, of a longer record the first record_buffer_size of them
+// into the record buffer and the rest passed over. Returns the count read, fewer than
+// record_length only at the end of the file, or -1 when a read fails.
+long read_record(file_handle& file, unsigned char (&record)[record_buffer_size],
+                 std::size_t record_length) {
+  const std::size_t kept = std::min(record_length, sizeof record);
+  const long got = file.read_fully(record, kept);
+  if (got != static_cast<long>(kept)) return got;
+  std::size_t done = kept;
   unsigned char passed_over[record_buffer_size];
-  std::size_t done = 0;
-  while (done < n) {
-    const bool in_out = done < out_size;
-    unsigned char* into = in_out ? out + done : passed_over;
-    const std::size_t room = in_out ? out_size - done : sizeof passed_over;
-    const long got = file.read(into, std::min(room, n - done));
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+  while (done < record_length) {
+    const std::size_t piece = std::min(sizeof passed_over, record_length - done);
+    const long more = file.read_fully(passed_over, piece);
+    if (more < 0) return -1;
+    done += static_cast<std::size_t>(more);
+    if (static_cast<std::size_t>(more) < piece) break;
   }
   return static_cast<long>(done);
 }
 
 }  // namespace
 
-std::int16_t load_area_dbase(area_table& table, const std::string& path) {
+area_load_result load_area_dbase(area_table& table, const std::string& path, progress_sink& shown) {
   file_handle file;
   if (!file.open(path, file_handle::mode::read)) fatal_usage("Can't open ", path);
 
   unsigned char header[dbase_header::bytes_read];
-  const long header_got = read_bytes(file, header, sizeof header, sizeof header);
+  const long header_got = file.read_fully(header, sizeof header);
   if (header_got < 0) fatal_usage("Can't read ", path);
   // A file shorter than the header numbers holds no records.
   const bool has_header = header_got == static_cast<long>(sizeof header);
-  const std::uint32_t record_count = has_header ? get_u32(header + dbase_header::record_count) : 0;
+  const std::uint32_t record_count = has_header ? get_le32(header + dbase_header::record_count) : 0;
   if (record_count >= static_cast<std::uint32_t>(area_places)) {
     fatal_usage("Too many data.  max \"8000\"", "");
   }
-  const std::size_t record_length = has_header ? get_u16(header + dbase_header::record_length) : 0;
-  if (has_header && !file.seek(get_u16(header + dbase_header::header_length))) {
+  const std::size_t record_length = has_header ? get_le16(header + dbase_header::record_length) : 0;
+  if (has_header && !file.seek(get_le16(header + dbase_header::header_length))) {
     fatal_usage("Can't read ", path);
   }
 
@@ -88,8 +83,8 @@ std::int16_t load_area_dbase(area_table& table, const std::string& path) {
   bool unordered = false;
   unsigned char record[record_buffer_size];
   for (std::uint32_t r = 0; r < record_count; ++r) {
-    show_progress(static_cast<long>(r) + 1);
-    const long got = read_bytes(file, record, sizeof record, record_length);
+    shown.progress(static_cast<long>(r) + 1);
+    const long got = read_record(file, record, record_length);
     if (got < 0) fatal_usage("Can't read ", path);
     // The end of the file, or a piece shorter than a record (the 0x1A mark behind the last
     // record, say): not a record. A record length of 0 delivers nothing at all.
@@ -102,10 +97,9 @@ std::int16_t load_area_dbase(area_table& table, const std::string& path) {
     ++n;
   }
   table.set_count(n);
-  // Nothing was written through the table file, so closing it cannot lose anything.
   file.close();
-  end_progress_line();
-  return unordered ? static_cast<std::int16_t>(-n) : n;
+  shown.end_progress_line();
+  return {n, !unordered};
 }
 
 }  // namespace logxfer

@@ -20,21 +20,22 @@ namespace {
 
 }  // namespace
 
-void write_area_text(const area_table& table, std::int16_t n, const std::string& new_text_path) {
-  show_status_line(status::write, new_text_path);
+void write_area_text(const area_table& table, const std::string& new_text_path,
+                     progress_sink& shown) {
+  shown.status_line(status::write, new_text_path);
   out_stream out(true);
   if (!out.file().open(new_text_path, file_handle::mode::write_truncate)) {
     fatal_usage("Can't open ", new_text_path);
   }
   const bool created = out.file().created();
-  for (std::int16_t i = 0; i < n; ++i) {
-    show_progress(i + 1);
+  for (std::int16_t i = 0; i < table.count(); ++i) {
+    shown.progress(i + 1);
     out.print("%s\n", table.text(i));
     // The stream is buffered: a failed write shows here once its buffer was handed on, and at
     // the latest when the file is closed.
     if (!out.ok()) write_error(out, created, new_text_path);
   }
-  end_progress_line();
+  shown.end_progress_line();
   if (!out.close()) write_error(out, created, new_text_path);
 }
 

@@ -1,39 +1,55 @@
+// The area table's storage: the one allocation of its places, the entry pointers, the count
+// and the code numbers the lookup reads.
 #include "area_table.h"
 
-#include "console.h"
+#include <cassert>
+#include <cstring>
+#include <new>
 
 namespace logxfer {
 
-bool names_dbase_form(std::string_view table_path) {
-  if (table_path.size() < 3) return false;
-  const char c = table_path[table_path.size() - 3];
-  return c == 'd' || c == 'D';
+bool area_table::obtain_storage() {
+  if (storage_) return true;
+  // Value-initialised, so that every place holds a terminated (empty) text from the start.
+  storage_.reset(new (std::nothrow) area_entry[area_places]());
+  if (!storage_) return false;
+  for (std::int16_t i = 0; i < area_places; ++i) entries_[i] = &storage_[i];
+  count_ = 0;
+  code_numbers_stale_ = true;
+  return true;
 }
 
-std::int16_t load_area_table(area_table& table, const std::string& table_path,
-                             const std::string& new_text_path) {
-  // All the storage is taken before the table file is read; loading allocates nothing more.
-  if (!table.obtain_storage()) fatal_usage("Memory allocation error", "");
-  show_status_line(status::read, table_path);
-
-  const bool dbase_form = names_dbase_form(table_path);
-  const std::int16_t result =
-      dbase_form ? load_area_dbase(table, table_path) : load_area_text(table, table_path);
-  const bool unordered = result < 0;
-  const auto n = static_cast<std::int16_t>(unordered ? -result : result);
-
-  // An ordered text table is already what the new file would hold.
-  const bool rewrite = dbase_form || unordered;
-  if (unordered) {
-    // By name from its seventh character, then by whole text: the second pass alone decides
-    // the final order, code first, then name.
-    show_status_line(status::scramble, table_path);
-    sort_area_table(table, n, 12);
-    show_status_line(status::sort, table_path);
-    sort_area_table(table, n, 0);
+void area_table::set_text(std::int16_t i, const char* text, std::size_t length) {
+  assert(has_storage() && i >= 0 && i < area_places);
+  if (length > area_text_max) length = area_text_max;
+  if (const void* zero = std::memchr(text, '\0', length)) {
+    length = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
   }
-  if (!new_text_path.empty() && rewrite) write_area_text(table, n, new_text_path);
-  return n;
+  code_numbers_stale_ = true;
+  char* place = entries_[i]->text;
+  std::memcpy(place, text, length);
+  place[length] = '\0';
+}
+
+void area_table::set_count(std::int16_t n) {
+  assert(n >= 0 && n <= area_entries_max);
+  count_ = n;
+}
+
+std::span<area_entry*> area_table::pointers() {
+  assert(has_storage());
+  code_numbers_stale_ = true;
+  return {entries_, static_cast<std::size_t>(count_)};
+}
+
+const std::uint64_t* area_table::code_numbers() const {
+  if (code_numbers_stale_) {
+    for (std::int16_t i = 0; i < area_places; ++i) {
+      code_numbers_[i] = has_storage() ? area_code_number(text(i)) : 0;
+    }
+    code_numbers_stale_ = false;
+  }
+  return code_numbers_;
 }
 
 }  // namespace logxfer

@@ -14,6 +14,8 @@
 
 namespace logxfer {
 
+class progress_sink;  // where the loaders show their progress, console.h
+
 // An entry is a text of at most 34 characters ended by a zero byte: characters 0-5 are the area
 // code (the key of the order check, of the sort and of the lookup), 6-33 the area name. A text
 // is shorter when its line or record gives fewer characters; it is never padded.
@@ -30,10 +32,10 @@ struct area_entry {
   char text[area_place_size];
 };
 
-// The storage and the entry pointers. The storage is one allocation of eight blocks of 37,000
-// bytes; block b holds the places of entries 1,000 * b to 1,000 * b + 999 in its first 36,000
-// bytes. Entries never move once loaded: ordering rearranges only the entry pointers, so
-// text(i) is the i-th entry in table order.
+// The storage and the entry pointers. The storage is one allocation of eight blocks of 36,000
+// bytes, back to back; block b holds the places of entries 1,000 * b to 1,000 * b + 999.
+// Entries never move once loaded: ordering rearranges only the entry pointers, so text(i) is
+// the i-th entry in table order.
 class area_table {
  public:
   area_table() = default;
@@ -54,30 +56,24 @@ class area_table {
     return entries_[i]->text;
   }
 
-  // The number of entries in use, as the last loader left it.
+  // The number of entries in use, 0 to 7,999, as the last loader left it: entries 0 to
+  // count() - 1 make the table that is sorted, searched and written out.
   std::int16_t count() const { return count_; }
   void set_count(std::int16_t n);
 
-  // The first n entry pointers, which the sort rearranges. The span is for rearranging them at
-  // once: it is not to be kept across a lookup.
-  std::span<area_entry*> pointers(std::int16_t n);
+  // The pointers of the entries in use, which the sort rearranges. The span is for rearranging
+  // them at once: it is not to be kept across a lookup.
+  std::span<area_entry*> pointers();
 
   // The codes of all entries in table order, each as area_code_number gives it, for the
-  // lookup: 64,000 bytes it reads in place of the entry pointers and the 296,000 bytes of texts.
+  // lookup: 64,000 bytes it reads in place of the entry pointers and the 288,000 bytes of texts.
   // Made again at the first call after the texts or their order changed.
   const std::uint64_t* code_numbers() const;
 
  private:
-  static constexpr std::int16_t places_per_block = 1000;
-  static constexpr std::int16_t block_count = area_places / places_per_block;
-  // One storage block: 1,000 places, then 1,000 bytes that belong to no entry.
-  struct block {
-    area_entry places[places_per_block];
-    char unused[1000];
-  };
-  static_assert(sizeof(block) == 37000);
+  static_assert(sizeof(area_entry) * area_places == 288000);
 
-  std::unique_ptr<block[]> storage_;
+  std::unique_ptr<area_entry[]> storage_;
   area_entry* entries_[area_places] = {};
   std::int16_t count_ = 0;
   mutable std::uint64_t code_numbers_[area_places] = {};
@@ -86,19 +82,26 @@ class area_table {
 
 // Loads the area table from table_path, sorts it when it is out of order, and writes the new
 // area text file when new_text_path is not empty and the table came from the dBASE form or had
-// to be sorted. Returns the entry count n, entries 0 to n - 1 in code order. Every failure ends
-// the run through fatal_usage.
+// to be sorted. Returns the entry count n, which the table keeps too, entries 0 to n - 1 in code
+// order. The status lines and progress counters go to shown. Every failure ends the run through
+// fatal_usage.
 std::int16_t load_area_table(area_table& table, const std::string& table_path,
-                             const std::string& new_text_path);
+                             const std::string& new_text_path, progress_sink& shown);
 
 // The form is chosen by the third character from the end of the path alone: d or D selects
 // the dBASE form, anything else (a path of fewer than three characters too) the text form.
 bool names_dbase_form(std::string_view table_path);
 
-// The two loaders fill the table from entry 0 on and return the count of entries loaded,
-// negated when the order check found an entry whose code compares below the one before it.
-std::int16_t load_area_text(area_table& table, const std::string& path);
-std::int16_t load_area_dbase(area_table& table, const std::string& path);
+// What a loader found: the count of entries loaded, which the table keeps too, and whether
+// their codes were in order (no entry's code compares below the one before it).
+struct area_load_result {
+  std::int16_t count;
+  bool ordered;
+};
+
+// The two loaders fill the table from entry 0 on, with a progress counter on shown.
+area_load_result load_area_text(area_table& table, const std::string& path, progress_sink& shown);
+area_load_result load_area_dbase(area_table& table, const std::string& path, progress_sink& shown);
 
 // Compares two area codes as the order check and the lookup do: at most 6 characters, up to
 // the end of the shorter text, bytes as unsigned values.
@@ -113,20 +116,20 @@ std::uint64_t area_code_number(const char* code);
 // values; a text shorter than sort_key_offset compares as the empty text.
 int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t sort_key_offset);
 
-// Sorts the first n entry pointers by compare_area_entries from sort_key_offset on.
-void sort_area_table(area_table& table, std::int16_t n, std::int16_t sort_key_offset);
+// Sorts the entry pointers of the table by compare_area_entries from sort_key_offset on.
+void sort_area_table(area_table& table, std::int16_t sort_key_offset);
 
-// Binary search over entries lo to hi for an entry whose code equals area_key (at most 6
-// characters, terminated), with the steps of the recursive search: the middle entry rounded
-// down, then the half below or above it. Returns its entry number, or -1 when there is none. Of
-// several entries with that code it returns the first one the search meets. For 7,999 entries
-// that is at most 13 comparisons.
-std::int16_t find_area(const area_table& table, const char* area_key, std::int16_t lo,
-                       std::int16_t hi);
+// Binary search over the table for an entry whose code equals area_key (at most 6 characters,
+// terminated), with the steps of the recursive search: the middle entry rounded down, then the
+// half below or above it. Returns its entry number, or -1 when there is none. Of several entries
+// with that code it returns the first one the search meets. For 7,999 entries that is at most 13
+// comparisons.
+std::int16_t find_area(const area_table& table, const char* area_key);
 
-// Writes entries 0 to n - 1 to a new DOS text file, one line per entry, with the "Write:"
-// status line and a progress counter. A file that could not be written whole is removed again
-// before "File write err" is reported.
-void write_area_text(const area_table& table, std::int16_t n, const std::string& new_text_path);
+// Writes the table to a new DOS text file, one line per entry, with the "Write:" status line and
+// a progress counter on shown. A file that could not be written whole is removed again before
+// "File write err" is reported.
+void write_area_text(const area_table& table, const std::string& new_text_path,
+                     progress_sink& shown);
 
 }  // namespace logxfer

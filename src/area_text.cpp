@@ -26,7 +26,7 @@ std::size_t entry_length(const char* line) {
 
 }  // namespace
 
-std::int16_t load_area_text(area_table& table, const std::string& path) {
+area_load_result load_area_text(area_table& table, const std::string& path, progress_sink& shown) {
   file_handle file;
   if (!file.open(path, file_handle::mode::read)) fatal_usage("Can't open ", path);
   dos_text_reader reader(file);
@@ -35,7 +35,7 @@ std::int16_t load_area_text(area_table& table, const std::string& path) {
   bool unordered = false;
   char line[line_buffer_size];
   for (;;) {
-    show_progress(i);
+    shown.progress(i);
     if (!reader.read_line(line, line_buffer_size)) {
       // The end of the file ends the table; a failed read would cut it short unseen.
       if (reader.failed()) fatal_usage("Can't read ", path);
@@ -47,10 +47,9 @@ std::int16_t load_area_text(area_table& table, const std::string& path) {
     if (i == area_places) fatal_usage("Too many data.  max \"8000\"", "");
   }
   table.set_count(i);
-  end_progress_line();
-  // Nothing was written through the table file, so closing it cannot lose anything.
+  shown.end_progress_line();
   file.close();
-  return unordered ? static_cast<std::int16_t>(-i) : i;
+  return {i, !unordered};
 }
 
 }  // namespace logxfer

@@ -1,8 +1,8 @@
 #include "console.h"
 
-#include <unistd.h>
-
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "decimal_text.h"
@@ -39,8 +39,18 @@ constexpr unsigned progress_clock_stride = 256;
 std::chrono::steady_clock::time_point last_progress_flush;
 unsigned progress_since_clock = 0;
 
-out_stream& standard_stream(out_stream& s, int fd) {
-  if (!s.file().is_open()) s.attach(file_handle::standard(fd));
+// "\x1b[6D%6ld": six columns back, the count right-aligned in six columns.
+constexpr char progress_prefix[] = {'\x1b', '[', '6', 'D'};
+constexpr std::size_t progress_text_max = sizeof progress_prefix + decimal_text_max;
+std::size_t progress_text(char (&text)[progress_text_max], long count) {
+  std::memcpy(text, progress_prefix, sizeof progress_prefix);
+  return sizeof progress_prefix + put_decimal(text + sizeof progress_prefix, count, 6);
+}
+
+constexpr const char* progress_line_end = "\n\n";
+
+out_stream& standard_stream(out_stream& s, file_handle (*standard)()) {
+  if (!s.file().is_open()) s.attach(standard());
   return s;
 }
 
@@ -48,12 +58,12 @@ out_stream& standard_stream(out_stream& s, int fd) {
 
 out_stream& std_out() {
   static out_stream s(true);
-  return standard_stream(s, STDOUT_FILENO);
+  return standard_stream(s, file_handle::standard_output);
 }
 
 out_stream& std_err() {
   static out_stream s(true);
-  return standard_stream(s, STDERR_FILENO);
+  return standard_stream(s, file_handle::standard_error);
 }
 
 void fatal_usage(std::string_view message, std::string_view name) {
@@ -72,9 +82,8 @@ void show_status_line(const char* format, const std::string& path) {
 }
 
 void show_progress(long count) {
-  // "\x1b[6D%6ld"
-  char text[4 + decimal_text_max] = {'\x1b', '[', '6', 'D'};
-  std_err().write(text, 4 + put_decimal(text + 4, count, 6));
+  char text[progress_text_max];
+  std_err().write(text, progress_text(text, count));
   if (++progress_since_clock < progress_clock_stride) return;
   progress_since_clock = 0;
   const auto now = std::chrono::steady_clock::now();
@@ -84,7 +93,35 @@ void show_progress(long count) {
   }
 }
 
-void end_progress_line() { std_err().write("\n\n"); }
+void end_progress_line() { std_err().write(progress_line_end); }
+
+progress_sink& console_progress() {
+  struct console_sink final : progress_sink {
+    void status_line(const char* format, const std::string& path) override {
+      show_status_line(format, path);
+    }
+    void progress(long count) override { show_progress(count); }
+    void end_progress_line() override { logxfer::end_progress_line(); }
+  };
+  static console_sink sink;
+  return sink;
+}
+
+void memory_progress::status_line(const char* format, const std::string& path) {
+  const int n = std::snprintf(nullptr, 0, format, path.c_str());
+  if (n <= 0) return;
+  const std::size_t at = text_.size();
+  text_.resize(at + static_cast<std::size_t>(n) + 1);
+  std::snprintf(text_.data() + at, static_cast<std::size_t>(n) + 1, format, path.c_str());
+  text_.pop_back();
+}
+
+void memory_progress::progress(long count) {
+  char text[progress_text_max];
+  text_.append(text, progress_text(text, count));
+}
+
+void memory_progress::end_progress_line() { text_ += progress_line_end; }
 
 void show_usage(std::string_view message, std::string_view name) {
   std::string m(message), n(name);

@@ -39,6 +39,34 @@ void show_status_line(const char* format, const std::string& path);
 void show_progress(long count);
 // Ends a progress counter's line and leaves one empty line.
 void end_progress_line();
+
+// Where a piece of work (loading the area table, writing it out) shows its status lines and
+// progress counters: the error stream in a run, memory in a test or a fuzz target.
+class progress_sink {
+ public:
+  virtual void status_line(const char* format, const std::string& path) = 0;
+  virtual void progress(long count) = 0;
+  virtual void end_progress_line() = 0;
+
+ protected:
+  ~progress_sink() = default;
+};
+
+// The error stream, through show_status_line, show_progress and end_progress_line.
+progress_sink& console_progress();
+
+// The same texts kept in memory, as the program writes them: a line end is one LF.
+class memory_progress final : public progress_sink {
+ public:
+  void status_line(const char* format, const std::string& path) override;
+  void progress(long count) override;
+  void end_progress_line() override;
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 // The usage text with a message and a name, written out at once.
 void show_usage(std::string_view message, std::string_view name);
 // The last text of a complete run, which shows the cursor again; its result is the exit status.

@@ -114,6 +114,10 @@ file_handle file_handle::standard(int fd) {
   return f;
 }
 
+file_handle file_handle::standard_output() { return standard(STDOUT_FILENO); }
+
+file_handle file_handle::standard_error() { return standard(STDERR_FILENO); }
+
 file_handle::file_handle(file_handle&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       owned_(other.owned_),
@@ -298,6 +302,18 @@ long file_handle::read(void* buffer, std::size_t n) {
     if (got >= 0) return static_cast<long>(got);
     if (errno != EINTR) return -1;
   }
+}
+
+long file_handle::read_fully(void* buffer, std::size_t n) {
+  unsigned char* into = static_cast<unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    const long got = read(into + done, n - done);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(done);
 }
 
 bool file_handle::write(const void* data, std::size_t n) {
@@ -514,10 +530,13 @@ calendar_date local_date() {
 #endif
 }
 
-std::string dir_prefix_from_env(const char* variable) {
+std::string& tmp_dir_path(const char* variable, std::string& prefix) {
   const char* value = std::getenv(variable);
-  if (value == nullptr || *value == '\0') return {};
-  std::string prefix = value;
+  if (value == nullptr || *value == '\0') {
+    prefix.clear();
+    return prefix;
+  }
+  prefix = value;
 #ifdef _WIN32
   // The DOS form: a backslash is appended unless the value already ends in one or in a colon, a
   // drive name such as "B:" standing for that drive's current directory. A forward slash does

@@ -20,7 +20,9 @@ struct io_fault_plan {
 };
 io_fault_plan& io_faults();
 
-// A plain file handle, binary, without buffering. Every result is reported to the caller.
+// A plain file handle, binary, without buffering. Every result is reported to the caller. Nothing
+// is written through a file opened to be read, so closing one cannot lose anything: its callers
+// pass that result over.
 class file_handle {
  public:
   enum class mode {
@@ -38,6 +40,8 @@ class file_handle {
 
   // Wraps one of the standard streams; closing it does not close the descriptor.
   static file_handle standard(int fd);
+  static file_handle standard_output();
+  static file_handle standard_error();
   file_handle(file_handle&& other) noexcept;
   file_handle& operator=(file_handle&& other) noexcept;
 
@@ -49,6 +53,9 @@ class file_handle {
 
   // Reads up to n bytes: the count delivered, 0 at the end of the file, -1 on an error.
   long read(void* buffer, std::size_t n);
+  // Reads until n bytes are in or the file ends: the count delivered, fewer than n only at the
+  // end of the file, -1 on an error.
+  long read_fully(void* buffer, std::size_t n);
   // Writes n bytes; false unless every byte was stored. stored() tells how many were.
   bool write(const void* data, std::size_t n);
   std::size_t stored() const { return stored_; }
@@ -159,6 +166,7 @@ calendar_date local_date();
 
 // The directory prefix for a file in the directory an environment variable names: empty when
 // the variable is unset or empty, otherwise its value ending in this host's path separator.
-std::string dir_prefix_from_env(const char* variable);
+// Fills prefix with it and returns prefix; a string that has the room already takes no memory.
+std::string& tmp_dir_path(const char* variable, std::string& prefix);
 
 }  // namespace logxfer

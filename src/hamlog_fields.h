@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace logxfer {
 
@@ -59,10 +60,38 @@ constexpr std::size_t hamlog_field_offset(std::size_t index) {
 inline constexpr std::size_t hamlog_record_size = hamlog_field_offset(hamlog_fields.size());
 static_assert(hamlog_record_size == 135);
 
-// One record image: the deletion flag and the sixteen fields, exactly 135 characters, no
-// terminator and never a zero byte.
-struct hamlog_record {
-  char bytes[hamlog_record_size];
+// Where a field, or a run of fields side by side, lies in a record.
+struct hamlog_place {
+  std::size_t offset;
+  std::size_t length;
 };
 
+// The deletion flag, before the first field.
+inline constexpr hamlog_place hamlog_deletion_flag{0, 1};
+
+namespace detail {
+constexpr std::size_t hamlog_field_index(std::string_view name) {
+  for (std::size_t i = 0; i < hamlog_fields.size(); ++i) {
+    if (name == hamlog_fields[i].name) return i;
+  }
+  throw "no field of that name";  // at compile time: the program does not build
+}
+}  // namespace detail
+
+// The place of the fields from first to last, as the table names them. A name the table does
+// not hold, or a last field that comes before the first, does not build.
+consteval hamlog_place hamlog_field_place(std::string_view first, std::string_view last) {
+  const std::size_t from = detail::hamlog_field_index(first);
+  const std::size_t to = detail::hamlog_field_index(last);
+  if (to < from) throw "fields out of order";
+  return {hamlog_field_offset(from), hamlog_field_offset(to + 1) - hamlog_field_offset(from)};
+}
+consteval hamlog_place hamlog_field_place(std::string_view name) {
+  return hamlog_field_place(name, name);
+}
+
 }  // namespace logxfer
+
+// The database code finds the record image type through this header until it includes
+// hamlog_record.h itself.
+#include "hamlog_record.h"

@@ -2,7 +2,7 @@
 // fields of a HAMLOG database record, each piece cut or blank-padded to its exact width.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
 #include "area_table.h"
 #include "hamlog_fields.h"
@@ -10,12 +10,20 @@
 
 namespace logxfer {
 
-// Builds the image; the QTH field is the name of the area entry found for the record's area
-// code among the first n entries of the table, or blanks.
-hamlog_record build_hamlog_record(const log_record& record, const log_texts& texts,
-                                  const area_table& table, std::int16_t n);
+// One record image: the deletion flag and the sixteen fields, exactly 135 characters, no
+// terminator and never a zero byte.
+struct hamlog_record {
+  char bytes[hamlog_record_size];
+};
 
-// HAMLOG text mode: the image without its deletion flag, as one line on standard output.
-void print_hamlog_line(const hamlog_record& image);
+// Builds the image; the QTH field is the name of the area entry found for the record's area
+// code in the table, or blanks.
+hamlog_record build_hamlog_record(const log_record& record, const log_texts& texts,
+                                  const area_table& table);
+
+// HAMLOG text mode: the image without its deletion flag, then a line feed.
+inline constexpr std::size_t hamlog_line_size = hamlog_record_size;
+// Writes the line of the image into out, hamlog_line_size bytes; returns that size.
+std::size_t format_hamlog_line(const hamlog_record& image, char* out);
 
 }  // namespace logxfer

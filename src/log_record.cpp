@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "console.h"
 #include "decimal_text.h"
 
 namespace logxfer {
@@ -115,7 +114,7 @@ log_texts decode_log_record(const log_record& record) {
 
   // "%6ld", which is never shorter than six characters, cut to its first six.
   char date[decimal_text_max];
-  put_decimal(date, date_number(mbf_to_float(&record.bytes[16])), 6);
+  put_decimal(date, date_number(mbf_to_float(record.bytes + log_field::date_mbf.offset)), 6);
   std::memcpy(t.date_text, date, 6);
   t.date_text[6] = '\0';
   zero_fill(t.date_text);
@@ -137,12 +136,10 @@ log_texts decode_log_record(const log_record& record) {
   return t;
 }
 
-void print_listing_line(const log_texts& texts, const log_record& record) {
-  // The line of the format "%s%s%s%s%s%s\n", put together here and handed on in one write.
+std::size_t format_listing_line(const log_texts& texts, const log_record& record, char* out) {
   // Each text ends at its zero byte; the record's text at the latest at the end of the record,
   // where the record buffer holds its zero byte.
-  char line[sizeof texts + log_record_size + 1];
-  char* p = line;
+  char* p = out;
   const auto append = [&p](const char* text, std::size_t most) {
     const std::size_t n = strnlen(text, most);
     std::memcpy(p, text, n);
@@ -155,7 +152,7 @@ void print_listing_line(const log_texts& texts, const log_record& record) {
   append(texts.freq_text, sizeof texts.freq_text);
   append(record.text(log_field::mode_letter), log_record_size - log_field::mode_letter.offset);
   *p++ = '\n';
-  std_out().write(line, static_cast<std::size_t>(p - line));
+  return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace logxfer

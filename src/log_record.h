@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "le_bytes.h"
+
 namespace logxfer {
 
 // Offset and width of each field of a 64-byte station log record. Words are 16-bit
@@ -56,7 +58,7 @@ struct log_record {
   unsigned char bytes[log_record_size + 1] = {};
 
   std::int16_t word(record_field f) const {
-    return static_cast<std::int16_t>(bytes[f.offset] | (bytes[f.offset + 1] << 8));
+    return static_cast<std::int16_t>(get_le16(bytes + f.offset));
   }
   const char* text(record_field f) const { return reinterpret_cast<const char*>(bytes + f.offset); }
   unsigned char byte(record_field f) const { return bytes[f.offset]; }
@@ -83,6 +85,13 @@ const char* flag_text(unsigned char c);
 // Turns every blank of the text into the digit 0, in place.
 char* zero_fill(char* text);
 
-void print_listing_line(const log_texts& texts, const log_record& record);
+// Room for the longest listing line: every text at its longest, the 40 bytes from the mode
+// letter on and the line feed.
+inline constexpr std::size_t listing_line_max =
+    sizeof(log_texts) + (log_record_size - log_field::mode_letter.offset) + 1;
+
+// The listing line of listing mode, "%s%s%s%s%s%s\n" of the serial, call sign, date, time and band
+// texts and the record's text from the mode letter on, into out; returns its length.
+std::size_t format_listing_line(const log_texts& texts, const log_record& record, char* out);
 
 }  // namespace logxfer

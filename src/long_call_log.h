@@ -8,9 +8,6 @@ namespace logxfer {
 
 inline constexpr const char* long_call_log_name = "LOGXFER.ERR";
 
-// The directory prefix the environment variable names, ending in a separator, or empty.
-std::string tmp_dir_path(const char* name);
-
 // Appends the call sign to the log when it runs into the seventh character; a seventh
 // character that is a blank or a slash means it fits. The file is opened and closed again for
 // every call sign it takes.

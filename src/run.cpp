@@ -50,7 +50,6 @@ struct conversion {
   std::string log_path;
   file_handle log_file;
   std::unique_ptr<area_table> table;
-  std::int16_t area_count = 0;
   std::unique_ptr<hamlog_db> db;
 };
 
@@ -63,21 +62,23 @@ void open_station_log(conversion& run) {
 void load_areas(conversion& run, const std::vector<std::string>& args) {
   const std::string new_text_path = run.mode == run_mode::append_rewrite ? args[3] : "";
   run.table = std::make_unique<area_table>();
-  run.area_count = load_area_table(*run.table, args[1], new_text_path);
+  load_area_table(*run.table, args[1], new_text_path, console_progress());
 }
 
 // What becomes of one non-empty record in the run's mode.
 void convert_record(conversion& run, const log_record& record) {
   const log_texts texts = decode_log_record(record);
   if (run.mode == run_mode::listing) {
-    print_listing_line(texts, record);
+    char line[listing_line_max];
+    std_out().write(line, format_listing_line(texts, record, line));
     check_std_out();
     return;
   }
   log_long_call(texts.call_text);
-  const hamlog_record image = build_hamlog_record(record, texts, *run.table, run.area_count);
+  const hamlog_record image = build_hamlog_record(record, texts, *run.table);
   if (run.mode == run_mode::hamlog_text) {
-    print_hamlog_line(image);
+    char line[hamlog_line_size];
+    std_out().write(line, format_hamlog_line(image, line));
     check_std_out();
   } else {
     append_hamlog_record(*run.db, image);
@@ -117,7 +118,6 @@ void convert(const std::vector<std::string>& args) {
 
   record_loop(run);
 
-  // Nothing was written through the log file, so closing it cannot lose anything.
   run.log_file.close();
   if (run.db) {
     finish_hamlog_db(*run.db);

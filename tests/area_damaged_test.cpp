@@ -34,9 +34,10 @@ loaded load(const std::string& name, const std::string& bytes) {
   area_table table;
   EXPECT_TRUE(table.obtain_storage());
   error_stream_capture err(dir);
-  const load_result r = split(names_dbase_form(name) ? load_area_dbase(table, dir / name)
-                                                     : load_area_text(table, dir / name));
-  return {entries_of(table, r.n), r.ordered, err.text()};
+  const area_load_result r = names_dbase_form(name)
+                                 ? load_area_dbase(table, dir / name, console_progress())
+                                 : load_area_text(table, dir / name, console_progress());
+  return {entries_of(table, r.count), r.ordered, err.text()};
 }
 
 // Codes in order as the loaders check it: at most 6 characters, bytes unsigned, a shorter text
@@ -196,7 +197,7 @@ TEST(HostileDbaseHeader, EachCaseGivesItsEntriesOrItsMessage) {
     std::int16_t n = -1;
     fatal_error e;
     try {
-      n = load_area_dbase(table, dir / "ALLJA.DBF");
+      n = load_area_dbase(table, dir / "ALLJA.DBF", console_progress()).count;
     } catch (const fatal_error& thrown) {
       e = thrown;
     }

@@ -18,7 +18,7 @@ using fixtures::make_dbase_table;
 
 // Loads a dBASE table made from entries and options.
 struct loaded {
-  load_result result;
+  area_load_result result;
   std::vector<std::string> entries;
   std::string error_stream;
 };
@@ -29,9 +29,9 @@ loaded load_dbase(const std::string& bytes) {
   area_table table;
   EXPECT_TRUE(table.obtain_storage());
   error_stream_capture err(dir);
-  const load_result r = split(load_area_dbase(table, dir / "ALLJA.DBF"));
-  EXPECT_EQ(r.n, table.count());
-  return {r, entries_of(table, r.n), err.text()};
+  const area_load_result r = load_area_dbase(table, dir / "ALLJA.DBF", console_progress());
+  EXPECT_EQ(r.count, table.count());
+  return {r, entries_of(table, r.count), err.text()};
 }
 
 loaded load_dbase(const std::vector<std::string>& entries, const dbase_table_options& options) {
@@ -123,7 +123,7 @@ TEST(LoadAreaDbase, HeaderCountAboveTheRecordsPresent) {
     options.record_count = 10;
     options.eof_mark = eof_mark;
     const loaded l = load_dbase(six, options);
-    EXPECT_EQ(l.result.n, 6);
+    EXPECT_EQ(l.result.count, 6);
     EXPECT_TRUE(l.result.ordered);
     EXPECT_EQ(l.entries.back(), padded("100106F", 34));
     // The seventh read finds the mark or the end: it shows 7 and makes no entry.
@@ -136,13 +136,13 @@ TEST(LoadAreaDbase, FileShorterThanItsHeaderNumbersIsAnEmptyTable) {
   for (std::size_t size : {0, 5, 11}) {
     SCOPED_TRACE(size);
     const loaded l = load_dbase(full.substr(0, size));
-    EXPECT_EQ(l.result.n, 0);
+    EXPECT_EQ(l.result.count, 0);
     EXPECT_TRUE(l.result.ordered);
     EXPECT_EQ(l.error_stream, end_of_counter);
   }
   // Twelve bytes: the header numbers are there, the records are not.
   const loaded l = load_dbase(full.substr(0, 12));
-  EXPECT_EQ(l.result.n, 0);
+  EXPECT_EQ(l.result.count, 0);
   EXPECT_EQ(l.error_stream, progress(1) + end_of_counter);
 }
 
@@ -165,7 +165,7 @@ std::vector<std::string> numbered_entries(int count) {
 TEST(LoadAreaDbase, SevenThousandNineHundredNinetyNineRecordsLoad) {
   const std::vector<std::string> entries = numbered_entries(7999);
   const loaded l = load_dbase(entries, {});
-  EXPECT_EQ(l.result.n, 7999);
+  EXPECT_EQ(l.result.count, 7999);
   EXPECT_TRUE(l.result.ordered);
   EXPECT_EQ(l.entries.front(), padded(entries.front(), 34));
   EXPECT_EQ(l.entries.back(), padded(entries.back(), 34));
@@ -186,7 +186,8 @@ TEST(LoadAreaDbase, HeaderCountOf8000OrMoreIsRefusedBeforeAnyRecordIsRead) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
     error_stream_capture err(dir);
-    const fatal_error e = fatal_error_of([&] { load_area_dbase(table, dir / "ALLJA.DBF"); });
+    const fatal_error e =
+        fatal_error_of([&] { load_area_dbase(table, dir / "ALLJA.DBF", console_progress()); });
     EXPECT_EQ(e.message, "Too many data.  max \"8000\"");
     EXPECT_EQ(e.name, "");
     EXPECT_EQ(err.text(), "");
@@ -198,7 +199,7 @@ TEST(LoadAreaDbase, MissingFileOrDirectoryCannotBeOpened) {
   for (const std::string& path : {dir / "MISSING.DBF", dir.path()}) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
-    const fatal_error e = fatal_error_of([&] { load_area_dbase(table, path); });
+    const fatal_error e = fatal_error_of([&] { load_area_dbase(table, path, console_progress()); });
     EXPECT_EQ(e.message, "Can't open ");
     EXPECT_EQ(e.name, path);
   }

@@ -96,6 +96,7 @@ TEST(FindArea, AgreesWithAPlainBinarySearchOnAFullTable) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     table.set_text(static_cast<std::int16_t>(i), texts[i].data(), texts[i].size());
   }
+  table.set_count(static_cast<std::int16_t>(texts.size()));
   const auto hi = static_cast<std::int16_t>(texts.size() - 1);
 
   std::vector<std::string> keys;
@@ -106,7 +107,7 @@ TEST(FindArea, AgreesWithAPlainBinarySearchOnAFullTable) {
     // The key as the record image hands it over: at most six characters and a zero byte.
     char k[8] = {};
     std::memcpy(k, key.data(), std::min<std::size_t>(key.size(), 6));
-    ASSERT_EQ(find_area(table, k, 0, hi), reference_find(table, k, 0, hi)) << '"' << key << '"';
+    ASSERT_EQ(find_area(table, k), reference_find(table, k, 0, hi)) << '"' << key << '"';
   }
 }
 

@@ -95,8 +95,8 @@ TEST(SortAreaTable, TwoPassesLeaveWholeTextOrderAndMoveNoEntry) {
   std::vector<const char*> places_before;
   for (std::int16_t i = 0; i < n; ++i) places_before.push_back(table.text(i));
 
-  sort_area_table(table, n, 12);
-  sort_area_table(table, n, 0);
+  sort_area_table(table, 12);
+  sort_area_table(table, 0);
 
   const std::vector<std::string> sorted = {
       "",
@@ -119,10 +119,42 @@ TEST(SortAreaTable, TwoPassesLeaveWholeTextOrderAndMoveNoEntry) {
   EXPECT_EQ(places_after, places_before);
 }
 
-TEST(SortAreaTable, SortsOnlyTheFirstNEntries) {
+// Loading sorts an unordered table once, by whole text, where the old program sorted it by
+// name from its seventh character first: the entries come out the same.
+TEST(SortAreaTable, SortByNameFirstChangesNothingOfTheFinalOrder) {
+  const std::vector<std::vector<std::string>> tables = {
+      {"200101ZZZ", "100101TOKYO", "100101AKASAKA", "100101TOKYO"},
+      {"100101KITA WARD MINAMI", "100101KITA WARD KITA", "050101", "100101KITA"},
+      {"2001", "200101", "1001", "", "100101ABCDEFGHIJKLMNOPQRSTUVWXYZ12", "1"},
+      {"\xb0"
+       "00001X",
+       "A00001\xb0", "A00001A", "A00001", "000001       \xff"},
+  };
+  for (const std::vector<std::string>& texts : tables) {
+    SCOPED_TRACE(texts.front());
+    const auto n = static_cast<std::int16_t>(texts.size());
+    area_table two_passes, whole_text;
+    fill(two_passes, texts);
+    fill(whole_text, texts);
+    sort_area_table(two_passes, 12);
+    sort_area_table(two_passes, 0);
+    sort_area_table(whole_text, 0);
+    EXPECT_EQ(entries_of(whole_text, n), entries_of(two_passes, n));
+
+    temp_dir dir;
+    write_file(dir / "ALLJA.TXT", dos(lines_text(texts)));
+    area_table loaded;
+    error_stream_capture err(dir);
+    ASSERT_EQ(load_area_table(loaded, dir / "ALLJA.TXT", "", console_progress()), n);
+    EXPECT_EQ(entries_of(loaded, n), entries_of(two_passes, n));
+  }
+}
+
+TEST(SortAreaTable, SortsOnlyTheEntriesInUse) {
   area_table table;
   fill(table, {"300101", "200101", "100101"});
-  sort_area_table(table, 2, 0);
+  table.set_count(2);
+  sort_area_table(table, 0);
   EXPECT_EQ(entries_of(table, 3), (std::vector<std::string>{"200101", "300101", "100101"}));
 }
 
@@ -140,7 +172,7 @@ TEST(FindArea, FindsEveryCodeOfASortedTable) {
   const auto n = static_cast<std::int16_t>(texts.size());
   for (std::int16_t i = 0; i < n; ++i) {
     const std::string key = texts[i].substr(0, 6);
-    EXPECT_EQ(find_area(table, key.c_str(), 0, static_cast<std::int16_t>(n - 1)), i) << key;
+    EXPECT_EQ(find_area(table, key.c_str()), i) << key;
   }
 }
 
@@ -148,11 +180,13 @@ TEST(FindArea, UnknownCodeOrEmptyTableGivesMinusOne) {
   area_table table;
   fill(table, {"100101A", "200101B", "300101C"});
   for (const char* key : {"000000", "150101", "400101", "10010", ""}) {
-    EXPECT_EQ(find_area(table, key, 0, 2), -1) << key;
+    EXPECT_EQ(find_area(table, key), -1) << key;
   }
-  EXPECT_EQ(find_area(table, "100101", 0, -1), -1);
+  // Entries past the count are not searched.
+  table.set_count(0);
+  EXPECT_EQ(find_area(table, "100101"), -1);
   area_table empty;
-  EXPECT_EQ(find_area(empty, "100101", 0, -1), -1);
+  EXPECT_EQ(find_area(empty, "100101"), -1);
 }
 
 // Letters stand for codes: A is 100101, B 200101, C 300101.
@@ -180,17 +214,16 @@ TEST(FindArea, OfEqualCodesReturnsTheFirstOneTheSearchMeets) {
     area_table table;
     fill(table, texts);
     const std::string key = code_for(c.key);
-    EXPECT_EQ(find_area(table, key.c_str(), 0, static_cast<std::int16_t>(texts.size() - 1)),
-              c.found);
+    EXPECT_EQ(find_area(table, key.c_str()), c.found);
   }
 }
 
 TEST(FindArea, TextShorterThanSixCharactersComparesAsItEnds) {
   area_table table;
   fill(table, {"1234", "123456"});
-  EXPECT_EQ(find_area(table, "1234", 0, 1), 0);
-  EXPECT_EQ(find_area(table, "123456", 0, 1), 1);
-  EXPECT_EQ(find_area(table, "12345", 0, 1), -1);
+  EXPECT_EQ(find_area(table, "1234"), 0);
+  EXPECT_EQ(find_area(table, "123456"), 1);
+  EXPECT_EQ(find_area(table, "12345"), -1);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(LoadAreaTable, PathChoosesTheForm) {
     write_file(dir / c.name, table_file(c.dbase, ordered_texts));
     area_table table;
     error_stream_capture err(dir);
-    const std::int16_t n = load_area_table(table, dir / c.name, "");
+    const std::int16_t n = load_area_table(table, dir / c.name, "", console_progress());
     EXPECT_EQ(entries_of(table, n), c.dbase ? padded(ordered_texts) : ordered_texts);
   }
 }
@@ -102,7 +102,8 @@ TEST(LoadAreaTable, NewTextFileIsWrittenForTheDbaseFormOrAnUnorderedTable) {
 
     area_table table;
     error_stream_capture err(dir);
-    const std::int16_t n = load_area_table(table, table_path, c.new_path_given ? new_path : "");
+    const std::int16_t n =
+        load_area_table(table, table_path, c.new_path_given ? new_path : "", console_progress());
     const std::string shown = err.text();
 
     std::vector<std::string> expected = c.ordered ? ordered_texts : unordered_sorted;
@@ -128,8 +129,33 @@ TEST(LoadAreaTable, NewTextFileIsWrittenForTheDbaseFormOrAnUnorderedTable) {
     area_table again;
     ASSERT_TRUE(again.obtain_storage());
     error_stream_capture err_again(dir);
-    EXPECT_EQ(load_area_text(again, new_path), n);
+    EXPECT_EQ(load_area_text(again, new_path, console_progress()).count, n);
     EXPECT_EQ(entries_of(again, n), expected);
+  }
+}
+
+// Loading, sorting and writing the new file show every status line and counter through the sink
+// they are given, and nothing on the error stream.
+TEST(LoadAreaTable, ShowsItsProgressThroughTheSinkItIsGiven) {
+  for (const bool dbase : {false, true}) {
+    SCOPED_TRACE(dbase ? "dBASE form" : "text form");
+    temp_dir dir;
+    const std::string table_path = dir / (dbase ? "ALLJA.DBF" : "ALLJA.TXT");
+    write_file(table_path, table_file(dbase, unordered_texts));
+    area_table table;
+    memory_progress shown;
+    error_stream_capture err(dir);
+    load_area_table(table, table_path, dir / "NEW.TXT", shown);
+    EXPECT_EQ(err.text(), "");
+    const auto line = [](const char* format, const std::string& path) {
+      char text[1024];
+      std::snprintf(text, sizeof text, format, path.c_str());
+      return std::string(text);
+    };
+    EXPECT_EQ(shown.text(), line(status::read, table_path) + progress_run(dbase ? 1 : 0, 4) +
+                                "\n\n" + line(status::scramble, table_path) +
+                                line(status::sort, table_path) +
+                                line(status::write, dir / "NEW.TXT") + progress_run(1, 4) + "\n\n");
   }
 }
 
@@ -138,11 +164,11 @@ TEST(LoadAreaTable, EmptyDbaseTableStillGivesAnEmptyNewFile) {
   write_file(dir / "ALLJA.DBF", make_dbase_table({}));
   area_table table;
   error_stream_capture err(dir);
-  EXPECT_EQ(load_area_table(table, dir / "ALLJA.DBF", dir / "NEW.TXT"), 0);
+  EXPECT_EQ(load_area_table(table, dir / "ALLJA.DBF", dir / "NEW.TXT", console_progress()), 0);
   EXPECT_EQ(err.text(), status_text(status::read, dir / "ALLJA.DBF") + end_of_counter +
                             status_text(status::write, dir / "NEW.TXT") + end_of_counter);
   EXPECT_EQ(read_file(dir / "NEW.TXT"), "");
-  EXPECT_EQ(find_area(table, "100101", 0, -1), -1);
+  EXPECT_EQ(find_area(table, "100101"), -1);
 }
 
 TEST(LoadAreaTable, ShuffledFullTableIsSortedAndEveryCodeFound) {
@@ -158,18 +184,18 @@ TEST(LoadAreaTable, ShuffledFullTableIsSortedAndEveryCodeFound) {
   write_file(dir / "ALLJA.TXT", dos(lines_text(lines)));
   area_table table;
   error_stream_capture err(dir);
-  const std::int16_t n = load_area_table(table, dir / "ALLJA.TXT", "");
+  const std::int16_t n = load_area_table(table, dir / "ALLJA.TXT", "", console_progress());
   ASSERT_EQ(n, 7999);
   std::vector<std::string> sorted = lines;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(entries_of(table, n), sorted);
   for (const std::string& line : lines) {
     const std::string code = line.substr(0, 6);
-    const std::int16_t found = find_area(table, code.c_str(), 0, static_cast<std::int16_t>(n - 1));
+    const std::int16_t found = find_area(table, code.c_str());
     ASSERT_GE(found, 0) << code;
     EXPECT_EQ(table.text(found), line);
   }
-  EXPECT_EQ(find_area(table, "100001", 0, static_cast<std::int16_t>(n - 1)), -1);
+  EXPECT_EQ(find_area(table, "100001"), -1);
 }
 
 TEST(LoadAreaTable, DirectoryAsTableCannotBeOpened) {
@@ -178,7 +204,8 @@ TEST(LoadAreaTable, DirectoryAsTableCannotBeOpened) {
     std::filesystem::create_directory(dir / name);
     area_table table;
     error_stream_capture err(dir);
-    const fatal_error e = fatal_error_of([&] { load_area_table(table, dir / name, ""); });
+    const fatal_error e =
+        fatal_error_of([&] { load_area_table(table, dir / name, "", console_progress()); });
     EXPECT_EQ(e.message, "Can't open ");
     EXPECT_EQ(e.name, dir / name);
   }
@@ -203,7 +230,7 @@ void expect_fault_outcome(const fault_case& c, const temp_dir& dir, const std::s
   {
     rigged_fault fault(c.fail_at);
     try {
-      n = load_area_table(table, table_path, "");
+      n = load_area_table(table, table_path, "", console_progress());
     } catch (const fatal_error& thrown) {
       e = thrown;
     }
@@ -274,18 +301,20 @@ TEST(WriteAreaText, FailuresNameTheNewFile) {
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
   table.set_text(0, "100101TOKYO", 11);
+  table.set_count(1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fatal_error e = fatal_error_of([&] {
       rigged_fault fault(c.fail_at);
-      write_area_text(table, 1, dir / "NEW.TXT");
+      write_area_text(table, dir / "NEW.TXT", console_progress());
     });
     EXPECT_EQ(e.message, c.message);
     EXPECT_EQ(e.name, dir / "NEW.TXT");
     // A file that did not get every line is not left to be loaded as a table later.
     EXPECT_FALSE(std::filesystem::exists(dir / "NEW.TXT"));
   }
-  const fatal_error e = fatal_error_of([&] { write_area_text(table, 1, dir / "NO/NEW.TXT"); });
+  const fatal_error e =
+      fatal_error_of([&] { write_area_text(table, dir / "NO/NEW.TXT", console_progress()); });
   EXPECT_EQ(e.message, "Can't open ");
   EXPECT_EQ(e.name, dir / "NO/NEW.TXT");
 }
@@ -311,7 +340,7 @@ TEST(LoadAreaTableDeathTest, MemoryShortfallIsReportedBeforeTheReadLine) {
         auto table = std::make_unique<area_table>();
         limit_address_space(192 * 1024);
         try {
-          load_area_table(*table, dir / "ALLJA.TXT", "");
+          load_area_table(*table, dir / "ALLJA.TXT", "", console_progress());
         } catch (const fatal_error& e) {
           std::fprintf(stderr, "fatal:%s|%s", e.message.c_str(), e.name.c_str());
           std::_Exit(3);

@@ -136,13 +136,4 @@ inline std::vector<std::string> entries_of(const area_table& table, std::int16_t
   return out;
 }
 
-// The count a loader result stands for, and whether it says the table was in order.
-struct load_result {
-  std::int16_t n;
-  bool ordered;
-};
-inline load_result split(std::int16_t result) {
-  return {static_cast<std::int16_t>(result < 0 ? -result : result), result >= 0};
-}
-
 }  // namespace logxfer::area_testing

@@ -56,9 +56,9 @@ TEST(LoadAreaText, EachLineGivesItsFirst34Characters) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
     error_stream_capture err(dir);
-    const load_result r = split(load_area_text(table, dir / "ALLJA.TXT"));
-    EXPECT_EQ(r.n, table.count());
-    EXPECT_EQ(entries_of(table, r.n), c.entries);
+    const area_load_result r = load_area_text(table, dir / "ALLJA.TXT", console_progress());
+    EXPECT_EQ(r.count, table.count());
+    EXPECT_EQ(entries_of(table, r.count), c.entries);
   }
 }
 
@@ -94,9 +94,10 @@ TEST(LoadAreaText, OrderCheckComparesSixCharactersUnsigned) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
     error_stream_capture err(dir);
-    const std::int16_t result = load_area_text(table, dir / "ALLJA.TXT");
+    const area_load_result result = load_area_text(table, dir / "ALLJA.TXT", console_progress());
     const auto n = static_cast<std::int16_t>(c.lines.size());
-    EXPECT_EQ(result, c.ordered ? n : -n);
+    EXPECT_EQ(result.count, n);
+    EXPECT_EQ(result.ordered, c.ordered);
     // The check only reports: the entries stay in file order.
     EXPECT_EQ(entries_of(table, n), c.lines);
   }
@@ -107,9 +108,9 @@ TEST(LoadAreaText, CounterShowsEntriesLoadedBeforeEachRead) {
   write_file(dir / "ALLJA.TXT", "100101A\r\n100102B\r\n100103C\r\n");
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
-  error_stream_capture err(dir);
-  load_area_text(table, dir / "ALLJA.TXT");
-  EXPECT_EQ(err.text(), progress_run(0, 3) + end_of_counter);
+  memory_progress shown;
+  load_area_text(table, dir / "ALLJA.TXT", shown);
+  EXPECT_EQ(shown.text(), progress_run(0, 3) + "\n\n");
 }
 
 std::vector<std::string> numbered_lines(int count) {
@@ -129,7 +130,7 @@ TEST(LoadAreaText, SevenThousandNineHundredNinetyNineLinesLoad) {
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
   error_stream_capture err(dir);
-  EXPECT_EQ(load_area_text(table, dir / "ALLJA.TXT"), 7999);
+  EXPECT_EQ(load_area_text(table, dir / "ALLJA.TXT", console_progress()).count, 7999);
   EXPECT_EQ(entries_of(table, 7999), lines);
 }
 
@@ -139,7 +140,8 @@ TEST(LoadAreaText, EightThousandthLineEndsTheRun) {
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
   error_stream_capture err(dir);
-  const fatal_error e = fatal_error_of([&] { load_area_text(table, dir / "ALLJA.TXT"); });
+  const fatal_error e =
+      fatal_error_of([&] { load_area_text(table, dir / "ALLJA.TXT", console_progress()); });
   EXPECT_EQ(e.message, "Too many data.  max \"8000\"");
   EXPECT_EQ(e.name, "");
   // It ends as soon as the 8,000th line is in, although nothing follows it.
@@ -151,7 +153,7 @@ TEST(LoadAreaText, MissingFileOrDirectoryCannotBeOpened) {
   for (const std::string& path : {dir / "MISSING.TXT", dir.path()}) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
-    const fatal_error e = fatal_error_of([&] { load_area_text(table, path); });
+    const fatal_error e = fatal_error_of([&] { load_area_text(table, path, console_progress()); });
     EXPECT_EQ(e.message, "Can't open ");
     EXPECT_EQ(e.name, path);
   }

@@ -16,7 +16,6 @@ namespace {
 
 using area_testing::entries_of;
 using area_testing::error_stream_capture;
-using area_testing::split;
 using area_testing::temp_dir;
 using area_testing::write_file;
 using interop::hex;
@@ -63,20 +62,21 @@ std::string text_form(const std::vector<area>& list, std::size_t name_width) {
 class AreaWriters : public ::testing::Test {
  protected:
   struct loaded {
-    std::int16_t raw_result;  // the loader's own result: the count, negated when out of order
+    area_load_result raw_result;  // the loader's own result: the count and the order
     std::vector<std::string> raw;
     std::vector<std::string> ordered;  // after load_area_table
   };
 
-  loaded load(const std::string& path, std::int16_t (*loader)(area_table&, const std::string&)) {
+  loaded load(const std::string& path,
+              area_load_result (*loader)(area_table&, const std::string&, progress_sink&)) {
     error_stream_capture quiet(dir);
     loaded out;
     area_table raw;
     EXPECT_TRUE(raw.obtain_storage());
-    out.raw_result = loader(raw, path);
-    out.raw = entries_of(raw, split(out.raw_result).n);
+    out.raw_result = loader(raw, path, console_progress());
+    out.raw = entries_of(raw, out.raw_result.count);
     area_table table;
-    const std::int16_t n = load_area_table(table, path, "");
+    const std::int16_t n = load_area_table(table, path, "", console_progress());
     out.ordered = entries_of(table, n);
     return out;
   }
@@ -88,7 +88,8 @@ class AreaWriters : public ::testing::Test {
     write_file(text_path, text_form(list, name_width));
     const loaded from_text = load(text_path, load_area_text);
     const loaded from_dbase = load(dbase_path, load_area_dbase);
-    EXPECT_EQ(from_dbase.raw_result, from_text.raw_result);
+    EXPECT_EQ(from_dbase.raw_result.count, from_text.raw_result.count);
+    EXPECT_EQ(from_dbase.raw_result.ordered, from_text.raw_result.ordered);
     ASSERT_EQ(from_dbase.raw.size(), from_text.raw.size());
     for (std::size_t i = 0; i < from_text.raw.size(); ++i) {
       EXPECT_EQ(hex(from_dbase.raw[i]), hex(from_text.raw[i])) << "entry " << i;

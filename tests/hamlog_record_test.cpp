@@ -6,9 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "console.h"
 #include "fixtures.h"
 #include "sample_contact.h"
 
@@ -16,6 +18,21 @@ namespace logxfer {
 namespace {
 
 using fixtures::log_fields;
+
+// A text filled up with blanks to width.
+std::string padded(const std::string& text, std::size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+// The characters of an image at a place of the field table.
+std::string at(const std::string& image, hamlog_place place) {
+  return image.substr(place.offset, place.length);
+}
+
+// RMKS: the first remarks part at its start, the second at its end, blanks between.
+std::string remarks(const std::string& head, const std::string& tail) {
+  return padded(head, hamlog_field_place("RMKS").length - 6) + padded(tail, 6);
+}
 
 // A small area table in code order, loaded once from its text form.
 class HamlogRecordTest : public ::testing::Test {
@@ -32,7 +49,8 @@ class HamlogRecordTest : public ::testing::Test {
                                               "100301ABCDEFGHIJKLMNOPQRSTUVWXYZ12\r\n"
                                               "100401\x93\x8c\x8b\x9e\r\n";
     table_ = std::make_unique<area_table>();
-    n_ = load_area_table(*table_, path_, "");
+    memory_progress quiet;
+    load_area_table(*table_, path_, "", quiet);
   }
   static void TearDownTestSuite() {
     table_.reset();
@@ -43,7 +61,7 @@ class HamlogRecordTest : public ::testing::Test {
     std::string bytes = fixtures::make_log_record(f);
     log_record record;
     std::memcpy(record.bytes, bytes.data(), log_record_size);
-    hamlog_record image = build_hamlog_record(record, decode_log_record(record), *table_, n_);
+    hamlog_record image = build_hamlog_record(record, decode_log_record(record), *table_);
     return std::string(image.bytes, hamlog_record_size);
   }
 
@@ -51,37 +69,66 @@ class HamlogRecordTest : public ::testing::Test {
 
   static inline std::string path_;
   static inline std::unique_ptr<area_table> table_;
-  static inline std::int16_t n_ = 0;
 };
 
 TEST_F(HamlogRecordTest, WholeImageOfAContact) {
-  EXPECT_EQ(n_, 5);
-  EXPECT_EQ(image_of(contact()), " JX1ABC   9210211234J59957914. CW 100101TARO        " +
-                                     std::string("SAMPLE CITY") + std::string(17, ' ') +
-                                     std::string(6, ' ') + "J" + "HELLO WORLD " +
-                                     std::string(28, ' ') + "TAIL  " + " *");
+  EXPECT_EQ(table_->count(), 5);
+  const std::map<std::string, std::string> fields = {
+      {"CALLS", "JX1ABC"},    {"POTBL", ""},
+      {"DATE", "921021"},     {"TIME", "1234J"},
+      {"HIS", "599"},         {"MY", "579"},
+      {"FREQ", "14. "},       {"MODE", "CW "},
+      {"CODE", "100101"},     {"NAME", "TARO"},
+      {"QTH", "SAMPLE CITY"}, {"GLID", ""},
+      {"QSL", "J"},           {"RMKS", remarks("HELLO WORLD", "TAIL")},
+      {"SEND", ""},           {"RCV", "*"},
+  };
+  // The deletion flag, then each field at its width, in the order of the field table.
+  std::string expected = " ";
+  for (const hamlog_field& f : hamlog_fields) expected += padded(fields.at(f.name), f.length);
+  EXPECT_EQ(image_of(contact()), expected);
 }
 
-// Each case changes the contact and names the characters of the image that must change.
+TEST_F(HamlogRecordTest, TextLineIsTheImageWithoutItsDeletionFlag) {
+  log_fields f = contact();
+  f.reports = "59\n57 ";  // a line feed of the record's own stays one byte here
+  const std::string image = image_of(f);
+  hamlog_record record;
+  std::memcpy(record.bytes, image.data(), hamlog_record_size);
+  char line[hamlog_line_size];
+  ASSERT_EQ(format_hamlog_line(record, line), hamlog_line_size);
+  EXPECT_EQ(std::string(line, hamlog_line_size), image.substr(1) + "\n");
+}
+
+// Each case changes the contact and names the fields of the image that must change, with the
+// text they then hold, filled up with blanks to the fields' width.
 TEST_F(HamlogRecordTest, EachFieldComesFromItsSourceAtItsWidth) {
   struct field_case {
     const char* what;
     void (*change)(log_fields&);
-    std::size_t offset;
+    hamlog_place place;
     std::string expected;
   };
+  const hamlog_place call_and_portable = hamlog_field_place("CALLS", "POTBL");
+  const hamlog_place reports = hamlog_field_place("HIS", "MY");
+  const hamlog_place flags = hamlog_field_place("SEND", "RCV");
   const field_case cases[] = {
-      {"portable call", [](log_fields& f) { f.call_field = "JX1ABC/1"; }, 1, "JX1ABC1  "},
-      {"portable 3", [](log_fields& f) { f.call_field = "JX1ABC/123"; }, 1, "JX1ABC123"},
-      {"six and blanks", [](log_fields& f) { f.call_field = "JX1ABC    "; }, 1, "JX1ABC   "},
-      {"short call", [](log_fields& f) { f.call_field = "JX1AB"; }, 1, "JX1AB    "},
-      {"long call", [](log_fields& f) { f.call_field = "JX1ABCDEFG"; }, 1, "JX1ABCEFG"},
-      {"zero in call", [](log_fields& f) { f.call_field = std::string("JX\0ABC/1", 8); }, 1,
-       "JX       "},
-      {"zero after 8", [](log_fields& f) { f.call_field = std::string("JX1ABC/1\0", 9); }, 1,
-       "JX1ABC1  "},
-      {"utc time", [](log_fields& f) { f.time_word = 1234; }, 16, "1234U"},
-      {"negative time", [](log_fields& f) { f.time_word = -1234; }, 16, "-123U"},
+      {"portable call", [](log_fields& f) { f.call_field = "JX1ABC/1"; }, call_and_portable,
+       "JX1ABC1"},
+      {"portable 3", [](log_fields& f) { f.call_field = "JX1ABC/123"; }, call_and_portable,
+       "JX1ABC123"},
+      {"six and blanks", [](log_fields& f) { f.call_field = "JX1ABC    "; }, call_and_portable,
+       "JX1ABC"},
+      {"short call", [](log_fields& f) { f.call_field = "JX1AB"; }, call_and_portable, "JX1AB"},
+      {"long call", [](log_fields& f) { f.call_field = "JX1ABCDEFG"; }, call_and_portable,
+       "JX1ABCEFG"},
+      {"zero in call", [](log_fields& f) { f.call_field = std::string("JX\0ABC/1", 8); },
+       call_and_portable, "JX"},
+      {"zero after 8", [](log_fields& f) { f.call_field = std::string("JX1ABC/1\0", 9); },
+       call_and_portable, "JX1ABC1"},
+      {"utc time", [](log_fields& f) { f.time_word = 1234; }, hamlog_field_place("TIME"), "1234U"},
+      {"negative time", [](log_fields& f) { f.time_word = -1234; }, hamlog_field_place("TIME"),
+       "-123U"},
       {"zero in reports",
        [](log_fields& f) {
          f.reports = std::string(
@@ -89,30 +136,30 @@ TEST_F(HamlogRecordTest, EachFieldComesFromItsSourceAtItsWidth) {
              "579",
              6);
        },
-       21, "59    "},
-      {"band", [](log_fields& f) { f.band_code = 1200; }, 27, "1200"},
-      {"mode lower", [](log_fields& f) { f.mode_letter = 's'; }, 31, "SSB"},
-      {"mode outside", [](log_fields& f) { f.mode_letter = 'x'; }, 31, "x  "},
-      {"mode zero", [](log_fields& f) { f.mode_letter = '\0'; }, 31, "   "},
-      {"name zero", [](log_fields& f) { f.name_field = std::string("TA\0RO", 5); }, 40,
-       "TA          "},
-      {"name high", [](log_fields& f) { f.name_field = "\x93\x63\x92\x86"; }, 40,
-       "\x93\x63\x92\x86        "},
-      {"qsl zero", [](log_fields& f) { f.qsl_mark = '\0'; }, 86, " "},
-      {"remarks zero", [](log_fields& f) { f.remarks_head = std::string("HI\0", 3); }, 87,
-       "HI" + std::string(38, ' ')},
-      {"tail zero", [](log_fields& f) { f.remarks_tail = std::string("T\0AIL", 5); }, 127,
-       "T     "},
-      {"send only", [](log_fields& f) { f.send_flag = '1', f.rcv_flag = ' '; }, 133, "* "},
-      {"both flags", [](log_fields& f) { f.send_flag = '1'; }, 133, "**"},
-      {"flag not one", [](log_fields& f) { f.send_flag = 'Y', f.rcv_flag = '0'; }, 133, "  "},
+       reports, "59"},
+      {"band", [](log_fields& f) { f.band_code = 1200; }, hamlog_field_place("FREQ"), "1200"},
+      {"mode lower", [](log_fields& f) { f.mode_letter = 's'; }, hamlog_field_place("MODE"), "SSB"},
+      {"mode outside", [](log_fields& f) { f.mode_letter = 'x'; }, hamlog_field_place("MODE"), "x"},
+      {"mode zero", [](log_fields& f) { f.mode_letter = '\0'; }, hamlog_field_place("MODE"), ""},
+      {"name zero", [](log_fields& f) { f.name_field = std::string("TA\0RO", 5); },
+       hamlog_field_place("NAME"), "TA"},
+      {"name high", [](log_fields& f) { f.name_field = "\x93\x63\x92\x86"; },
+       hamlog_field_place("NAME"), "\x93\x63\x92\x86"},
+      {"qsl zero", [](log_fields& f) { f.qsl_mark = '\0'; }, hamlog_field_place("QSL"), ""},
+      {"remarks zero", [](log_fields& f) { f.remarks_head = std::string("HI\0", 3); },
+       hamlog_field_place("RMKS"), remarks("HI", "TAIL")},
+      {"tail zero", [](log_fields& f) { f.remarks_tail = std::string("T\0AIL", 5); },
+       hamlog_field_place("RMKS"), remarks("HELLO WORLD", "T")},
+      {"send only", [](log_fields& f) { f.send_flag = '1', f.rcv_flag = ' '; }, flags, "*"},
+      {"both flags", [](log_fields& f) { f.send_flag = '1'; }, flags, "**"},
+      {"flag not one", [](log_fields& f) { f.send_flag = 'Y', f.rcv_flag = '0'; }, flags, ""},
   };
   for (const auto& c : cases) {
     log_fields f = contact();
     c.change(f);
     std::string image = image_of(f);
     ASSERT_EQ(image.size(), hamlog_record_size) << c.what;
-    EXPECT_EQ(image.substr(c.offset, c.expected.size()), c.expected) << c.what;
+    EXPECT_EQ(at(image, c.place), padded(c.expected, c.place.length)) << c.what;
     EXPECT_EQ(image.find('\0'), std::string::npos) << c.what;
   }
 }
@@ -136,10 +183,10 @@ TEST_F(HamlogRecordTest, AreaCodeGivesCodeAndQth) {
     log_fields f = contact();
     f.area_code = c.area_code;
     std::string image = image_of(f);
-    std::string code = c.code + std::string(6 - c.code.size(), ' ');
-    std::string qth = c.qth + std::string(28 - c.qth.size(), ' ');
-    EXPECT_EQ(image.substr(34, 6), code) << c.code;
-    EXPECT_EQ(image.substr(52, 28), qth) << c.code;
+    const hamlog_place code = hamlog_field_place("CODE");
+    const hamlog_place qth = hamlog_field_place("QTH");
+    EXPECT_EQ(at(image, code), padded(c.code, code.length)) << c.code;
+    EXPECT_EQ(at(image, qth), padded(c.qth, qth.length)) << c.code;
   }
 }
 

@@ -131,13 +131,14 @@ TEST(RecordFormats, DateTextIsPrintfSixColumnsCutToSix) {
     log_fields f;
     f.date = v;
     const log_record r = record_from(f);
-    const auto number = static_cast<long>(static_cast<std::int32_t>(mbf_to_float(&r.bytes[16])));
+    const auto number = static_cast<long>(
+        static_cast<std::int32_t>(mbf_to_float(r.bytes + log_field::date_mbf.offset)));
     EXPECT_EQ(decode_log_record(r).date_text, zero_filled(printf_text("%6ld", number).substr(0, 6)))
         << v;
   }
 }
 
-TEST(RecordFormats, ListingLineIsThePrintfLineWithDosLineEnds) {
+TEST(RecordFormats, ListingLineIsThePrintfLineAndGoesOutWithDosLineEnds) {
   std::vector<log_fields> contacts;
   for (int i = 0; i < 40; ++i) {
     log_fields f;
@@ -162,11 +163,16 @@ TEST(RecordFormats, ListingLineIsThePrintfLineWithDosLineEnds) {
   for (const log_fields& f : contacts) {
     const log_record r = record_from(f);
     const log_texts t = decode_log_record(r);
-    print_listing_line(t, r);
-    char line[256];
-    std::snprintf(line, sizeof line, "%s%s%s%s%s%s\n", t.serial_text, t.call_text, t.date_text,
-                  t.time_text, t.freq_text, r.text(log_field::mode_letter));
-    expected += dos(line);
+    char line[listing_line_max];
+    const std::size_t n = format_listing_line(t, r, line);
+    char printf_line[256];
+    std::snprintf(printf_line, sizeof printf_line, "%s%s%s%s%s%s\n", t.serial_text, t.call_text,
+                  t.date_text, t.time_text, t.freq_text, r.text(log_field::mode_letter));
+    EXPECT_EQ(std::string(line, n), printf_line);
+    // As the driver writes it: standard output is a text stream, and every line feed in the
+    // line, the record's own too, goes out as CR LF.
+    std_out().write(line, n);
+    expected += dos(printf_line);
   }
   EXPECT_EQ(out.text(), expected);
 }
