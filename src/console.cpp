@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -38,6 +39,7 @@ constexpr auto progress_flush_interval = std::chrono::milliseconds(100);
 constexpr unsigned progress_clock_stride = 256;
 std::chrono::steady_clock::time_point last_progress_flush;
 unsigned progress_since_clock = 0;
+bool status_lines_hidden = false;
 
 out_stream& standard_stream(out_stream& s, int fd) {
   if (!s.file().is_open()) s.attach(file_handle::standard(fd));
@@ -57,7 +59,7 @@ out_stream& std_err() {
 }
 
 void fatal_usage(std::string_view message, std::string_view name) {
-  throw fatal_error{std::string(message), std::string(name)};
+  throw fatal_error{std::string(message), std::string(name), errno};
 }
 
 void show_banner() {
@@ -66,12 +68,14 @@ void show_banner() {
 }
 
 void show_status_line(const char* format, const std::string& path) {
+  if (status_lines_hidden) return;
   std_err().print(format, path.c_str());
   std_err().flush();
   last_progress_flush = std::chrono::steady_clock::now();
 }
 
 void show_progress(long count) {
+  if (status_lines_hidden) return;
   // "\x1b[6D%6ld"
   char text[4 + decimal_text_max] = {'\x1b', '[', '6', 'D'};
   std_err().write(text, 4 + put_decimal(text + 4, count, 6));
@@ -84,7 +88,9 @@ void show_progress(long count) {
   }
 }
 
-void end_progress_line() { std_err().write("\n\n"); }
+void end_progress_line() {
+  if (!status_lines_hidden) std_err().write("\n\n");
+}
 
 void show_usage(std::string_view message, std::string_view name) {
   std::string m(message), n(name);
@@ -100,5 +106,8 @@ int show_cursor_and_finish() {
   std_err().write("\x1b[>5l\n");
   return std_err().flush() ? 0 : 255;
 }
+
+hidden_status_lines::hidden_status_lines() { status_lines_hidden = true; }
+hidden_status_lines::~hidden_status_lines() { status_lines_hidden = false; }
 
 }  // namespace logxfer

@@ -10,10 +10,12 @@
 
 namespace logxfer {
 
-// What fatal_usage carries to the end of the run: the message and the file name it names.
+// What fatal_usage carries to the end of the run: the message and the file name it names, and
+// errno as it stood, the system's reason, which the options' plain error lines quote.
 struct fatal_error {
   std::string message;
   std::string name;
+  int error_number = 0;
 };
 
 // The single error exit: ends the run with the usage text, the message and the name, status 1.
@@ -43,5 +45,15 @@ void end_progress_line();
 void show_usage(std::string_view message, std::string_view name);
 // The last text of a complete run, which shows the cursor again; its result is the exit status.
 int show_cursor_and_finish();
+
+// While one is alive, status lines, progress counters and the ends of counter lines write
+// nothing: the options' runs load the area table as the other runs do, without its console.
+class hidden_status_lines {
+ public:
+  hidden_status_lines();
+  ~hidden_status_lines();
+  hidden_status_lines(const hidden_status_lines&) = delete;
+  hidden_status_lines& operator=(const hidden_status_lines&) = delete;
+};
 
 }  // namespace logxfer
