@@ -214,8 +214,8 @@ adif_contact adif_contact_of(const log_record& record, const log_texts& texts,
   comment += tail;
   set_text(c, at("COMMENT"), std::move(comment));
 
-  c.values[at("QSL_SENT")] = record.byte(log_field::send_flag) == '1' ? "Y" : "N";
-  c.values[at("QSL_RCVD")] = record.byte(log_field::rcv_flag) == '1' ? "Y" : "N";
+  c.values[at("QSL_SENT")] = record.byte(log_field::send_flag) == '1' ? 'Y' : 'N';
+  c.values[at("QSL_RCVD")] = record.byte(log_field::rcv_flag) == '1' ? 'Y' : 'N';
 
   // This program's own fields keep what ADIF has no field for: the QSL mark as it stands, and
   // the area code.
