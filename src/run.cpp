@@ -74,8 +74,11 @@ void load_areas(conversion& run, const std::vector<std::string>& args) {
 
 // An export run: the record as ADIF, its QTH the one its HAMLOG image gets from the area table.
 void export_record(conversion& run, const log_record& record, const log_texts& texts) {
-  constexpr std::size_t qth_index = 10;
-  static_assert(std::string_view(hamlog_fields[qth_index].name) == "QTH");
+  constexpr std::size_t qth_index = [] {
+    std::size_t i = 0;
+    while (std::string_view(hamlog_fields[i].name) != "QTH") ++i;
+    return i;
+  }();
   std::string_view qth;
   hamlog_record image;
   if (run.table) {
