@@ -201,7 +201,7 @@ TEST(AdifContact, ReportsAreHisThenMineTrimmedAndLeftOutWhenNotPrintable) {
       {" 59 58", "59", "58", false},
       {"5 95 7", "5 9", "5 7", false},
       {"   579", "", "579", false},
-      {std::string("59\0" "579", 6), "59", "", false},
+      {std::string{'5', '9', '\0', '5', '7', '9'}, "59", "", false},
       {std::string(6, '\0'), "", "", false},
       {"      ", "", "", false},
       {"59\x01"
