@@ -37,5 +37,6 @@ install(FILES COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 install(FILES
           examples/README.md
           examples/SAMPLE.ZQ examples/ALLJA.TXT examples/ALLJA.DBF
+          examples/SAMPLE.adi examples/SAMPLE.adx
           examples/station_log.txt examples/area_table.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -113,6 +113,26 @@ corpus record_seeds(const samples& s) {
   return c;
 }
 
+corpus adif_seeds(const samples& s) {
+  corpus c;
+  // Each record followed by a QTH: an area name of the sample table, or Shift-JIS text with
+  // bytes that are none.
+  const std::vector<std::string> qths = {"KUMOGAWA CITY" + std::string(15, ' '),
+                                         "\x93\x8c\x8b\x9e\x93\x73 A&B <C>",
+                                         bytes("\x85\xa0\xfd\x01\x93"), ""};
+  std::size_t n = 0;
+  for (const log_fields& f : s.log) {
+    ++n;
+    c["sample_" + std::to_string(n)] = make_log_record(f) + qths[n % qths.size()];
+  }
+  n = 0;
+  for (const log_fields& f : edge_records()) {
+    ++n;
+    c["edge_" + std::to_string(n)] = make_log_record(f) + qths[n % qths.size()];
+  }
+  return c;
+}
+
 corpus area_text_seeds(const samples& s) {
   corpus c;
   c["sample"] = s.files.area_text;
@@ -246,6 +266,7 @@ int main(int argc, char** argv) {
     write_corpus(out / "area_text", area_text_seeds(s));
     write_corpus(out / "area_dbase", area_dbase_seeds(s));
     write_corpus(out / "hamlog_db", hamlog_db_seeds());
+    write_corpus(out / "adif", adif_seeds(s));
   } catch (const std::exception& e) {
     std::cerr << "make_seeds: " << e.what() << '\n';
     return 1;

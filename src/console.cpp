@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -67,7 +68,7 @@ out_stream& std_err() {
 }
 
 void fatal_usage(std::string_view message, std::string_view name) {
-  throw fatal_error{std::string(message), std::string(name)};
+  throw fatal_error{std::string(message), std::string(name), errno};
 }
 
 void show_banner() {
@@ -94,6 +95,16 @@ void show_progress(long count) {
 }
 
 void end_progress_line() { std_err().write(progress_line_end); }
+
+progress_sink& no_progress() {
+  struct silent_sink final : progress_sink {
+    void status_line(const char*, const std::string&) override {}
+    void progress(long) override {}
+    void end_progress_line() override {}
+  };
+  static silent_sink sink;
+  return sink;
+}
 
 progress_sink& console_progress() {
   struct console_sink final : progress_sink {
@@ -137,5 +148,6 @@ int show_cursor_and_finish() {
   std_err().write("\x1b[>5l\n");
   return std_err().flush() ? 0 : 255;
 }
+
 
 }  // namespace logxfer

@@ -10,10 +10,12 @@
 
 namespace logxfer {
 
-// What fatal_usage carries to the end of the run: the message and the file name it names.
+// What fatal_usage carries to the end of the run: the message and the file name it names, and
+// errno as it stood, the system's reason, which the options' plain error lines quote.
 struct fatal_error {
   std::string message;
   std::string name;
+  int error_number = 0;
 };
 
 // The single error exit: ends the run with the usage text, the message and the name, status 1.
@@ -55,6 +57,10 @@ class progress_sink {
 // The error stream, through show_status_line, show_progress and end_progress_line.
 progress_sink& console_progress();
 
+// Shows nothing: the options' runs load the area table as the other runs do, without its
+// console lines.
+progress_sink& no_progress();
+
 // The same texts kept in memory, as the program writes them: a line end is one LF.
 class memory_progress final : public progress_sink {
  public:
@@ -71,5 +77,6 @@ class memory_progress final : public progress_sink {
 void show_usage(std::string_view message, std::string_view name);
 // The last text of a complete run, which shows the cursor again; its result is the exit status.
 int show_cursor_and_finish();
+
 
 }  // namespace logxfer

@@ -530,6 +530,19 @@ calendar_date local_date() {
 #endif
 }
 
+calendar_time utc_time() {
+#ifdef _WIN32
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  return {{now.wYear, now.wMonth, now.wDay}, now.wHour, now.wMinute, now.wSecond};
+#else
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  return {{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday}, utc.tm_hour, utc.tm_min, utc.tm_sec};
+#endif
+}
+
 std::string& tmp_dir_path(const char* variable, std::string& prefix) {
   const char* value = std::getenv(variable);
   if (value == nullptr || *value == '\0') {

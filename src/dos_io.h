@@ -164,6 +164,15 @@ struct calendar_date {
 // Today's date in local time.
 calendar_date local_date();
 
+struct calendar_time {
+  calendar_date date;
+  int hour;    // 0 to 23
+  int minute;  // 0 to 59
+  int second;  // 0 to 60
+};
+// The time now in UTC.
+calendar_time utc_time();
+
 // The directory prefix for a file in the directory an environment variable names: empty when
 // the variable is unset or empty, otherwise its value ending in this host's path separator.
 // Fills prefix with it and returns prefix; a string that has the room already takes no memory.

@@ -1,14 +1,18 @@
 #include "run.h"
 
 #include <memory>
+#include <string_view>
 
+#include "adif_export.h"
 #include "area_table.h"
 #include "console.h"
 #include "dos_io.h"
+#include "front_door.h"
 #include "hamlog_db.h"
 #include "hamlog_record.h"
 #include "log_record.h"
 #include "long_call_log.h"
+#include "plain_messages.h"
 
 namespace logxfer {
 
@@ -51,6 +55,8 @@ struct conversion {
   file_handle log_file;
   std::unique_ptr<area_table> table;
   std::unique_ptr<hamlog_db> db;
+  // The ADIF file of an export run (--adif, --adx), which takes every record instead.
+  std::unique_ptr<adif_export> adif;
 };
 
 void open_station_log(conversion& run) {
@@ -59,15 +65,36 @@ void open_station_log(conversion& run) {
   }
 }
 
-void load_areas(conversion& run, const std::vector<std::string>& args) {
+void load_areas(conversion& run, const std::vector<std::string>& args, progress_sink& shown) {
   const std::string new_text_path = run.mode == run_mode::append_rewrite ? args[3] : "";
   run.table = std::make_unique<area_table>();
-  load_area_table(*run.table, args[1], new_text_path, console_progress());
+  load_area_table(*run.table, args[1], new_text_path, shown);
+}
+
+// An export run: the record as ADIF, its QTH the one its HAMLOG image gets from the area table.
+void export_record(conversion& run, const log_record& record, const log_texts& texts) {
+  constexpr std::size_t qth_index = [] {
+    std::size_t i = 0;
+    while (std::string_view(hamlog_fields[i].name) != "QTH") ++i;
+    return i;
+  }();
+  std::string_view qth;
+  hamlog_record image;
+  if (run.table) {
+    image = build_hamlog_record(record, texts, *run.table);
+    qth = {image.bytes + hamlog_field_offset(qth_index), hamlog_fields[qth_index].length};
+  }
+  run.adif->add(record, texts, qth);
+  check_std_out();
 }
 
 // What becomes of one non-empty record in the run's mode.
 void convert_record(conversion& run, const log_record& record) {
   const log_texts texts = decode_log_record(record);
+  if (run.adif) {
+    export_record(run, record, texts);
+    return;
+  }
   if (run.mode == run_mode::listing) {
     char line[listing_line_max];
     std_out().write(line, format_listing_line(texts, record, line));
@@ -113,7 +140,7 @@ void convert(const std::vector<std::string>& args) {
   // The order is fixed: a run that cannot open its log or load its area table never touches
   // the database.
   open_station_log(run);
-  if (run.mode != run_mode::listing) load_areas(run, args);
+  if (run.mode != run_mode::listing) load_areas(run, args, console_progress());
   if (appends(run.mode)) run.db = open_hamlog_db(args[2]);
 
   record_loop(run);
@@ -127,12 +154,67 @@ void convert(const std::vector<std::string>& args) {
   check_std_out();
 }
 
+// --adif and --adx: the station log opened and the area table loaded as HAMLOG text mode does
+// (its console lines not shown), then every contact as one ADIF record on standard output.
+void export_contacts(adif_form form, const std::vector<std::string>& paths) {
+  conversion run;
+  run.log_path = paths[0];
+  open_station_log(run);
+  if (paths.size() == 2) load_areas(run, paths, no_progress());
+  run.adif = std::make_unique<adif_export>(form, utc_time());
+  run.adif->start();
+  record_loop(run);
+  run.log_file.close();
+  run.adif->finish();
+  std_out().flush();
+  check_std_out();
+  run.adif->show_summary();
+}
+
+// A run of an option: no banner and no usage text; an error is one plain line and status 1.
+int run_option(front_door door, const std::vector<std::string>& args) {
+  try {
+    check_option_paths(args);
+    const std::vector<std::string> paths(args.begin() + 1, args.end());
+    switch (door) {
+      case front_door::help:
+        show_help();
+        break;
+      case front_door::version:
+        show_version();
+        break;
+      case front_door::adif:
+        export_contacts(adif_form::adi, paths);
+        break;
+      case front_door::adx:
+        export_contacts(adif_form::adx, paths);
+        break;
+      case front_door::positional:
+        break;
+    }
+    std_out().flush();
+    check_std_out();
+  } catch (const plain_error& e) {
+    show_plain_line(e.text);
+    return 1;
+  } catch (const fatal_error& e) {
+    show_plain_line(plain_text_of(e));
+    // What was written before the error still goes out, as in the runs without options.
+    if (std_out().ok()) std_out().flush();
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
   std_out().reset();
   std_err().reset();
   clear_overwrite_protection();
+  if (const front_door door = front_door_of(args); door != front_door::positional) {
+    return run_option(door, args);
+  }
   try {
     show_banner();
     convert(args);

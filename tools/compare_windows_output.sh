@@ -25,6 +25,9 @@ cases=(
   "append_twice|SAMPLE.ZQ ALLJA.TXT MOULOG.DBF;SAMPLE.ZQ ALLJA.DBF MOULOG.DBF"
   "append_rewrite|SAMPLE.ZQ ALLJA.DBF MOULOG.DBF NEW_ALLJA.TXT"
   "append_rewrite_text_table|SAMPLE.ZQ ALLJA.TXT MOULOG.DBF NEW_ALLJA.TXT"
+  "adif|--adif SAMPLE.ZQ ALLJA.TXT"
+  "adx|--adx SAMPLE.ZQ ALLJA.DBF"
+  "help_and_version|--help;--version"
 )
 
 # run_case SIDE NAME RUNS: the case's runs for one side, in $work/SIDE/NAME; what the standard
@@ -47,6 +50,8 @@ run_case() {
         status=$?
     fi
     echo "$status" >"$log.status"
+    # An ADIF file carries the time it was made: the two sides' may differ by a second.
+    LC_ALL=C sed -i -E 's/(<CREATED_TIMESTAMP(:15)?>)[0-9]{8} [0-9]{6}/\1YYYYMMDD HHMMSS/' "$log.out"
   done
 }
 

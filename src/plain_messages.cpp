@@ -1,0 +1,50 @@
+#include "plain_messages.h"
+
+#include <cstring>
+
+namespace logxfer {
+
+namespace {
+
+// The reports of fatal_usage that an option's run can meet, in plain words. A file operation's
+// report names the file and the system's reason.
+struct plain_wording {
+  std::string_view message;
+  const char* text;
+  bool names_file;
+};
+constexpr plain_wording plain_wordings[] = {
+    {"Can't open input file => ", "cannot open ", true},
+    {"Can't read input file => ", "cannot read ", true},
+    {"Can't open ", "cannot open ", true},
+    {"Can't read ", "cannot read ", true},
+    {"Can't write ", "cannot write ", true},
+    {"Too many data.  max \"8000\"", "too many entries in the area table (at most 7,999)", false},
+    {"Memory allocation error", "not enough memory for the area table", false},
+};
+
+}  // namespace
+
+void fail_plainly(std::string text) { throw plain_error{std::move(text)}; }
+
+std::string plain_text_of(const fatal_error& error) {
+  for (const plain_wording& w : plain_wordings) {
+    if (error.message != w.message) continue;
+    std::string text = w.text;
+    if (!w.names_file) return text;
+    text += error.name;
+    if (error.error_number != 0) text.append(": ").append(std::strerror(error.error_number));
+    return text;
+  }
+  // Not met by an option's run; said as the positional runs say it, without the decoration.
+  return error.message + error.name;
+}
+
+void show_plain_line(std::string_view text) {
+  std_err().write("logxfer: ");
+  std_err().write(text);
+  std_err().write("\n");
+  std_err().flush();
+}
+
+}  // namespace logxfer

@@ -1,0 +1,135 @@
+#include "adif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "adif_summary.h"
+
+namespace logxfer {
+namespace {
+
+adif_contact contact_with(std::initializer_list<std::pair<const char*, std::string>> values,
+                          std::initializer_list<const char*> international = {}) {
+  adif_contact c;
+  for (const auto& [name, value] : values) c.values[adif_field_index(name)] = value;
+  for (const char* name : international) c.international[adif_field_index(name)] = true;
+  return c;
+}
+
+std::string written(adif_form form, const adif_contact& c, std::size_t* not_text = nullptr) {
+  adif_writer w(form, "3.26.1", "20261220 101500");
+  std::string out;
+  w.header(out);
+  w.record(out, c);
+  w.end(out);
+  if (not_text != nullptr) *not_text = w.bytes_not_shift_jis();
+  return out;
+}
+
+const std::string tokyo = "\x93\x8c\x8b\x9e";  // Shift-JIS
+const std::string tokyo_utf8 = "\xe6\x9d\xb1\xe4\xba\xac";
+
+TEST(AdifWriter, AdiIsTheHeaderThenOneLineOfTaggedFieldsPerRecord) {
+  const adif_contact c = contact_with({{"CALL", "JX1ABC/3"},
+                                       {"QSO_DATE", "19921021"},
+                                       {"BAND", "40m"},
+                                       {"NAME", tokyo},
+                                       {"COMMENT", "A<B> & C"},
+                                       {"QSL_SENT", "Y"},
+                                       {"APP_LOGXFER_QSL", "J"}},
+                                      {"NAME"});
+  EXPECT_EQ(written(adif_form::adi, c),
+            "logxfer 3.26.1 ADIF export of a station log\n"
+            "<ADIF_VER:5>3.1.4\n"
+            "<PROGRAMID:7>logxfer\n"
+            "<PROGRAMVERSION:6>3.26.1\n"
+            "<CREATED_TIMESTAMP:15>20261220 101500\n"
+            "<EOH>\n"
+            "<CALL:8>JX1ABC/3 <QSO_DATE:8>19921021 <BAND:3>40m <COMMENT:8>A<B> & C <QSL_SENT:1>Y "
+            "<APP_LOGXFER_QSL:1>J <EOR>\n");
+}
+
+TEST(AdifWriter, AdxIsWellFormedXmlWithEscapesInternationalAndApplicationFields) {
+  std::size_t not_text = 0;
+  const adif_contact c = contact_with({{"CALL", "JX1ABC"},
+                                       {"NAME", tokyo + "\x01"},
+                                       {"QTH", "KUMOGAWA CITY"},
+                                       {"COMMENT", "A<B> & C"},
+                                       {"APP_LOGXFER_QSL", "&"},
+                                       {"APP_LOGXFER_CODE", "1001"}},
+                                      {"NAME"});
+  EXPECT_EQ(written(adif_form::adx, c, &not_text),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<ADX>\n"
+            "  <HEADER>\n"
+            "    <ADIF_VER>3.1.4</ADIF_VER>\n"
+            "    <PROGRAMID>logxfer</PROGRAMID>\n"
+            "    <PROGRAMVERSION>3.26.1</PROGRAMVERSION>\n"
+            "    <CREATED_TIMESTAMP>20261220 101500</CREATED_TIMESTAMP>\n"
+            "  </HEADER>\n"
+            "  <RECORDS>\n"
+            "    <RECORD>\n"
+            "      <CALL>JX1ABC</CALL>\n"
+            "      <NAME_INTL>" +
+                tokyo_utf8 +
+                "\xef\xbf\xbd</NAME_INTL>\n"
+                "      <QTH>KUMOGAWA CITY</QTH>\n"
+                "      <COMMENT>A&lt;B&gt; &amp; C</COMMENT>\n"
+                "      <APP PROGRAMID=\"LOGXFER\" FIELDNAME=\"QSL\" TYPE=\"S\">&amp;</APP>\n"
+                "      <APP PROGRAMID=\"LOGXFER\" FIELDNAME=\"CODE\" TYPE=\"S\">1001</APP>\n"
+                "    </RECORD>\n"
+                "  </RECORDS>\n"
+                "</ADX>\n");
+  EXPECT_EQ(not_text, 1u);
+}
+
+TEST(AdifWriter, AnEmptyContactIsAnEmptyRecord) {
+  const adif_contact none;
+  std::string adi, adx;
+  adif_writer(adif_form::adi, "3.26.1", "20261220 101500").record(adi, none);
+  adif_writer(adif_form::adx, "3.26.1", "20261220 101500").record(adx, none);
+  EXPECT_EQ(adi, "<EOR>\n");
+  EXPECT_EQ(adx, "    <RECORD>\n    </RECORD>\n");
+}
+
+TEST(AdifSummary, NamesTheCausesContactsHadAndTheBytesOfAnAdx) {
+  adif_contact fine;
+  adif_contact lost_date_and_band = contact_with({});
+  lost_date_and_band.omitted.set(static_cast<std::size_t>(adif_omission::date_time));
+  lost_date_and_band.omitted.set(static_cast<std::size_t>(adif_omission::band));
+  adif_contact lost_date_japanese =
+      contact_with({{"NAME", tokyo}, {"QTH", tokyo}}, {"NAME", "QTH"});
+  lost_date_japanese.omitted.set(static_cast<std::size_t>(adif_omission::date_time));
+  adif_contact lost_everything;
+  lost_everything.omitted.set();
+
+  adif_tally none;
+  EXPECT_EQ(adif_summary(none, adif_form::adi), "0 contacts written; fields left out: none");
+  adif_tally one;
+  one.count(fine);
+  EXPECT_EQ(adif_summary(one, adif_form::adx),
+            "1 contact written; fields left out: none; 0 bytes not Shift-JIS");
+
+  adif_tally some;
+  for (const adif_contact* c : {&fine, &lost_date_and_band, &lost_date_japanese, &fine}) {
+    some.count(*c);
+  }
+  some.bytes_not_shift_jis = 1;
+  EXPECT_EQ(adif_summary(some, adif_form::adi),
+            "4 contacts written; fields left out: 2 no valid date/time, 1 unknown band, "
+            "1 kept only in ADX");
+  EXPECT_EQ(adif_summary(some, adif_form::adx),
+            "4 contacts written; fields left out: 2 no valid date/time, 1 unknown band; "
+            "1 byte not Shift-JIS");
+
+  adif_tally all;
+  all.count(lost_everything);
+  all.bytes_not_shift_jis = 7;
+  EXPECT_EQ(adif_summary(all, adif_form::adx),
+            "1 contact written; fields left out: 1 no valid call, 1 no valid date/time, "
+            "1 unknown band, 1 unknown mode, 1 reports not printable; 7 bytes not Shift-JIS");
+}
+
+}  // namespace
+}  // namespace logxfer
