@@ -413,6 +413,24 @@ void out_stream::write(const char* data, std::size_t n) {
   }
 }
 
+void out_stream::write_native(std::string_view s) {
+#ifdef _WIN32
+  // Windows' own text files and consoles end a line with CR LF, as the DOS streams do.
+  const bool crlf = true;
+#else
+  const bool crlf = false;
+#endif
+  if (!crlf) {
+    put_raw(s.data(), s.size());
+    return;
+  }
+  for (std::size_t lf; (lf = s.find('\n')) != std::string_view::npos; s.remove_prefix(lf + 1)) {
+    put_raw(s.data(), lf);
+    put_raw("\r\n", 2);
+  }
+  put_raw(s.data(), s.size());
+}
+
 void out_stream::print(const char* format, ...) {
   char local[512];
   va_list args;

@@ -94,6 +94,10 @@ class out_stream {
 
   void write(const char* data, std::size_t n);
   void write(std::string_view s) { write(s.data(), s.size()); }
+  // Writes text with this host's own line ends, whatever the stream's kind: each LF as it stands
+  // on POSIX, as CR LF on Windows. For the texts that follow today's conventions (help, plain
+  // messages) rather than DOS's.
+  void write_native(std::string_view s);
   // One formatted write, as the old program's printf-style calls did.
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -80,12 +80,13 @@ void check_option_paths(const std::vector<std::string>& args) {
   fail_plainly(std::string(o->spelling) + " takes " + o->paths_text + "; see 'logxfer --help'");
 }
 
-void show_help() { std_out().write(help_text); }
+// Help and version follow this host's conventions, line ends included, unlike the DOS texts.
+void show_help() { std_out().write_native(help_text); }
 
 void show_version() {
-  std_out().write("logxfer ");
-  std_out().write(program_version());
-  std_out().write("\n");
+  std_out().write_native("logxfer ");
+  std_out().write_native(program_version());
+  std_out().write_native("\n");
 }
 
 }  // namespace logxfer

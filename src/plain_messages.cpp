@@ -41,9 +41,10 @@ std::string plain_text_of(const fatal_error& error) {
 }
 
 void show_plain_line(std::string_view text) {
-  std_err().write("logxfer: ");
-  std_err().write(text);
-  std_err().write("\n");
+  // A plain line, with this host's own line end: nothing of the PC-9801 console here.
+  std_err().write_native("logxfer: ");
+  std_err().write_native(text);
+  std_err().write_native("\n");
   std_err().flush();
 }
 

@@ -99,11 +99,11 @@ class AdifFaultLoop : public ::testing::TestWithParam<export_case> {
       // every record, and the run still reports it: more could have followed.
       EXPECT_EQ(full.compare(0, r.out.size(), r.out), 0) << what << ": not the start of the file";
       const std::set<std::string> lines = {
-          "logxfer: cannot open " + log_path + ": Input/output error\r\n",
-          "logxfer: cannot read " + log_path + ": Input/output error\r\n",
-          "logxfer: cannot open " + table_path + ": Input/output error\r\n",
-          "logxfer: cannot read " + table_path + ": Input/output error\r\n",
-          "logxfer: cannot write standard output: Input/output error\r\n",
+          "logxfer: cannot open " + log_path + ": Input/output error\n",
+          "logxfer: cannot read " + log_path + ": Input/output error\n",
+          "logxfer: cannot open " + table_path + ": Input/output error\n",
+          "logxfer: cannot read " + table_path + ": Input/output error\n",
+          "logxfer: cannot write standard output: Input/output error\n",
           ""};
       EXPECT_TRUE(lines.count(r.err)) << what << ": " << r.err;
       // The log is opened and the table loaded before the file is begun.
@@ -146,10 +146,10 @@ TEST_P(AdifFaultLoop, EveryFailedOperationEndsInAnOutcomeAFailureMayHave) {
     EXPECT_GT(n, 5) << "a run makes more file operations than that";
   }
   // Every file of the run failed somewhere in the loop, each with its own line.
-  EXPECT_TRUE(outcomes.count("logxfer: cannot open " + log_path + ": Input/output error\r\n"));
-  EXPECT_TRUE(outcomes.count("logxfer: cannot write standard output: Input/output error\r\n"));
+  EXPECT_TRUE(outcomes.count("logxfer: cannot open " + log_path + ": Input/output error\n"));
+  EXPECT_TRUE(outcomes.count("logxfer: cannot write standard output: Input/output error\n"));
   if (!table_path.empty()) {
-    EXPECT_TRUE(outcomes.count("logxfer: cannot open " + table_path + ": Input/output error\r\n"));
+    EXPECT_TRUE(outcomes.count("logxfer: cannot open " + table_path + ": Input/output error\n"));
   }
 }
 

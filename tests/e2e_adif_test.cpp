@@ -59,7 +59,7 @@ std::string log_of(const std::vector<log_fields>& records) {
   return log;
 }
 
-std::string summary_line(const std::string& text) { return dos("logxfer: " + text + "\n"); }
+std::string summary_line(const std::string& text) { return native("logxfer: " + text + "\n"); }
 
 std::string adi_header() {
   return dos("logxfer " + version + " ADIF export of a station log\n<ADIF_VER:5>3.1.4\n" +
@@ -480,7 +480,7 @@ TEST(Options, VersionIsTheProjectVersion) {
   temp_dir dir;
   const run_result r = run_logxfer(dir.path(), {"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, dos("logxfer " + version + "\n"));
+  EXPECT_EQ(r.out, native("logxfer " + version + "\n"));
   EXPECT_EQ(r.err, "");
 }
 
@@ -498,12 +498,14 @@ TEST(Options, HelpNamesEveryFormAndOptionAndTheManualPage) {
         "-h, --help", "--version", "man logxfer"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
-  // Lines for an 80-column terminal, with the program's own line ends.
+  // Lines for an 80-column terminal, with the line ends of the host: LF alone on POSIX, CR LF
+  // on Windows.
+  const std::string end = native("\n");
   std::size_t start = 0;
-  for (std::size_t lf; (lf = help.out.find('\n', start)) != std::string::npos; start = lf + 1) {
-    ASSERT_GT(lf, start);
-    EXPECT_EQ(help.out[lf - 1], '\r');
-    EXPECT_LE(lf - 1 - start, 79u) << help.out.substr(start, lf - start);
+  for (std::size_t at; (at = help.out.find(end, start)) != std::string::npos;
+       start = at + end.size()) {
+    EXPECT_EQ(help.out.substr(start, at - start).find_first_of("\r\n"), std::string::npos);
+    EXPECT_LE(at - start, 79u) << help.out.substr(start, at - start);
   }
   EXPECT_EQ(start, help.out.size());
 }

@@ -89,6 +89,8 @@ bool windows_target() {
   return tail == ".exe";
 }
 
+std::string native(const std::string& text) { return windows_target() ? dos(text) : text; }
+
 namespace {
 
 // Runs argv_text (the runner, when there is one, already in front) in the directory dir.

@@ -49,6 +49,10 @@ class temp_dir {
 // True when that binary is a Windows program, which follows the DOS rules where they differ.
 bool windows_target();
 
+// A text with the line ends of the binary's own host, as the options' help and plain messages
+// are written: LF as it stands for a POSIX binary, CR LF for a Windows one.
+std::string native(const std::string& text);
+
 // Runs logxfer with these arguments in the directory dir.
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
                        const run_options& options = {});

@@ -52,6 +52,14 @@ run_case() {
     echo "$status" >"$log.status"
     # An ADIF file carries the time it was made: the two sides' may differ by a second.
     LC_ALL=C sed -i -E 's/(<CREATED_TIMESTAMP(:15)?>)[0-9]{8} [0-9]{6}/\1YYYYMMDD HHMMSS/' "$log.out"
+    # The options' help, version and plain lines (the export's summary on the error stream) end
+    # their lines as each host does: CR LF on Windows, LF on POSIX. Compared without the CR.
+    if [ "$side" = windows ]; then
+      case $name in
+        adif | adx) sed -i 's/\r$//' "$log.err" ;;
+        help_and_version) sed -i 's/\r$//' "$log.out" "$log.err" ;;
+      esac
+    fi
   done
 }
 
