@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -160,5 +161,25 @@ calendar_date local_date();
 // The directory prefix for a file in the directory an environment variable names: empty when
 // the variable is unset or empty, otherwise its value ending in this host's path separator.
 std::string dir_prefix_from_env(const char* variable);
+
+// Paths as the program holds them: on POSIX the system's bytes, unchanged; on Windows UTF-8,
+// which spells every name the system's UTF-16 can hold. Every open, remove and look-up on
+// Windows passes the path to the system's wide functions.
+std::string utf8_from_utf16(std::u16string_view text);
+// Bytes that are not UTF-8 become U+FFFD, one for each byte.
+std::u16string utf16_from_utf8(std::string_view text);
+#ifdef _WIN32
+std::string utf8_from_wide(std::wstring_view text);
+std::wstring wide_from_utf8(std::string_view text);
+#endif
+
+// A path in the bytes of the system's code page, as the error stream shows it and as the old
+// program saw it: on Windows the ANSI code page (932, Shift JIS, on a Japanese system), with "?"
+// for a character that it cannot spell; on POSIX the path unchanged.
+std::string code_page_spelling(const std::string& path);
+
+// The value of an environment variable, nullopt when it is not set; on Windows read as UTF-16
+// and held as UTF-8 like every path.
+std::optional<std::string> environment_text(const char* variable);
 
 }  // namespace logxfer
