@@ -66,7 +66,7 @@ void show_banner() {
 }
 
 void show_status_line(const char* format, const std::string& path) {
-  std_err().print(format, path.c_str());
+  std_err().print(format, code_page_spelling(path).c_str());
   std_err().flush();
   last_progress_flush = std::chrono::steady_clock::now();
 }
@@ -87,7 +87,7 @@ void show_progress(long count) {
 void end_progress_line() { std_err().write("\n\n"); }
 
 void show_usage(std::string_view message, std::string_view name) {
-  std::string m(message), n(name);
+  const std::string m(message), n = code_page_spelling(std::string(name));
   std_err().print(usage_format, m.c_str(), n.c_str());
   std_err().flush();
 }
