@@ -16,7 +16,9 @@ std::int16_t load_area_table(area_table& table, const std::string& table_path,
   if (!table.obtain_storage()) fatal_usage("Memory allocation error", "");
   show_status_line(status::read, table_path);
 
-  const bool dbase_form = names_dbase_form(table_path);
+  // The form follows the name as the old program saw it, in the bytes of the system's code page:
+  // under Shift JIS the second byte of a Japanese character can be the d.
+  const bool dbase_form = names_dbase_form(code_page_spelling(table_path));
   const std::int16_t result =
       dbase_form ? load_area_dbase(table, table_path) : load_area_text(table, table_path);
   const bool unordered = result < 0;
