@@ -87,8 +87,8 @@ void show_progress(long count) {
 void end_progress_line() { std_err().write("\n\n"); }
 
 void show_usage(std::string_view message, std::string_view name) {
-  const std::string m(message), n = code_page_spelling(std::string(name));
-  std_err().print(usage_format, m.c_str(), n.c_str());
+  const std::string m(message), n(name);
+  std_err().print(usage_format, m.c_str(), code_page_spelling(n).c_str());
   std_err().flush();
 }
 

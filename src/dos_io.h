@@ -175,8 +175,12 @@ std::wstring wide_from_utf8(std::string_view text);
 
 // A path in the bytes of the system's code page, as the error stream shows it and as the old
 // program saw it: on Windows the ANSI code page (932, Shift JIS, on a Japanese system), with "?"
-// for a character that it cannot spell; on POSIX the path unchanged.
+// for a character that it cannot spell; on POSIX the path itself, not even copied.
+#ifdef _WIN32
 std::string code_page_spelling(const std::string& path);
+#else
+inline const std::string& code_page_spelling(const std::string& path) { return path; }
+#endif
 
 // The value of an environment variable, nullopt when it is not set; on Windows read as UTF-16
 // and held as UTF-8 like every path.

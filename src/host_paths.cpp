@@ -153,8 +153,6 @@ std::optional<std::string> environment_text(const char* variable) {
 
 #else
 
-std::string code_page_spelling(const std::string& path) { return path; }
-
 std::optional<std::string> environment_text(const char* variable) {
   const char* value = std::getenv(variable);
   if (value == nullptr) return std::nullopt;
