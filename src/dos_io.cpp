@@ -17,7 +17,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-// The command line reaches main as typed: the runtime expands no wildcards in it, so "*.ZQ"
+// The command line reaches wmain as typed: the runtime expands no wildcards in it, so "*.ZQ"
 // names a file of that name, as it did under DOS.
 extern "C" {
 int _dowildcard = 0;

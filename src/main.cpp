@@ -1,10 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "dos_io.h"
 #include "run.h"
 
 #ifdef _WIN32
+#include "dos_io.h"
+
 // Windows hands the command line over in UTF-16, which spells every file name whatever the code
 // page; the arguments are kept as UTF-8. The runtime expands no wildcards here either.
 int wmain(int argc, wchar_t** argv) {
