@@ -2,6 +2,7 @@
 // a table out of order, and the new area text file where one is due.
 #include "area_table.h"
 #include "console.h"
+#include "dos_io.h"
 
 namespace logxfer {
 
@@ -17,7 +18,9 @@ std::int16_t load_area_table(area_table& table, const std::string& table_path,
   if (!table.obtain_storage()) fatal_usage("Memory allocation error", "");
   shown.status_line(status::read, table_path);
 
-  const bool dbase_form = names_dbase_form(table_path);
+  // The form follows the name as the old program saw it, in the bytes of the system's code page:
+  // under Shift JIS the second byte of a Japanese character can be the d.
+  const bool dbase_form = names_dbase_form(code_page_spelling(table_path));
   const area_load_result loaded = dbase_form ? load_area_dbase(table, table_path, shown)
                                              : load_area_text(table, table_path, shown);
 

@@ -77,7 +77,7 @@ void show_banner() {
 }
 
 void show_status_line(const char* format, const std::string& path) {
-  std_err().print(format, path.c_str());
+  std_err().print(format, code_page_spelling(path).c_str());
   std_err().flush();
   last_progress_flush = std::chrono::steady_clock::now();
 }
@@ -135,8 +135,8 @@ void memory_progress::progress(long count) {
 void memory_progress::end_progress_line() { text_ += progress_line_end; }
 
 void show_usage(std::string_view message, std::string_view name) {
-  std::string m(message), n(name);
-  std_err().print(usage_format, m.c_str(), n.c_str());
+  const std::string m(message), n(name);
+  std_err().print(usage_format, m.c_str(), code_page_spelling(n).c_str());
   std_err().flush();
 }
 

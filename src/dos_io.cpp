@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -18,7 +17,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-// The command line reaches main as typed: the runtime expands no wildcards in it, so "*.ZQ"
+// The command line reaches wmain as typed: the runtime expands no wildcards in it, so "*.ZQ"
 // names a file of that name, as it did under DOS.
 extern "C" {
 int _dowildcard = 0;
@@ -47,7 +46,12 @@ int host_fstat(int fd, host_stat* st) { return _fstati64(fd, st); }
 bool host_seek(int fd, std::uint64_t offset) {
   return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) == static_cast<__int64>(offset);
 }
-int host_unlink(const char* path) { return _unlink(path); }
+// Paths go to the wide functions, which take every name a folder can hold.
+std::wstring system_path(const std::string& path) { return wide_from_utf8(path); }
+int host_open_file(const std::wstring& path, int flags) {
+  return _wopen(path.c_str(), flags | host_open_flags, host_create_mode);
+}
+int host_unlink(const std::string& path) { return _wunlink(system_path(path).c_str()); }
 [[maybe_unused]] const bool standard_descriptors_binary = [] {
   for (int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
   return true;
@@ -60,7 +64,11 @@ int host_fstat(int fd, host_stat* st) { return fstat(fd, st); }
 bool host_seek(int fd, std::uint64_t offset) {
   return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
-int host_unlink(const char* path) { return ::unlink(path); }
+const std::string& system_path(const std::string& path) { return path; }
+int host_open_file(const std::string& path, int flags) {
+  return ::open(path.c_str(), flags | host_open_flags, host_create_mode);
+}
+int host_unlink(const std::string& path) { return ::unlink(path.c_str()); }
 #endif
 
 // Counts one file operation; true when the fault plan says this one must fail.
@@ -93,12 +101,13 @@ int open_flags(file_handle::mode m) {
 // learns whether the path named anything before, be it a file, a link, a device or a pipe;
 // when that fails for any reason the path is opened as the mode says, which reports the error.
 int host_open(const std::string& path, file_handle::mode m, bool& created) {
+  const auto& name = system_path(path);
   if (m == file_handle::mode::write_truncate) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | host_open_flags, host_create_mode);
+    int fd = host_open_file(name, O_WRONLY | O_CREAT | O_EXCL);
     created = fd >= 0;
     if (created) return fd;
   }
-  int fd = ::open(path.c_str(), open_flags(m) | host_open_flags, host_create_mode);
+  int fd = host_open_file(name, open_flags(m));
   created = fd >= 0 && m == file_handle::mode::create_new;
   return fd;
 }
@@ -141,24 +150,14 @@ namespace {
 // links, the \\?\ form, a drive letter that is an alias of another, a junction), so the file
 // is asked who it is, as the system itself tells files apart: the volume's serial number and
 // the file's 64-bit index. The open asks for no access at all, so that it neither locks nor
-// changes anything, and with backup semantics, so that a folder opens too. Paths come in the
-// ANSI code page, as the runtime's own open reads them. On POSIX: the device and the inode.
+// changes anything, and with backup semantics, so that a folder opens too. On POSIX: the device
+// and the inode.
 #ifdef _WIN32
 struct file_identity {
   DWORD volume = 0;
   std::uint64_t index = 0;
   bool operator==(const file_identity&) const = default;
 };
-
-std::wstring wide_path(const std::string& path) {
-  if (path.empty()) return {};
-  const int size = static_cast<int>(path.size());
-  const int n = MultiByteToWideChar(CP_ACP, 0, path.data(), size, nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  if (MultiByteToWideChar(CP_ACP, 0, path.data(), size, wide.data(), n) != n) return {};
-  return wide;
-}
 
 bool identity_of_wide(const std::wstring& path, file_identity& id) {
   if (path.empty()) return false;
@@ -175,7 +174,7 @@ bool identity_of_wide(const std::wstring& path, file_identity& id) {
 }
 
 bool identity_of(const std::string& path, file_identity& id) {
-  return identity_of_wide(wide_path(path), id);
+  return identity_of_wide(system_path(path), id);
 }
 
 // A file name as this host compares it: without regard to the case of letters, by the
@@ -189,7 +188,7 @@ bool same_name(const file_name& a, const file_name& b) {
 // The folder a path names a file in, and the file's name, as the system resolves them: the full
 // path drops "." and "..", and trailing dots and blanks of the name, as an open would.
 bool place_of(const std::string& path, file_identity& folder, file_name& name) {
-  const std::wstring wide = wide_path(path);
+  const std::wstring wide = system_path(path);
   if (wide.empty()) return false;
   const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return false;
@@ -353,7 +352,7 @@ bool file_handle::close() {
 
 bool remove_file(const std::string& path) {
   if (injected_fault()) return false;
-  return host_unlink(path.c_str()) == 0;
+  return host_unlink(path) == 0;
 }
 
 out_stream::~out_stream() {
@@ -562,12 +561,8 @@ calendar_time utc_time() {
 }
 
 std::string& tmp_dir_path(const char* variable, std::string& prefix) {
-  const char* value = std::getenv(variable);
-  if (value == nullptr || *value == '\0') {
-    prefix.clear();
-    return prefix;
-  }
-  prefix = value;
+  prefix = environment_text(variable).value_or("");
+  if (prefix.empty()) return prefix;
 #ifdef _WIN32
   // The DOS form: a backslash is appended unless the value already ends in one or in a colon, a
   // drive name such as "B:" standing for that drive's current directory. A forward slash does

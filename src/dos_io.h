@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -181,5 +182,29 @@ calendar_time utc_time();
 // the variable is unset or empty, otherwise its value ending in this host's path separator.
 // Fills prefix with it and returns prefix; a string that has the room already takes no memory.
 std::string& tmp_dir_path(const char* variable, std::string& prefix);
+
+// Paths as the program holds them: on POSIX the system's bytes, unchanged; on Windows UTF-8,
+// which spells every name the system's UTF-16 can hold. Every open, remove and look-up on
+// Windows passes the path to the system's wide functions.
+std::string utf8_from_utf16(std::u16string_view text);
+// Bytes that are not UTF-8 become U+FFFD, one for each byte.
+std::u16string utf16_from_utf8(std::string_view text);
+#ifdef _WIN32
+std::string utf8_from_wide(std::wstring_view text);
+std::wstring wide_from_utf8(std::string_view text);
+#endif
+
+// A path in the bytes of the system's code page, as the error stream shows it and as the old
+// program saw it: on Windows the ANSI code page (932, Shift JIS, on a Japanese system), with "?"
+// for a character that it cannot spell; on POSIX the path itself, not even copied.
+#ifdef _WIN32
+std::string code_page_spelling(const std::string& path);
+#else
+inline const std::string& code_page_spelling(const std::string& path) { return path; }
+#endif
+
+// The value of an environment variable, nullopt when it is not set; on Windows read as UTF-16
+// and held as UTF-8 like every path.
+std::optional<std::string> environment_text(const char* variable);
 
 }  // namespace logxfer

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "dos_io.h"
+
 namespace logxfer {
 
 namespace {
@@ -43,7 +45,9 @@ std::string plain_text_of(const fatal_error& error) {
 void show_plain_line(std::string_view text) {
   // A plain line, with this host's own line end: nothing of the PC-9801 console here.
   std_err().write_native("logxfer: ");
-  std_err().write_native(text);
+  // Paths in the text are shown as the status lines show them: on Windows in the bytes of the
+  // ANSI code page.
+  std_err().write_native(code_page_spelling(std::string(text)));
   std_err().write_native("\n");
   std_err().flush();
 }

@@ -167,6 +167,40 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
   return run_command(dir, std::move(argv_text), options, drop_privileges);
 }
 
+namespace {
+
+// The ja_JP.UTF-8 locale in a folder of its own, which LOCPATH names: the machine's own set of
+// locales stays as it is.
+const std::string& japanese_locale_dir() {
+  static temp_dir dir;
+  static const bool made = [] {
+    const run_result r = run_command(
+        dir.path(), {"localedef", "-i", "ja_JP", "-f", "UTF-8", dir / "ja_JP.UTF-8"}, {}, false);
+    return r.status == 0 && file_exists(dir / "ja_JP.UTF-8/LC_CTYPE");
+  }();
+  if (!made) {
+    throw std::runtime_error(
+        "localedef could not make the ja_JP.UTF-8 locale; its sources come with Debian's "
+        "package locales");
+  }
+  return dir.path();
+}
+
+}  // namespace
+
+void use_code_page(run_options& options, code_page page) {
+  if (!under_wine()) return;
+  // LC_ALL too, so that no locale setting of the caller's environment takes precedence.
+  const std::string locale = page == code_page::shift_jis_932 ? "ja_JP.UTF-8" : "C.UTF-8";
+  options.env["LANG"] = locale;
+  options.env["LC_ALL"] = locale;
+  if (page == code_page::shift_jis_932) {
+    options.env["LOCPATH"] = japanese_locale_dir();
+  } else {
+    options.env["LOCPATH"] = std::nullopt;
+  }
+}
+
 run_result run_windows_command(const std::string& dir, const std::vector<std::string>& command) {
   std::vector<std::string> argv_text{runner()};
   argv_text.insert(argv_text.end(), command.begin(), command.end());

@@ -53,6 +53,14 @@ bool windows_target();
 // are written: LF as it stands for a POSIX binary, CR LF for a Windows one.
 std::string native(const std::string& text);
 
+// The ANSI code page that the program under Wine is given, as a Windows system of that language
+// has it: 932 (Shift JIS) of a Japanese system, or 1252 of a western one, which spells no
+// Japanese character. use_code_page sets the Unix locale Wine takes it from; for 932 that is
+// ja_JP.UTF-8, compiled once per test run with localedef from the sources in Debian's package
+// locales (it throws when that fails). For the native build it changes nothing.
+enum class code_page { shift_jis_932, western_1252 };
+void use_code_page(run_options& options, code_page page);
+
 // Runs logxfer with these arguments in the directory dir.
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
                        const run_options& options = {});
