@@ -113,7 +113,12 @@ void convert(const std::vector<std::string>& args) {
   // the database.
   open_station_log(run);
   if (run.mode != run_mode::listing) load_areas(run, args);
-  if (appends(run.mode)) run.db = open_hamlog_db(args[2]);
+  if (appends(run.mode)) {
+    // A database that is the log itself would read back every record appended to it, without
+    // end.
+    if (names_same_file(run.log_path, args[2])) fatal_usage("Can't open ", args[2]);
+    run.db = open_hamlog_db(args[2]);
+  }
 
   record_loop(run);
 
