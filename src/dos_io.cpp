@@ -376,11 +376,6 @@ bool remove_file(const std::string& path) {
   return host_unlink(path.c_str()) == 0;
 }
 
-bool names_same_file(const std::string& a, const std::string& b) {
-  file_identity first, second;
-  return identity_of(a, first) && identity_of(b, second) && first == second;
-}
-
 bool is_special_file(const std::string& path) {
   host_stat st;
   return host_stat_path(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);

@@ -87,8 +87,6 @@ class file_handle {
 
 bool remove_file(const std::string& path);
 
-// True when both paths name one existing file, under any names.
-bool names_same_file(const std::string& a, const std::string& b);
 // True when the path names something that is neither a plain file nor a directory: a FIFO, a
 // device, a socket.
 bool is_special_file(const std::string& path);

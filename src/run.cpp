@@ -116,7 +116,7 @@ void convert(const std::vector<std::string>& args) {
   if (appends(run.mode)) {
     // A database that is the log itself would read back every record appended to it, without
     // end.
-    if (names_same_file(run.log_path, args[2])) fatal_usage("Can't open ", args[2]);
+    if (run.log_file.is_at(args[2])) fatal_usage("Can't open ", args[2]);
     run.db = open_hamlog_db(args[2]);
   }
 
