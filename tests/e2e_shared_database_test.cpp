@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -242,6 +243,48 @@ TEST_F(LockedDatabase, RunGivesUpAfterTheLimit) {
                        usage("Can't open ", "MOULOG.DBF"));
   EXPECT_GE(took, std::chrono::milliseconds(300));
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
+}
+
+// Another run has just made the database and not yet locked it: the file is empty. The run
+// waits a moment for the template rather than refuse the file, and appends behind it as if the
+// database had been there.
+TEST_F(LockedDatabase, EmptyFileOfACreatorNotYetLockedIsWaitedFor) {
+  // The template as its creator writes it: the header of an empty database, dated 92-05-03.
+  std::string empty_template = old_db.substr(0, header_length) + "\x1a";
+  empty_template.replace(1, 7, std::string("\x5c\x05\x03\0\0\0\0", 7));
+  const alone reference = run_alone(log, empty_template);
+  write_file(dir / "MOULOG.DBF", "");
+  run_result r;
+  std::thread run([&] { r = run_logxfer(dir.path(), append_args(1), options); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  {
+    held_lock lock(dir / "MOULOG.DBF");
+    std::ofstream(dir / "MOULOG.DBF", std::ios::binary | std::ios::app) << empty_template;
+  }
+  run.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, reference.err);
+  expect_every_block_once(read_file(dir / "MOULOG.DBF"), "", {reference.records});
+}
+
+// A run that made the database and failed removes it while it still holds the lock. The run
+// that waited for the lock must not append to the removed file: it finds none at the path and
+// creates the database itself.
+TEST_F(LockedDatabase, DatabaseRemovedWhileTheRunWaitsIsMadeAgain) {
+  const alone reference = run_alone(log, "");
+  run_result r;
+  {
+    held_lock lock(dir / "MOULOG.DBF");
+    std::thread run([&] { r = run_logxfer(dir.path(), append_args(1), options); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::filesystem::remove(dir / "MOULOG.DBF");
+    lock.release();
+    run.join();
+  }
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, reference.err);
+  ASSERT_TRUE(file_exists(dir / "MOULOG.DBF")) << "the records went into the removed file";
+  expect_every_block_once(read_file(dir / "MOULOG.DBF"), "", {reference.records});
 }
 
 }  // namespace
