@@ -37,7 +37,6 @@ struct hamlog_db {
 
   std::string path;
   file_handle file;
-  bool create_shown = false;         // the "Create:" line is on the error stream
   std::uint16_t header_length = 0;   // header bytes 8-9, as read at opening
   std::uint16_t record_length = 0;   // header bytes 10-11, as read at opening
   std::uint32_t record_count = 0;    // header bytes 4-7; raised by appended_count at the end

@@ -75,21 +75,20 @@ bool take_existing(hamlog_db& db, file_handle& f, const deadlines& until) {
   return true;
 }
 
-// Makes a new database at the path, after the "Create:" line (shown once however often the run
-// comes here), and keeps it open in db. It is locked before the template goes in, so that a run
-// that finds it waits for the whole template; from then on a failure removes it. False when a
-// file appeared at the path since it was found missing: another run has just made it.
+// Makes a new database at the path, after the "Create:" line, and keeps it open in db. It is
+// locked before the template goes in, so that a run that finds it waits for the whole template;
+// from then on a failure removes it. False when a file appeared at the path since it was found
+// missing: another run has just made it, and this one goes on as if it had been there, without
+// a "Create:" line.
 bool create_hamlog_db(hamlog_db& db, bool none_there, const deadlines& until) {
-  if (!db.create_shown) show_status_line(status::create, db.path);
-  db.create_shown = true;
   // Only a new file is written. A file that is already there but could not be opened for update
   // (read-only, say) may be someone's database: writing the template over it would drop its
   // records from the count and overwrite the first of them.
   file_handle f;
-  if (!f.open(db.path, file_handle::mode::create_new)) {
-    if (none_there && f.failure() == file_handle::open_failure::file_exists) return false;
-    fatal_usage("Can't create ", db.path);
-  }
+  const bool made = f.open(db.path, file_handle::mode::create_new);
+  if (!made && none_there && f.failure() == file_handle::open_failure::file_exists) return false;
+  show_status_line(status::create, db.path);
+  if (!made) fatal_usage("Can't create ", db.path);
   db.file = std::move(f);
   db.found.created = true;
   if (!db.file.lock(ms_left(until.lock)) ||

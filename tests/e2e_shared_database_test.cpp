@@ -120,10 +120,12 @@ TEST(SharedDatabase, AppendsStartedTogetherTakeTurns) {
   }
   const std::string old_records = old_db.substr(header_length, 3 * record_length);
   std::vector<std::string> logs;
-  std::vector<alone> alone_runs;
+  // Each run on its own: appending to a database that is there, and creating one.
+  std::vector<alone> appending, creating;
   for (int run = 1; run <= 3; ++run) {
     logs.push_back(station_log(run, records));
-    alone_runs.push_back(run_alone(logs.back(), old_db));
+    appending.push_back(run_alone(logs.back(), old_db));
+    creating.push_back(run_alone(logs.back(), ""));
   }
 
   struct {
@@ -147,12 +149,21 @@ TEST(SharedDatabase, AppendsStartedTogetherTakeTurns) {
       run_options options;
       options.env["TMP"] = dir.path();
       const std::vector<run_result> results = run_together(dir.path(), c.runs, options);
+      // Where there was no database one run creates it; every other run shows what it shows
+      // when the database is there.
       std::vector<std::string> blocks;
+      int created = 0;
       for (int run = 1; run <= c.runs; ++run) {
         const run_result& r = results[run - 1];
         EXPECT_EQ(r.status, 0) << "run " << run << "\n" << r.err;
-        blocks.push_back(alone_runs[run - 1].records);
+        const bool creator = !c.existing && r.err == creating[run - 1].err;
+        created += creator;
+        if (!creator) {
+          EXPECT_EQ(r.err, appending[run - 1].err) << "run " << run;
+        }
+        blocks.push_back(appending[run - 1].records);
       }
+      EXPECT_EQ(created, c.existing ? 0 : 1);
       expect_every_block_once(read_file(dir / "MOULOG.DBF"), c.existing ? old_records : "", blocks);
     }
   }
