@@ -49,7 +49,8 @@ using DatabaseWriteFailure = hamlog_db_test;
 // the counted records: the old mark, or what an interrupted run left there, here also more of it
 // than one block of records covers.
 TEST_F(DatabaseWriteFailure, FullDiskLeavesTheFileAsItWasFound) {
-  std::string leftover;
+  // The old mark, then records that an interrupted run left behind it.
+  std::string leftover = "\x1a";
   while (leftover.size() < 100000) leftover += record_text(900 + static_cast<int>(leftover.size()));
   const std::size_t records_end = 545 + 2 * 135;
   struct {
@@ -63,10 +64,10 @@ TEST_F(DatabaseWriteFailure, FullDiskLeavesTheFileAsItWasFound) {
       {"a record write", "\x1a", 600, records_end + 100 * 135 + 7, in_append},
       // Room for every record but not for the mark behind them.
       {"the end-of-file mark", "\x1a", 3, records_end + 3 * 135, in_finish},
-      {"records over a shorter leftover", "\x1a" + leftover.substr(0, 1000), 600,
-       records_end + 300 * 135, in_append},
-      {"records over a leftover longer than a write", "\x1a" + leftover, 1600,
-       records_end + 1000 * 135, in_append},
+      {"records over a shorter leftover", leftover.substr(0, 1001), 600, records_end + 300 * 135,
+       in_append},
+      {"records over a leftover longer than a write", leftover, 1600, records_end + 1000 * 135,
+       in_append},
       {"no end-of-file mark", "", 3, records_end + 2 * 135, in_finish},
   };
   int run = 0;
