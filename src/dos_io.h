@@ -67,8 +67,9 @@ class file_handle {
 
   // Takes an exclusive lock on the whole file, held until the handle is closed (or its process
   // ends), waiting at most wait_ms milliseconds while another handle holds one. False when the
-  // lock was not taken. Other runs of this program that lock the file wait for it; programs that
-  // do not lock are not stopped.
+  // lock was not taken. Other runs of this program wait for it. On POSIX a program that takes
+  // no lock is not stopped by it; on Windows no other handle can read or write the file
+  // meanwhile.
   bool lock(long wait_ms);
   // True when path names the file this handle has open: the same file, not merely the same name.
   bool is_at(const std::string& path);
