@@ -156,6 +156,11 @@ run_result run_logxfer(const std::string& dir, const std::vector<std::string>& a
   if (options.stdin_pipe) {
     close(in_pipe[0]);
     in_writer = std::thread([&] {
+      // A run that ends before it has read everything makes the write fail, not the tests end.
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
       const std::string& bytes = *options.stdin_pipe;
       for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t put = write(in_pipe[1], bytes.data() + done, bytes.size() - done);
