@@ -13,6 +13,7 @@
 // never shortened: one whose mark stood at its end grows by exactly 135 bytes a record.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -77,6 +78,9 @@ std::string stamp() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   quiet_standard_streams();
+  // No other run holds the lock: an empty file is refused at once, not after the time given to
+  // another run to lock a file it has just made.
+  setenv("LOGXFER_TEST_LOCK_WAIT_MS", "0", 1);
   const int appended = data[0] & 3;
   const bool absent = (data[0] & 0x80) != 0;
   const std::string path = scratch_path("MOULOG.DBF");

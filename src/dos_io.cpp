@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +53,16 @@ int host_open_file(const std::wstring& path, int flags) {
   return _wopen(path.c_str(), flags | host_open_flags, host_create_mode);
 }
 int host_unlink(const std::string& path) { return _wunlink(system_path(path).c_str()); }
+int host_stat_path(const std::string& path, host_stat* st) {
+  return _wstati64(system_path(path).c_str(), st);
+}
+bool host_truncate(int fd, std::uint64_t size) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(size);
+  return h != INVALID_HANDLE_VALUE && SetFilePointerEx(h, at, nullptr, FILE_BEGIN) &&
+         SetEndOfFile(h);
+}
 [[maybe_unused]] const bool standard_descriptors_binary = [] {
   for (int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
   return true;
@@ -69,6 +80,13 @@ int host_open_file(const std::string& path, int flags) {
   return ::open(path.c_str(), flags | host_open_flags, host_create_mode);
 }
 int host_unlink(const std::string& path) { return ::unlink(path.c_str()); }
+int host_stat_path(const std::string& path, host_stat* st) { return ::stat(path.c_str(), st); }
+bool host_truncate(int fd, std::uint64_t size) {
+  for (;;) {
+    if (::ftruncate(fd, static_cast<off_t>(size)) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
 #endif
 
 // Counts one file operation; true when the fault plan says this one must fail.
@@ -131,7 +149,9 @@ file_handle::file_handle(file_handle&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       owned_(other.owned_),
       created_(other.created_),
-      stored_(other.stored_) {}
+      locked_(std::exchange(other.locked_, false)),
+      stored_(other.stored_),
+      failure_(other.failure_) {}
 
 file_handle& file_handle::operator=(file_handle&& other) noexcept {
   if (this != &other) {
@@ -139,7 +159,9 @@ file_handle& file_handle::operator=(file_handle&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     owned_ = other.owned_;
     created_ = other.created_;
+    locked_ = std::exchange(other.locked_, false);
     stored_ = other.stored_;
+    failure_ = other.failure_;
   }
   return *this;
 }
@@ -159,18 +181,27 @@ struct file_identity {
   bool operator==(const file_identity&) const = default;
 };
 
+// The identity of an open file, from its handle.
+bool identity_of_handle(HANDLE h, file_identity& id) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h, &info)) return false;
+  id.volume = info.dwVolumeSerialNumber;
+  id.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  return true;
+}
+
 bool identity_of_wide(const std::wstring& path, file_identity& id) {
   if (path.empty()) return false;
   HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool known = GetFileInformationByHandle(h, &info) != 0;
+  const bool known = identity_of_handle(h, id);
   CloseHandle(h);
-  if (!known) return false;
-  id.volume = info.dwVolumeSerialNumber;
-  id.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
-  return true;
+  return known;
+}
+
+bool identity_of_descriptor(int fd, file_identity& id) {
+  return identity_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), id);
 }
 
 bool identity_of(const std::string& path, file_identity& id) {
@@ -205,6 +236,13 @@ using file_identity = std::pair<dev_t, ino_t>;
 bool identity_of(const std::string& path, file_identity& id) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return false;
+  id = {st.st_dev, st.st_ino};
+  return true;
+}
+
+bool identity_of_descriptor(int fd, file_identity& id) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
   id = {st.st_dev, st.st_ino};
   return true;
 }
@@ -270,9 +308,65 @@ void clear_overwrite_protection() {
   protected_places().clear();
 }
 
+namespace {
+
+// Locks: on POSIX an open-file-description lock over the whole file (l_len 0 reaches past
+// any end), which goes with the last descriptor of the open file, also when the process is
+// killed; it is of the family of record locks that other dBASE programs and Wine take. On
+// Windows LockFileEx over every possible byte.
+enum class lock_try { taken, busy, failed };
+
+#ifdef _WIN32
+lock_try try_lock(int fd) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (h == INVALID_HANDLE_VALUE) return lock_try::failed;
+  OVERLAPPED whole{};
+  if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                 &whole)) {
+    return lock_try::taken;
+  }
+  return GetLastError() == ERROR_LOCK_VIOLATION ? lock_try::busy : lock_try::failed;
+}
+
+// Windows lets a lock go at the close only "when resources allow": it is let go at once.
+void release_lock(int fd) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  OVERLAPPED whole{};
+  if (h != INVALID_HANDLE_VALUE) UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &whole);
+}
+
+#else
+lock_try try_lock(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;
+  for (;;) {
+    if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return lock_try::taken;
+    if (errno == EAGAIN || errno == EACCES) return lock_try::busy;
+    if (errno != EINTR) return lock_try::failed;
+  }
+}
+
+// The lock goes with the descriptor's close.
+void release_lock(int) {}
+
+#endif
+
+// The open file and the file the path names are one, under any name: device and inode, or on
+// Windows volume serial and file index.
+bool same_file_as_path(int fd, const std::string& path) {
+  file_identity mine, named;
+  return identity_of_descriptor(fd, mine) && identity_of(path, named) && mine == named;
+}
+
+}  // namespace
+
 bool file_handle::open(const std::string& path, mode m) {
   close();
   created_ = false;
+  failure_ = open_failure::other;
   if (injected_fault()) return false;
   if (m == mode::write_truncate && is_protected(path)) {
     errno = EEXIST;
@@ -280,7 +374,11 @@ bool file_handle::open(const std::string& path, mode m) {
   }
   bool created = false;
   int fd = host_open(path, m, created);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (errno == ENOENT) failure_ = open_failure::no_such_file;
+    if (errno == EEXIST) failure_ = open_failure::file_exists;
+    return false;
+  }
   host_stat st;
   // A directory is not a file: opening one is the same failure as a missing file.
   if (host_fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -291,6 +389,7 @@ bool file_handle::open(const std::string& path, mode m) {
   created_ = created;
   fd_ = fd;
   owned_ = true;
+  failure_ = open_failure::none;
   return true;
 }
 
@@ -333,12 +432,18 @@ bool file_handle::seek(std::uint64_t offset) {
   return host_seek(fd_, offset);
 }
 
-bool file_handle::size(std::uint64_t& out) {
+bool file_handle::status(file_status& out) {
   if (fd_ < 0 || injected_fault()) return false;
   host_stat st;
   if (host_fstat(fd_, &st) != 0) return false;
-  out = static_cast<std::uint64_t>(st.st_size);
+  out.regular = S_ISREG(st.st_mode);
+  out.size = static_cast<std::uint64_t>(st.st_size);
   return true;
+}
+
+bool file_handle::truncate(std::uint64_t size) {
+  if (fd_ < 0 || injected_fault()) return false;
+  return host_truncate(fd_, size);
 }
 
 bool file_handle::close() {
@@ -346,13 +451,72 @@ bool file_handle::close() {
   int fd = std::exchange(fd_, -1);
   bool fault = injected_fault();
   if (!owned_) return !fault;
+  if (std::exchange(locked_, false)) release_lock(fd);
   bool closed = ::close(fd) == 0;
   return closed && !fault;
+}
+
+bool file_handle::lock(long wait_ms) {
+  if (fd_ < 0 || injected_fault()) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  // The wait polls: a blocking wait has no limit on either host. Short pauses at first, since
+  // the run that holds the lock is most often about to let it go.
+  long pause_ms = 1;
+  for (;;) {
+    switch (try_lock(fd_)) {
+      case lock_try::taken:
+        locked_ = true;
+        return true;
+      case lock_try::failed:
+        return false;
+      case lock_try::busy:
+        break;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    const long left =
+        static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
+    pause_for_ms(pause_ms < left ? pause_ms : left);
+    if (pause_ms < 32) pause_ms *= 2;
+  }
+}
+
+bool file_handle::is_at(const std::string& path) {
+  if (fd_ < 0 || injected_fault()) return false;
+  return same_file_as_path(fd_, path);
+}
+
+bool file_handle::remove_and_close(const std::string& path) {
+  if (fd_ < 0) return false;
+#ifdef _WIN32
+  // Windows removes no file that is open: the handle goes first.
+  const bool closed = close();
+  return remove_file(path) && closed;
+#else
+  const bool removed = remove_file(path);
+  return close() && removed;
+#endif
 }
 
 bool remove_file(const std::string& path) {
   if (injected_fault()) return false;
   return host_unlink(path) == 0;
+}
+
+bool is_special_file(const std::string& path) {
+  host_stat st;
+  return host_stat_path(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+void pause_for_ms(long ms) {
+  if (ms <= 0) return;
+#ifdef _WIN32
+  Sleep(static_cast<DWORD>(ms));
+#else
+  timespec left{ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+#endif
 }
 
 out_stream::~out_stream() {

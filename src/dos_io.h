@@ -12,14 +12,21 @@
 
 namespace logxfer {
 
-// The fault seam. Every open, read, write, seek, flush, close and remove counts as one
-// operation; when fail_at is N > 0, operation N fails, and with fail_onward every one after it.
+// The fault seam. Every open, read, write, seek, flush, close, remove, lock, truncation and
+// question put to an open file counts as one operation; when fail_at is N > 0, operation N
+// fails, and with fail_onward every one after it.
 struct io_fault_plan {
   long fail_at = 0;
   bool fail_onward = false;
   long ops_seen = 0;
 };
 io_fault_plan& io_faults();
+
+// What fstat tells of an open file.
+struct file_status {
+  bool regular = false;  // a plain file: no directory, FIFO, device or socket
+  std::uint64_t size = 0;
+};
 
 // A plain file handle, binary, without buffering. Every result is reported to the caller. Nothing
 // is written through a file opened to be read, so closing one cannot lose anything: its callers
@@ -33,6 +40,8 @@ class file_handle {
     update,          // existing file, reading and writing, neither created nor truncated
     create_new,      // reading and writing, created here; fails when the path exists
   };
+  // Why the last open failed.
+  enum class open_failure { none, no_such_file, file_exists, other };
 
   file_handle() = default;
   ~file_handle();
@@ -51,6 +60,7 @@ class file_handle {
   // True when the last open made a new file where the path named nothing, of any kind: only
   // such a file is the run's own to remove again.
   bool created() const { return created_; }
+  open_failure failure() const { return failure_; }
 
   // Reads up to n bytes: the count delivered, 0 at the end of the file, -1 on an error.
   long read(void* buffer, std::size_t n);
@@ -61,17 +71,41 @@ class file_handle {
   bool write(const void* data, std::size_t n);
   std::size_t stored() const { return stored_; }
   bool seek(std::uint64_t offset);
-  bool size(std::uint64_t& out);
+  bool status(file_status& out);
+  // Cuts the file to size bytes.
+  bool truncate(std::uint64_t size);
   bool close();
+
+  // Takes an exclusive lock on the whole file, held until the handle is closed (or its process
+  // ends), waiting at most wait_ms milliseconds while another handle holds one. False when the
+  // lock was not taken. Other runs of this program wait for it. On POSIX a program that takes
+  // no lock is not stopped by it; on Windows no other handle can read or write the file
+  // meanwhile.
+  bool lock(long wait_ms);
+  // True when path names the file this handle has open: the same file, not merely the same name.
+  bool is_at(const std::string& path);
+  // Removes the file, which path names, and closes the handle. Where the system allows it the
+  // file goes while the handle still holds its lock, so that no one waiting for the lock takes
+  // it up in between. False when the removal or the close failed.
+  bool remove_and_close(const std::string& path);
 
  private:
   int fd_ = -1;
   bool owned_ = true;
   bool created_ = false;
+  bool locked_ = false;
   std::size_t stored_ = 0;
+  open_failure failure_ = open_failure::none;
 };
 
 bool remove_file(const std::string& path);
+
+// True when the path names something that is neither a plain file nor a directory: a FIFO, a
+// device, a socket.
+bool is_special_file(const std::string& path);
+
+// Waits, without a busy loop.
+void pause_for_ms(long ms);
 
 // The files a run reads and appends to are never written over by the files it writes afresh:
 // once protected, a path that names the same existing file (under any name) cannot be opened

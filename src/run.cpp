@@ -141,7 +141,12 @@ void convert(const std::vector<std::string>& args) {
   // the database.
   open_station_log(run);
   if (run.mode != run_mode::listing) load_areas(run, args, console_progress());
-  if (appends(run.mode)) run.db = open_hamlog_db(args[2]);
+  if (appends(run.mode)) {
+    // A database that is the log itself would read back every record appended to it, without
+    // end.
+    if (run.log_file.is_at(args[2])) fatal_usage("Can't open ", args[2]);
+    run.db = open_hamlog_db(args[2]);
+  }
 
   record_loop(run);
 

@@ -40,9 +40,15 @@ class CrashInTheMiddleOfAnAppend : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TMP", dir.path().c_str(), 1);
+    // No other run holds the lock here: the empty cut is refused at once, not after the time
+    // given to another run to lock a file it has just made.
+    setenv("LOGXFER_TEST_LOCK_WAIT_MS", "0", 1);
     spill(table, "100101SAMPLE CITY\r\n");
   }
-  void TearDown() override { unsetenv("TMP"); }
+  void TearDown() override {
+    unsetenv("TMP");
+    unsetenv("LOGXFER_TEST_LOCK_WAIT_MS");
+  }
 
   // Appends a log to the database; the database as the run leaves it.
   std::string append(const std::string& log) {

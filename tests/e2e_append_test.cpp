@@ -1,11 +1,17 @@
 // Append mode and append-and-rewrite mode, as a user sees them: every byte of the error stream
 // and of every file the run leaves.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "database_bytes.h"
 #include "e2e_support.h"
@@ -273,7 +279,7 @@ TEST_F(Append, ReadOnlyDatabaseIsNotWritten) {
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
 }
 
-TEST_F(Append, FullDiskKeepsTheOldHeader) {
+TEST_F(Append, FullDiskLeavesTheDatabaseAsItWas) {
   const std::string old_records = record("JX9OLD", "100101", "SAMPLE CITY");
   const std::string old_db = database("\x63\x0c\x1f", 1, old_records);
   struct {
@@ -292,9 +298,7 @@ TEST_F(Append, FullDiskKeepsTheOldHeader) {
                          counter_line("Append: ", "MOULOG.DBF") + counters(1, 3) +
                          usage("File write err", ""))
         << c.what;
-    std::string db = read_file(dir / "MOULOG.DBF");
-    EXPECT_EQ(db.substr(0, 545), old_db.substr(0, 545)) << c.what;
-    EXPECT_EQ(db.substr(545, 135), old_records) << c.what;
+    EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db) << c.what;
   }
 }
 
@@ -305,6 +309,139 @@ TEST_F(Append, FullDiskWhileCreatingRemovesThePartDatabase) {
   EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
                        usage("Can't create ", "MOULOG.DBF"));
   EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
+}
+
+// A database that is the station log itself, under any name, would read back every record
+// appended to it and grow without end: it is refused before anything is written to it.
+TEST_F(Append, StationLogNamedAsTheDatabaseIsRefused) {
+  const std::string old_db = database("\x63\x0c\x1f", 1, record("JX9OLD", "100101", "X"));
+  write_file(dir / "MOULOG.DBF", old_db);
+  std::filesystem::create_hard_link(dir / "MOULOG.DBF", dir / "LINKED.ZQ");
+  struct {
+    const char* log;
+    const char* database;
+    std::string stdin_path;
+  } cases[] = {
+      {"MOULOG.DBF", "MOULOG.DBF", ""},
+      {"./MOULOG.DBF", "MOULOG.DBF", ""},
+      {"LINKED.ZQ", "MOULOG.DBF", ""},
+      {"MOULOG.DBF", "LINKED.ZQ", ""},
+      // Standard input read from the database: the log is the database through a descriptor.
+      {"/dev/stdin", "MOULOG.DBF", dir / "MOULOG.DBF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.log << " and " << c.database);
+    if (windows_target() && !c.stdin_path.empty()) continue;  // no /dev/stdin there
+    options.stdin_path = c.stdin_path;
+    run_result r = run({c.log, "ALLJA.TXT", c.database});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + usage("Can't open ", c.database));
+    EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
+  }
+}
+
+// The database must be a plain file: a FIFO would be read from for ever, a device written to
+// without a trace. Each is refused before it is read from.
+TEST_F(Append, DatabaseThatIsNoPlainFileIsRefused) {
+  std::vector<std::string> names;
+  if (windows_target()) {
+    names = {"NUL"};
+  } else {
+    ASSERT_EQ(mkfifo((dir / "FIFO.DBF").c_str(), 0666), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = dir / "SOCKET.DBF";
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(listening);
+    names = {"FIFO.DBF", "SOCKET.DBF", "/dev/null"};
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    run_result r = run({"LOG.ZQ", "ALLJA.TXT", name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              banner() + table_lines("ALLJA.TXT", 2) + usage("Not a HAMLOG database ", name));
+  }
+}
+
+// A station log that is a FIFO, or standard input from a pipe, is read once, from its start to
+// its end.
+TEST_F(Append, StationLogFromAFifoOrAPipeIsReadOnce) {
+  if (windows_target()) GTEST_SKIP() << "FIFOs and /dev/stdin are POSIX files";
+  const std::string log = read_file(dir / "LOG.ZQ");
+  const std::string fifo = dir / "LOG.FIFO";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  for (bool piped : {false, true}) {
+    SCOPED_TRACE(piped ? "standard input from a pipe" : "a FIFO by its name");
+    std::filesystem::remove(dir / "MOULOG.DBF");
+    run_result r;
+    if (piped) {
+      options.stdin_pipe = log;
+      r = run({"/dev/stdin", "ALLJA.TXT", "MOULOG.DBF"});
+      options.stdin_pipe.reset();
+    } else {
+      // The writer's open waits for the run's; the log ends when the writer closes it.
+      std::thread writer([&] { write_file(fifo, log); });
+      r = run({"LOG.FIFO", "ALLJA.TXT", "MOULOG.DBF"});
+      writer.join();
+    }
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today_stamp(), 3, three_records));
+  }
+}
+
+// Bytes of a file that is too large to read whole.
+std::string bytes_at(const std::string& path, std::uint64_t offset, std::size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// The record count is 32-bit. A database whose header counts 4,294,967,294 records (a sparse
+// file of 580 GB) takes one more; a second would make the count wrap to 0, and the run ends with
+// "File write err" before it is written, the database as it found it.
+TEST_F(Append, RecordCountStopsBeforeItWraps) {
+  const std::uint32_t count = 4294967294u;
+  const std::uint64_t records_end = 545 + std::uint64_t{count} * 135;
+  const std::string header = database("\x63\x0c\x1f", count, "").substr(0, 545);
+  const std::string db = dir / "MOULOG.DBF";
+  struct {
+    int records;
+    int status;
+  } cases[] = {{1, 0}, {2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    write_file(db, header);
+    std::filesystem::resize_file(db, records_end);
+    std::ofstream(db, std::ios::binary | std::ios::app) << '\x1a';
+    std::string log;
+    for (int i = 1; i <= c.records; ++i) {
+      log += make_log_record(contact(static_cast<std::int16_t>(i), "JX1ABC", "100101"));
+    }
+    write_file(dir / "LOG.ZQ", log);
+    run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(std::filesystem::file_size(db), records_end + 136);
+      EXPECT_EQ(bytes_at(db, 4, 4), "\xff\xff\xff\xff");
+      EXPECT_EQ(bytes_at(db, records_end, 137), record("JX1ABC", "100101", "SAMPLE CITY") + "\x1a");
+    } else {
+      EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                           counter_line("Append: ", "MOULOG.DBF") + counters(1, 1) +
+                           usage("File write err", ""));
+      EXPECT_EQ(std::filesystem::file_size(db), records_end + 1);
+      EXPECT_EQ(bytes_at(db, 0, 545), header);
+      EXPECT_EQ(bytes_at(db, records_end - 135, 137), std::string(135, '\0') + "\x1a");
+    }
+    std::filesystem::remove(db);
+  }
 }
 
 }  // namespace

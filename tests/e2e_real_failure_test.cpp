@@ -92,13 +92,10 @@ class RealFailure : public ::testing::Test {
     return {r, files_in(clean)};
   }
 
-  // The database keeps its old header and old records, with this run's records that reached
-  // the file behind them.
-  void expect_old_header_and_records() const {
+  // A run that failed leaves the database byte for byte as it found it.
+  void expect_database_as_before() const {
     ASSERT_TRUE(old_db.has_value());
-    const std::string db = read_file(dir / "MOULOG.DBF");
-    const std::size_t kept = old_db->size() - 1;  // all but the end-of-file mark
-    EXPECT_EQ(db.substr(0, kept), old_db->substr(0, kept));
+    EXPECT_TRUE(read_file(dir / "MOULOG.DBF") == *old_db) << "the database changed";
   }
 
   temp_dir dir;
@@ -231,7 +228,7 @@ TEST_F(RealFailure, FileSizeLimitWhileALongCallSignIsLogged) {
     EXPECT_EQ(read_file(dir / "LOGXFER.ERR"), earlier_lines + long_call_line.substr(0, 5));
     // The line of the first contact went out; nothing of the second or third.
     EXPECT_EQ(r.out, ref.out.substr(0, ref.out.size() / 3));
-    expect_old_header_and_records();
+    expect_database_as_before();
   }
 }
 
@@ -266,36 +263,72 @@ TEST_F(RealFailure, FilesTheUserMayNotWrite) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.ends_with(usage("Can't open ", c.name))) << r.err;
     EXPECT_EQ(read_file(dir / c.file), "kept\r\n");
-    expect_old_header_and_records();
+    expect_database_as_before();
     fs::remove(dir / c.file);
   }
 }
 
-// A TMP naming a missing directory stops an append at its first long call sign: the record
-// before it reaches the file behind the counted ones, the header keeps its old count and date,
-// and the next run with a good TMP appends as if the failed run had not been.
+// A TMP naming a missing directory stops an append at its first long call sign, after the
+// record before it was converted: the database is as the run found it, or not there when the run
+// was to create it; the next run with a good TMP appends as if the failed run had not been.
 TEST_F(RealFailure, MissingTmpDirectoryInAppendMode) {
-  start_from_a_database();
   const std::string missing = dir / "no/such";
-  options.env["TMP"] = missing;
-  run_result r = run_logxfer(dir.path(), append, options);
-  auto [ref, ref_files] = reference(append);
-  EXPECT_EQ(r.status, 1);
   const std::string first_counter = "\x1b[6D     1";
-  const std::size_t appending = ref.err.find(first_counter, ref.err.find("Append:"));
-  EXPECT_EQ(r.err, ref.err.substr(0, appending + first_counter.size()) +
-                       usage("Can't open ", long_call_log_in(missing)));
-  expect_old_header_and_records();
-  const std::string db = read_file(dir / "MOULOG.DBF");
-  const std::size_t old_end = old_db->size() - 1;
-  // The first record over the old end-of-file mark, and no new mark behind it.
-  EXPECT_EQ(db.size(), old_end + record_length);
-  EXPECT_EQ(db.substr(old_end), ref_files.db->substr(old_end, record_length));
+  for (bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "an existing database" : "a database the run creates");
+    if (existing) {
+      start_from_a_database();
+    } else {
+      old_db.reset();
+      std::filesystem::remove(dir / "MOULOG.DBF");
+    }
+    options.env["TMP"] = missing;
+    run_result r = run_logxfer(dir.path(), append, options);
+    auto [ref, ref_files] = reference(append);
+    EXPECT_EQ(r.status, 1);
+    const std::size_t appending = ref.err.find(first_counter, ref.err.find("Append:"));
+    EXPECT_EQ(r.err, ref.err.substr(0, appending + first_counter.size()) +
+                         usage("Can't open ", long_call_log_in(missing)));
+    if (existing) {
+      expect_database_as_before();
+    } else {
+      EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
+    }
 
-  options.env["TMP"] = dir.path();
-  run_result again = run_logxfer(dir.path(), append, options);
-  EXPECT_EQ(again.status, 0);
-  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), *ref_files.db);
+    options.env["TMP"] = dir.path();
+    run_result again = run_logxfer(dir.path(), append, options);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(read_file(dir / "MOULOG.DBF"), *ref_files.db);
+    std::filesystem::remove(dir / "LOGXFER.ERR");
+  }
+}
+
+// The database meets the file size limit while records are written, more of them than one
+// write holds, and while the end-of-file mark is: the run ends with "File write err" and the
+// database is as the run found it. Nothing is left behind the counted records for a reader that
+// reads to the mark.
+TEST_F(RealFailure, FileSizeLimitWhileRecordsAreAppended) {
+  start_from_a_database();
+  std::string long_log;
+  for (int i = 1; i <= 700; ++i) long_log += contact(static_cast<std::int16_t>(i), "JX1ABC");
+  struct {
+    const char* what;
+    std::string log;
+    std::size_t room;  // bytes the limit leaves behind the old counted records
+  } cases[] = {
+      {"a record write", long_log, 600 * record_length + 11},
+      {"the end-of-file mark", station_log, 3 * record_length},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(dir / "LOG.ZQ", c.log);
+    write_file(dir / "MOULOG.DBF", *old_db);
+    options.file_size_limit = static_cast<long>(old_db->size() - 1 + c.room);
+    run_result r = run_logxfer(dir.path(), append, options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.ends_with(usage("File write err", ""))) << r.err;
+    expect_database_as_before();
+  }
 }
 
 }  // namespace

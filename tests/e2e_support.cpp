@@ -96,8 +96,9 @@ namespace {
 // Runs argv_text (the runner, when there is one, already in front) in the directory dir.
 run_result run_command(const std::string& dir, std::vector<std::string> argv_text,
                        const run_options& options, bool drop_privileges) {
-  int out_pipe[2], err_pipe[2];
+  int out_pipe[2], err_pipe[2], in_pipe[2] = {-1, -1};
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+  if (options.stdin_pipe && pipe(in_pipe) != 0) throw std::runtime_error("pipe failed");
 
   const bool wine = under_wine();
   std::vector<char*> argv;
@@ -122,8 +123,16 @@ run_result run_command(const std::string& dir, std::vector<std::string> argv_tex
     close(out_pipe[1]);
     close(err_pipe[0]);
     close(err_pipe[1]);
-    int null_in = open("/dev/null", O_RDONLY);
-    dup2(null_in, STDIN_FILENO);
+    if (options.stdin_pipe) {
+      dup2(in_pipe[0], STDIN_FILENO);
+      close(in_pipe[0]);
+      close(in_pipe[1]);
+    } else {
+      const char* in_path = options.stdin_path.empty() ? "/dev/null" : options.stdin_path.c_str();
+      int in = open(in_path, O_RDONLY);
+      if (in < 0) _exit(123);
+      dup2(in, STDIN_FILENO);
+    }
     if (options.file_size_limit > 0) {
       signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(options.file_size_limit),
@@ -136,11 +145,31 @@ run_result run_command(const std::string& dir, std::vector<std::string> argv_tex
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
+  std::thread in_writer;
+  if (options.stdin_pipe) {
+    close(in_pipe[0]);
+    in_writer = std::thread([&] {
+      // A run that ends before it has read everything makes the write fail, not the tests end.
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      const std::string& bytes = *options.stdin_pipe;
+      for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t put = write(in_pipe[1], bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        done += static_cast<std::size_t>(put);
+      }
+      close(in_pipe[1]);
+    });
+  }
   run_result result;
   // Both pipes are drained at once so that neither stream can block the child.
   std::thread err_reader([&] { result.err = drain(err_pipe[0]); });
   result.out = drain(out_pipe[0]);
   err_reader.join();
+  if (in_writer.joinable()) in_writer.join();
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

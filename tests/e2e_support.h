@@ -17,6 +17,10 @@ struct run_options {
   // Where standard output or the error stream go instead of a pipe, e.g. "/dev/full".
   std::string stdout_path;
   std::string stderr_path;
+  // Where standard input comes from instead of /dev/null: a file, or, when stdin_pipe is set,
+  // a pipe that these bytes are written into.
+  std::string stdin_path;
+  std::optional<std::string> stdin_pipe;
   // A file size limit in bytes (SIGXFSZ ignored, so writes past it fail); 0 for none.
   long file_size_limit = 0;
   // Run as an unprivileged user (nobody) when the tests run as root, so that permission bits

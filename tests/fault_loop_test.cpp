@@ -11,11 +11,13 @@
 //   - status 255, every output complete, when the last write of the error stream failed;
 //   - the station log and the area table never change; LOGXFER.ERR holds whole lines only;
 //     standard output holds the start of the complete run's output;
-//   - the database keeps its old header (count and date) and old records, whatever follows
-//     them; or it is as the complete run leaves it, which a failed run can leave only when the
-//     final close failed; a database this run set out to create is not there, or holds the
-//     whole template header. A part-created file stays only when its removal failed as well,
-//     and the next run refuses it untouched;
+//   - a run that fails one operation leaves the database byte for byte as it found it, or not
+//     there when there was none; only a failing final close, which comes after the header is
+//     written, leaves it as the complete run does;
+//   - when every operation from N on fails, putting the database back fails too: it keeps its
+//     old header (count and date) and old records, whatever follows them; a database this run
+//     set out to create is not there, or holds the whole template header. A part-created file
+//     stays only when its removal failed as well, and the next run refuses it untouched;
 //   - the new area text file is complete or not there (a cut one only when its removal failed
 //     as well);
 //   - after a failed append, a run without faults gives a database whose counted records are the
@@ -162,6 +164,9 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
     std::filesystem::create_directory(dir / "tmp");
     if (const char* old = std::getenv("TMP")) old_tmp_ = old;
     setenv("TMP", (dir / "tmp").c_str(), 1);
+    // Nothing else holds the database's lock here. Without a wait, the empty file that a failed
+    // creation can leave is refused at once, not after the time given to another run to lock it.
+    setenv("LOGXFER_TEST_LOCK_WAIT_MS", "0", 1);
 
     log_path = dir / "LOG.ZQ";
     table_path = dir / (s.table == table_form::unordered_dbase ? "ALLJA.DBF" : "ALLJA.TXT");
@@ -189,6 +194,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
   }
 
   void TearDown() override {
+    unsetenv("LOGXFER_TEST_LOCK_WAIT_MS");
     if (old_tmp_) {
       setenv("TMP", old_tmp_->c_str(), 1);
     } else {
@@ -332,9 +338,10 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
     }
   }
 
-  // The database after a failed run: the state it had, with anything behind its counted
-  // records; or as the complete run leaves it; or not there when it was not there before. A
-  // part-created file can stay only when its removal failed as well.
+  // The database after a failed run: as the complete run leaves it, or else as it was found
+  // (not there when it was not there before). When the putting back failed as well, the state
+  // it had with anything behind its counted records; a part-created file can stay only when its
+  // removal failed.
   enum class db_state { absent, unchanged_header, finished, part_created };
   db_state expect_database_after_failure(bool onward) const {
     if (!std::filesystem::exists(db_path)) {
@@ -343,6 +350,14 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
     }
     const std::string db = slurp(db_path);
     if (same_but_date(db, *complete.db)) return db_state::finished;
+    if (!onward) {
+      EXPECT_TRUE(old_db.has_value()) << "a database this run created was left behind";
+      if (old_db) {
+        EXPECT_TRUE(db == *old_db)
+            << "a failed run changed the database: " << difference(db, *old_db);
+      }
+      return db_state::unchanged_header;
+    }
     const std::string before =
         old_db ? *old_db
                : std::string(reinterpret_cast<const char*>(hamlog_template.data()),

@@ -9,78 +9,27 @@ namespace {
 
 using CreateHamlogDb = hamlog_db_test;
 
-TEST_F(CreateHamlogDb, WritesExactlyTheTemplateAfterTheCreateLine) {
-  const std::string db = path("MOULOG.DBF");
-  create_hamlog_db(db);
-  EXPECT_EQ(read_bytes(db), template_bytes);
-  EXPECT_EQ(error_stream(), create_line(db));
-}
-
-// Every file operation of the creation is made to fail in turn, one per attempt, until an
-// attempt runs through without meeting its fault. A failed open, write or close must each end
-// with "Can't create ", and the file this attempt created is removed again.
-TEST_F(CreateHamlogDb, EveryFailedStepReportsCantCreateAndRemovesTheFile) {
-  const std::string db = path("MOULOG.DBF");
-  int failures = 0;
-  for (long n = 1;; ++n) {
-    std::filesystem::remove(db);
-    io_faults() = {.fail_at = n};
-    bool failed = false;
-    try {
-      create_hamlog_db(db);
-    } catch (const fatal_error& e) {
-      failed = true;
-      EXPECT_EQ(e.message, "Can't create ") << "operation " << n;
-      EXPECT_EQ(e.name, db);
-    }
-    const bool fault_met = io_faults().ops_seen >= n;
-    io_faults() = {};
-    if (!fault_met) break;
-    if (!failed) {
-      EXPECT_EQ(read_bytes(db), template_bytes) << "operation " << n;
-      continue;
-    }
-    ++failures;
-    EXPECT_FALSE(exists(db)) << "operation " << n;
-  }
-  // Open, write and close: each of the three is checked.
-  EXPECT_EQ(failures, 3);
-}
-
 // Creation is asked for only when the file could not be opened for update. A file that is there
-// all the same may be a database that could not be opened just then: it is never written.
+// all the same may be a database that could not be opened just then (here the open fails once,
+// the first file operation): it is never written, and its count is never reset to 0.
 TEST_F(CreateHamlogDb, FileAlreadyThereIsNeverWrittenOver) {
   const std::string db = path("MOULOG.DBF");
   for (const std::string& before :
        {std::string("an older file of 26 bytes."), make_db({.record_count = 2})}) {
     write_bytes(db, before);
+    const std::size_t err_before = error_stream().size();
+    io_faults() = {.fail_at = 1};
     try {
-      create_hamlog_db(db);
-      ADD_FAILURE() << "an existing file was taken for a new database";
+      open_hamlog_db(db);
+      ADD_FAILURE() << "the run went on with a file it could not open";
     } catch (const fatal_error& e) {
       EXPECT_EQ(e.message, "Can't create ");
       EXPECT_EQ(e.name, db);
     }
+    io_faults() = {};
     EXPECT_EQ(read_bytes(db), before);
+    EXPECT_EQ(error_stream().substr(err_before), create_line(db));
   }
-}
-
-// The open for update of an existing database fails once (the first file operation): the run
-// must end without writing the template over the database, which would reset its count to 0.
-TEST_F(CreateHamlogDb, DatabaseThatFailsToOpenOnceIsLeftAlone) {
-  const std::string db = path("MOULOG.DBF");
-  const std::string before = make_db({.record_count = 2});
-  write_bytes(db, before);
-  io_faults() = {.fail_at = 1};
-  try {
-    open_hamlog_db(db);
-    ADD_FAILURE() << "the run went on with a database it could not open";
-  } catch (const fatal_error& e) {
-    EXPECT_EQ(e.message, "Can't create ");
-    EXPECT_EQ(e.name, db);
-  }
-  io_faults() = {};
-  EXPECT_EQ(read_bytes(db), before);
 }
 
 using OpenHamlogDbCreating = hamlog_db_test;
@@ -97,8 +46,9 @@ TEST_F(OpenHamlogDbCreating, MissingDatabaseIsCreatedThenOpenedBehindItsHeader) 
 }
 
 // Each failing step of opening a missing database, in the order the steps run, and the message
-// it ends with. The error stream's own writes do not end the run and do not appear here.
-TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessage) {
+// it ends with. Whatever step fails, no file is left behind: the run found none. The error
+// stream's own writes do not end the run and do not appear here.
+TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessageAndLeavesNoFile) {
   const std::string db = path("MOULOG.DBF");
   std::vector<std::string> messages;
   for (long n = 1;; ++n) {
@@ -109,13 +59,7 @@ TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessage) {
     } catch (const fatal_error& e) {
       messages.push_back(e.message);
       EXPECT_EQ(e.name, e.message == "File write err" ? "" : db) << "operation " << n;
-      // Creation either completed or left nothing behind.
-      if (exists(db)) {
-        EXPECT_EQ(read_bytes(db), template_bytes) << "operation " << n;
-      }
-      if (e.message == "Can't create ") {
-        EXPECT_FALSE(exists(db)) << "operation " << n;
-      }
+      EXPECT_FALSE(exists(db)) << "operation " << n;
     }
     const bool fault_met = io_faults().ops_seen >= n;
     io_faults() = {};
@@ -123,11 +67,10 @@ TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessage) {
   }
   EXPECT_EQ(messages, (std::vector<std::string>{
                           "Can't create ",  // creating the file
+                          "Can't create ",  // locking it
                           "Can't create ",  // writing the template
-                          "Can't create ",  // closing it
-                          "Can't open ",    // opening it again for update
+                          "Can't open ",    // going back to its start
                           "Can't open ",    // reading its header
-                          "Can't open ",    // taking its size
                           "File write err"  // positioning behind the last record
                       }));
 }

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
+#include <vector>
 
 #include "hamlog_db.h"
 #include "hamlog_db_fixture.h"
@@ -43,25 +45,35 @@ int append_with_file_size_limit(const std::string& db, int count, rlim_t limit) 
 using DatabaseWriteFailure = hamlog_db_test;
 
 // The disk fills while this run's records or its end-of-file mark are written: the run ends
-// with "File write err", the header keeps its old count and date, and the records that reached
-// the file lie behind the counted ones.
-TEST_F(DatabaseWriteFailure, FullDiskLeavesTheHeaderAtItsOldCountAndDate) {
-  const std::string old_file = make_db({.record_count = 2});
+// with "File write err" and the file is byte for byte as the run found it, whatever lay behind
+// the counted records: the old mark, or what an interrupted run left there, here also more of it
+// than one block of records covers.
+TEST_F(DatabaseWriteFailure, FullDiskLeavesTheFileAsItWasFound) {
+  // The old mark, then records that an interrupted run left behind it.
+  std::string leftover = "\x1a";
+  while (leftover.size() < 100000) leftover += record_text(900 + static_cast<int>(leftover.size()));
   const std::size_t records_end = 545 + 2 * 135;
   struct {
     const char* what;
+    std::string tail;
     int appended;
     std::size_t limit;
     int ends;
   } cases[] = {
-      // More records than the stream buffers, so the failure shows while records are written.
-      {"a record write", 600, records_end + 100 * 135 + 7, in_append},
+      // More records than one write holds, so the failure shows while records are written.
+      {"a record write", "\x1a", 600, records_end + 100 * 135 + 7, in_append},
       // Room for every record but not for the mark behind them.
-      {"the end-of-file mark", 3, records_end + 3 * 135, in_finish},
+      {"the end-of-file mark", "\x1a", 3, records_end + 3 * 135, in_finish},
+      {"records over a shorter leftover", leftover.substr(0, 1001), 600, records_end + 300 * 135,
+       in_append},
+      {"records over a leftover longer than a write", leftover, 1600, records_end + 1000 * 135,
+       in_append},
+      {"no end-of-file mark", "", 3, records_end + 2 * 135, in_finish},
   };
   int run = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::string old_file = make_db({.record_count = 2, .tail = c.tail});
     const std::string db = path("MOULOG" + std::to_string(++run) + ".DBF");
     write_bytes(db, old_file);
     std_err().flush();
@@ -72,25 +84,22 @@ TEST_F(DatabaseWriteFailure, FullDiskLeavesTheHeaderAtItsOldCountAndDate) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), c.ends);
-
-    std::string written;
-    for (int r = 100; r < 100 + c.appended; ++r) written += record_text(r);
-    const std::string file = read_bytes(db);
-    EXPECT_EQ(file.substr(0, records_end), old_file.substr(0, records_end));
-    EXPECT_EQ(file.substr(records_end), written.substr(0, c.limit - records_end));
+    EXPECT_TRUE(read_bytes(db) == old_file) << "the file changed";
   }
 }
 
 // Each file operation of finishing and closing a database is made to fail in turn. Every one
 // must end the run with "File write err": a run whose header was not updated never reports
-// success. The header changes only once the records and the mark are in the file, and its date
-// and count change as one.
+// success. The file is then as it was found; only a failing close, when the header is already
+// written and nothing can be undone, leaves it finished.
 TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
   const std::string old_file = make_db({.record_count = 2});
-  std::string written;
-  for (int r = 100; r < 103; ++r) written += record_text(r);
-  written += '\x1a';
-  int steps = 0;
+  std::string finished = old_file.substr(0, 545 + 2 * 135);
+  for (int r = 100; r < 103; ++r) finished += record_text(r);
+  finished += '\x1a';
+  finished.replace(4, 4, count_bytes(5));
+  std::vector<long> changed;
+  long last = 0;
   for (long n = 1;; ++n) {
     const std::string db = path("MOULOG" + std::to_string(n) + ".DBF");
     write_bytes(db, old_file);
@@ -110,23 +119,53 @@ TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
     const bool fault_met = io_faults().ops_seen >= n;
     io_faults() = {};
     if (!fault_met) break;
-    ++steps;
+    last = n;
     EXPECT_TRUE(failed) << "operation " << n << " failed and the run went on";
-    const std::string file = read_bytes(db);
-    if (n == 1) {
-      EXPECT_EQ(file, old_file) << "the first write-out failed";
+    std::string file = read_bytes(db);
+    if (file != old_file) {
+      changed.push_back(n);
+      ASSERT_EQ(file.size(), finished.size()) << "operation " << n;
+      file.replace(1, 3, finished.substr(1, 3));
+      EXPECT_TRUE(file == finished) << "operation " << n;
     }
-    if (file.substr(1, 7) != old_file.substr(1, 7)) {
-      EXPECT_EQ(file.substr(545 + 2 * 135), written) << "header changed first, operation " << n;
-    }
-    // Date and count change together or not at all: a new date over the old count would tell
-    // a later reader that the failed run had updated the file.
-    EXPECT_EQ(file.substr(1, 3) == old_file.substr(1, 3),
-              file.substr(4, 4) == old_file.substr(4, 4))
-        << "date and count parted, operation " << n;
   }
-  // At least the mark, the positioning, the header update and the close.
-  EXPECT_GE(steps, 4);
+  // At least the records with the mark, the positioning, the header update and the close.
+  EXPECT_GE(last, 4);
+  EXPECT_EQ(changed, std::vector<long>{last}) << "only the close comes too late to undo";
+}
+
+// A run that ends on another file's failure (the long-callsign log, say) after it has appended
+// records, some of them already in the file, leaves the database as it found it; nothing that
+// was gathered goes out on the way. A database the run created is removed.
+TEST_F(DatabaseWriteFailure, RunEndingBeforeTheFinishLeavesTheFileAsFound) {
+  const std::string junk(70000, 'J');
+  struct {
+    const char* what;
+    std::optional<db_description> existing;
+  } files[] = {
+      {"a database with its mark", db_description{.record_count = 2}},
+      {"uncounted bytes behind the mark", db_description{.record_count = 2, .tail = "\x1a" + junk}},
+      {"no mark", db_description{.record_count = 1, .tail = ""}},
+      {"a database this run creates", std::nullopt},
+  };
+  int run = 0;
+  for (const auto& f : files) {
+    for (int appended : {0, 3, 600}) {
+      SCOPED_TRACE(::testing::Message() << f.what << ", " << appended << " records");
+      const std::string db = path("MOULOG" + std::to_string(++run) + ".DBF");
+      const std::string old_file = f.existing ? make_db(*f.existing) : "";
+      if (f.existing) write_bytes(db, old_file);
+      {
+        auto opened = open_hamlog_db(db);
+        for (int r = 0; r < appended; ++r) append_hamlog_record(*opened, record_image(r));
+      }
+      if (f.existing) {
+        EXPECT_TRUE(read_bytes(db) == old_file) << "the file changed";
+      } else {
+        EXPECT_FALSE(exists(db));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,302 @@
+// Runs that share one database. Appends started at the same moment take turns: each run's records
+// end up whole, one block behind the other, all of them counted, whether the database was there
+// or not. A run that finds the database locked by another program waits for it, silently, and
+// gives up after the limit.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include "database_bytes.h"
+#include "e2e_support.h"
+#include "fixtures.h"
+#include "sample_contact.h"
+
+namespace logxfer::testing {
+namespace {
+
+constexpr std::size_t header_length = 545;
+constexpr std::size_t record_length = 135;
+const std::string table = "100101SAMPLE CITY\r\n";
+
+// The station log of run number `run`: its call signs (six characters, so no long-callsign log)
+// tell its records from every other run's.
+std::string station_log(int run, int count) {
+  fixtures::log_fields f = sample_contact();
+  std::string log;
+  log.reserve(static_cast<std::size_t>(count) * fixtures::kLogRecordSize);
+  char call[16];
+  for (int i = 0; i < count; ++i) {
+    f.serial = static_cast<std::int16_t>(i % 30000 + 1);
+    std::snprintf(call, sizeof call, "J%d%04d", run, i % 10000);
+    f.call_field = call;
+    log += fixtures::make_log_record(f);
+  }
+  return log;
+}
+
+std::vector<std::string> append_args(int run) {
+  return {"LOG" + std::to_string(run) + ".ZQ", "ALLJA.TXT", "MOULOG.DBF"};
+}
+
+// What a run of this log on its own writes: its records, and its error stream.
+struct alone {
+  std::string records;
+  std::string err;
+};
+
+alone run_alone(const std::string& log, const std::string& old_db) {
+  temp_dir dir;
+  write_file(dir / "LOG1.ZQ", log);
+  write_file(dir / "ALLJA.TXT", table);
+  if (!old_db.empty()) write_file(dir / "MOULOG.DBF", old_db);
+  run_options options;
+  options.env["TMP"] = dir.path();
+  const run_result r = run_logxfer(dir.path(), append_args(1), options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string db = read_file(dir / "MOULOG.DBF");
+  const std::size_t old_end = old_db.empty() ? header_length : old_db.size() - 1;
+  return {db.substr(old_end, db.size() - 1 - old_end), r.err};
+}
+
+// Starts every run at the same moment and waits for all of them.
+std::vector<run_result> run_together(const std::string& dir, int runs, const run_options& options) {
+  std::vector<run_result> results(static_cast<std::size_t>(runs));
+  std::latch start(runs);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < runs; ++i) {
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      results[static_cast<std::size_t>(i)] = run_logxfer(dir, append_args(i + 1), options);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  return results;
+}
+
+// The database holds the old records, then every run's block whole, in some order, each once;
+// the header counts them all and the mark stands behind the last.
+void expect_every_block_once(const std::string& db, const std::string& old_records,
+                             std::vector<std::string> blocks) {
+  std::size_t total = old_records.size();
+  for (const std::string& b : blocks) total += b.size();
+  EXPECT_EQ(count_of(db), total / record_length);
+  ASSERT_EQ(db.size(), header_length + total + 1);
+  EXPECT_EQ(db.back(), '\x1a');
+  EXPECT_TRUE(db.compare(header_length, old_records.size(), old_records) == 0)
+      << "the old records changed";
+  std::size_t at = header_length + old_records.size();
+  while (!blocks.empty()) {
+    auto found = std::find_if(blocks.begin(), blocks.end(), [&](const std::string& b) {
+      return db.compare(at, b.size(), b) == 0;
+    });
+    ASSERT_NE(found, blocks.end()) << "no run's records lie whole at offset " << at;
+    at += found->size();
+    blocks.erase(found);
+  }
+}
+
+TEST(SharedDatabase, AppendsStartedTogetherTakeTurns) {
+  // Enough records that the runs overlap: each takes tens of milliseconds natively.
+  constexpr int records = 50000;
+  std::string old_db;
+  {
+    temp_dir earlier;
+    write_file(earlier / "LOG1.ZQ", station_log(9, 3));
+    write_file(earlier / "ALLJA.TXT", table);
+    run_options options;
+    options.env["TMP"] = earlier.path();
+    ASSERT_EQ(run_logxfer(earlier.path(), append_args(1), options).status, 0);
+    old_db = read_file(earlier / "MOULOG.DBF");
+  }
+  const std::string old_records = old_db.substr(header_length, 3 * record_length);
+  std::vector<std::string> logs;
+  // Each run on its own: appending to a database that is there, and creating one.
+  std::vector<alone> appending, creating;
+  for (int run = 1; run <= 3; ++run) {
+    logs.push_back(station_log(run, records));
+    appending.push_back(run_alone(logs.back(), old_db));
+    creating.push_back(run_alone(logs.back(), ""));
+  }
+
+  struct {
+    int runs;
+    bool existing;
+  } cases[] = {{2, true}, {3, true}, {2, false}, {3, false}};
+  // The creation is a short moment at the start of each run: the runs that find no database
+  // are started together a few times over.
+  constexpr int rounds = 3;
+  for (const auto& c : cases) {
+    for (int round = 1; round <= rounds; ++round) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.runs << " runs, " << (c.existing ? "an existing database" : "none")
+                   << ", round " << round);
+      temp_dir dir;
+      write_file(dir / "ALLJA.TXT", table);
+      for (int run = 1; run <= c.runs; ++run) {
+        write_file(dir / ("LOG" + std::to_string(run) + ".ZQ"), logs[run - 1]);
+      }
+      if (c.existing) write_file(dir / "MOULOG.DBF", old_db);
+      run_options options;
+      options.env["TMP"] = dir.path();
+      const std::vector<run_result> results = run_together(dir.path(), c.runs, options);
+      // Where there was no database one run creates it; every other run shows what it shows
+      // when the database is there.
+      std::vector<std::string> blocks;
+      int created = 0;
+      for (int run = 1; run <= c.runs; ++run) {
+        const run_result& r = results[run - 1];
+        EXPECT_EQ(r.status, 0) << "run " << run << "\n" << r.err;
+        const bool creator = !c.existing && r.err == creating[run - 1].err;
+        created += creator;
+        if (!creator) {
+          EXPECT_EQ(r.err, appending[run - 1].err) << "run " << run;
+        }
+        blocks.push_back(appending[run - 1].records);
+      }
+      EXPECT_EQ(created, c.existing ? 0 : 1);
+      expect_every_block_once(read_file(dir / "MOULOG.DBF"), c.existing ? old_records : "", blocks);
+    }
+  }
+}
+
+// Another program's lock on the whole database: an open-file-description lock, as the native
+// build takes one. Wine keeps the Windows build's locks as POSIX record locks, which this lock
+// stands in the way of as well.
+class held_lock {
+ public:
+  // Close-on-exec: a run started meanwhile must not hold the lock through an inherited copy.
+  explicit held_lock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fd_ < 0 || fcntl(fd_, F_OFD_SETLK, &whole) != 0) {
+      throw std::runtime_error("cannot lock " + path);
+    }
+  }
+  ~held_lock() { release(); }
+  held_lock(const held_lock&) = delete;
+  held_lock& operator=(const held_lock&) = delete;
+  void release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+class LockedDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(dir / "LOG1.ZQ", log);
+    write_file(dir / "ALLJA.TXT", table);
+    temp_dir earlier;
+    write_file(earlier / "LOG1.ZQ", station_log(9, 2));
+    write_file(earlier / "ALLJA.TXT", table);
+    options.env["TMP"] = dir.path();
+    run_options there = options;
+    there.env["TMP"] = earlier.path();
+    ASSERT_EQ(run_logxfer(earlier.path(), append_args(1), there).status, 0);
+    old_db = read_file(earlier / "MOULOG.DBF");
+    write_file(dir / "MOULOG.DBF", old_db);
+  }
+
+  using clock = std::chrono::steady_clock;
+  const std::string log = station_log(1, 3);
+  temp_dir dir;
+  run_options options;
+  std::string old_db;
+};
+
+// The run waits while the lock is held, shows nothing of it, and appends once it is let go.
+TEST_F(LockedDatabase, RunWaitsForTheLockAndGoesOnWhenItIsReleased) {
+  const alone reference = run_alone(log, old_db);
+  held_lock lock(dir / "MOULOG.DBF");
+  std::atomic<bool> ended = false;
+  run_result r;
+  std::thread run([&] {
+    r = run_logxfer(dir.path(), append_args(1), options);
+    ended = true;
+  });
+  const auto held_for = std::chrono::milliseconds(1500);
+  std::this_thread::sleep_for(held_for);
+  EXPECT_FALSE(ended) << "the run did not wait for the lock";
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db) << "the database changed under the lock";
+  lock.release();
+  run.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, reference.err);
+  expect_every_block_once(read_file(dir / "MOULOG.DBF"),
+                          old_db.substr(header_length, 2 * record_length), {reference.records});
+}
+
+// With the limit shortened (the tests' own variable), the run gives up: "Can't open " and the
+// database, after the table's lines; nothing written.
+TEST_F(LockedDatabase, RunGivesUpAfterTheLimit) {
+  options.env["LOGXFER_TEST_LOCK_WAIT_MS"] = "300";
+  const alone reference = run_alone(log, old_db);
+  held_lock lock(dir / "MOULOG.DBF");
+  const auto started = clock::now();
+  const run_result r = run_logxfer(dir.path(), append_args(1), options);
+  const auto took = clock::now() - started;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, reference.err.substr(0, reference.err.find("\x1b[42m Append:")) +
+                       usage("Can't open ", "MOULOG.DBF"));
+  EXPECT_GE(took, std::chrono::milliseconds(300));
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
+}
+
+// Another run has just made the database and not yet locked it: the file is empty. The run
+// waits a moment for the template rather than refuse the file, and appends behind it as if the
+// database had been there.
+TEST_F(LockedDatabase, EmptyFileOfACreatorNotYetLockedIsWaitedFor) {
+  // The template as its creator writes it: the header of an empty database, dated 92-05-03.
+  std::string empty_template = old_db.substr(0, header_length) + "\x1a";
+  empty_template.replace(1, 7, std::string("\x5c\x05\x03\0\0\0\0", 7));
+  const alone reference = run_alone(log, empty_template);
+  write_file(dir / "MOULOG.DBF", "");
+  run_result r;
+  std::thread run([&] { r = run_logxfer(dir.path(), append_args(1), options); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  {
+    held_lock lock(dir / "MOULOG.DBF");
+    std::ofstream(dir / "MOULOG.DBF", std::ios::binary | std::ios::app) << empty_template;
+  }
+  run.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, reference.err);
+  expect_every_block_once(read_file(dir / "MOULOG.DBF"), "", {reference.records});
+}
+
+// A run that made the database and failed removes it while it still holds the lock. The run
+// that waited for the lock must not append to the removed file: it finds none at the path and
+// creates the database itself.
+TEST_F(LockedDatabase, DatabaseRemovedWhileTheRunWaitsIsMadeAgain) {
+  const alone reference = run_alone(log, "");
+  run_result r;
+  {
+    held_lock lock(dir / "MOULOG.DBF");
+    std::thread run([&] { r = run_logxfer(dir.path(), append_args(1), options); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::filesystem::remove(dir / "MOULOG.DBF");
+    lock.release();
+    run.join();
+  }
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, reference.err);
+  ASSERT_TRUE(file_exists(dir / "MOULOG.DBF")) << "the records went into the removed file";
+  expect_every_block_once(read_file(dir / "MOULOG.DBF"), "", {reference.records});
+}
+
+}  // namespace
+}  // namespace logxfer::testing
