@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -175,13 +176,18 @@ TEST(SharedDatabase, AppendsStartedTogetherTakeTurns) {
 class held_lock {
  public:
   // Close-on-exec: a run started meanwhile must not hold the lock through an inherited copy.
+  // The lock is waited for: a run that is retrying an empty database holds it for a moment at a
+  // time.
   explicit held_lock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    if (fd_ < 0 || fcntl(fd_, F_OFD_SETLK, &whole) != 0) {
-      throw std::runtime_error("cannot lock " + path);
+    int locked = -1;
+    if (fd_ >= 0) {
+      while ((locked = fcntl(fd_, F_OFD_SETLKW, &whole)) != 0 && errno == EINTR) {
+      }
     }
+    if (locked != 0) throw std::runtime_error("cannot lock " + path);
   }
   ~held_lock() { release(); }
   held_lock(const held_lock&) = delete;
