@@ -18,6 +18,7 @@
 #include <string>
 
 #include "console.h"
+#include "dbase_date.h"
 #include "fuzz_support.h"
 #include "hamlog_db.h"
 #include "hamlog_template.h"

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "console.h"
+#include "dbase_date.h"
 #include "hamlog_template.h"
 #include "le_bytes.h"
 
@@ -116,12 +117,5 @@ void finish_hamlog_db(hamlog_db& db) {
 void close_hamlog_db(hamlog_db& db) {
   if (!db.file.close()) write_error();
 }
-
-std::array<unsigned char, 3> dbase_date_stamp(const calendar_date& date) {
-  return {static_cast<unsigned char>(date.year % 100), static_cast<unsigned char>(date.month),
-          static_cast<unsigned char>(date.day)};
-}
-
-std::array<unsigned char, 3> dbase_date_stamp() { return dbase_date_stamp(local_date()); }
 
 }  // namespace logxfer
