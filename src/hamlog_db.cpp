@@ -17,17 +17,6 @@ namespace {
 
 [[noreturn]] void write_error() { fatal_usage("File write err", ""); }
 
-// Reads n bytes at the file's position; false unless all of them came.
-bool read_fully(file_handle& f, char* out, std::size_t n) {
-  while (n > 0) {
-    const long got = f.read(out, n);
-    if (got <= 0) return false;
-    out += got;
-    n -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 // Writes the gathered block at its place. The bytes it covers of those that lay between the
 // counted records and the old end of the file (the old end-of-file mark, or what an interrupted
 // run left) are read first and kept, so that a failed run can write them back.
@@ -39,7 +28,9 @@ void write_block(hamlog_db& db) {
         static_cast<std::size_t>(std::min<std::uint64_t>(db.block_used, found.size - db.block_at));
     const std::size_t kept = found.overwritten.size();
     found.overwritten.resize(kept + covered);
-    if (!read_fully(db.file, found.overwritten.data() + kept, covered) ||
+    // A failed read, or fewer bytes than lay there at opening, leaves nothing to put back.
+    if (db.file.read_fully(found.overwritten.data() + kept, covered) !=
+            static_cast<long>(covered) ||
         !db.file.seek(db.block_at)) {
       write_error();
     }

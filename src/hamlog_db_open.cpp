@@ -122,25 +122,12 @@ void acquire(hamlog_db& db) {
   }
 }
 
-// Reads the first bytes of the header: how many the file held, up to all of them, or -1 when a
-// read failed.
-long read_header_prefix(file_handle& f, unsigned char (&prefix)[dbase_header_prefix_size]) {
-  std::size_t got = 0;
-  while (got < sizeof prefix) {
-    long n = f.read(prefix + got, sizeof prefix - got);
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<long>(got);
-}
-
 // Takes the counts from the header and the offset behind the last counted record. A file whose
 // header does not describe 135-byte records lying inside the file is refused: records appended
 // to it would damage a file that is not a HAMLOG database, or a truncated one.
 void read_header(hamlog_db& db) {
   unsigned char prefix[dbase_header_prefix_size];
-  const long got = read_header_prefix(db.file, prefix);
+  const long got = db.file.read_fully(prefix, sizeof prefix);
   if (got < 0) fatal_usage("Can't open ", db.path);
   if (got < static_cast<long>(sizeof prefix)) fatal_usage("Not a HAMLOG database ", db.path);
   db.record_count = get_le32(prefix + dbase_count_offset);
