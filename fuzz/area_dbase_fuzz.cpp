@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory_progress shown;
     result = load_area_dbase(raw, path, shown);
   } catch (const fatal_error& e) {
-    FUZZ_CHECK(e.message == "Too many data.  max \"8000\"" && e.name.empty());
+    FUZZ_CHECK(e.message == message::too_many_data && e.name.empty());
     FUZZ_CHECK(model.refused);
     return 0;
   }

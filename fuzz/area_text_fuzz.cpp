@@ -65,8 +65,6 @@ model_table model_of(std::string_view raw) {
   return m;
 }
 
-const std::string too_many = "Too many data.  max \"8000\"";
-
 // What the text loader shows for n entries: the count loaded so far before each read, from 0
 // to n, then the end of the counter line.
 std::string counters_before_each_read(std::int16_t n) {
@@ -95,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     result = load_area_text(raw, path, shown);
   } catch (const fatal_error& e) {
-    FUZZ_CHECK(e.message == too_many && e.name.empty());
+    FUZZ_CHECK(e.message == message::too_many_data && e.name.empty());
     FUZZ_CHECK(model.entries.size() >= static_cast<std::size_t>(area_places));
     return 0;
   }

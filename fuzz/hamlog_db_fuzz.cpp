@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     finish_hamlog_db(*db);
     close_hamlog_db(*db);
   } catch (const fatal_error& e) {
-    FUZZ_CHECK(e.message == "Not a HAMLOG database " && e.name == path);
+    FUZZ_CHECK(e.message == message::not_a_hamlog_database && e.name == path);
     FUZZ_CHECK(end < 0);
     FUZZ_CHECK(read_file(path) == before);
     return 0;

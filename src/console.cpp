@@ -149,5 +149,4 @@ int show_cursor_and_finish() {
   return std_err().flush() ? 0 : 255;
 }
 
-
 }  // namespace logxfer

@@ -15,7 +15,7 @@ namespace logxfer {
 
 namespace {
 
-[[noreturn]] void write_error() { fatal_usage("File write err", ""); }
+[[noreturn]] void write_error() { fatal_usage(message::file_write_err, ""); }
 
 // Writes the gathered block at its place. The bytes it covers of those that lay between the
 // counted records and the old end of the file (the old end-of-file mark, or what an interrupted
