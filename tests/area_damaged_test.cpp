@@ -14,6 +14,7 @@
 #include "area_test_support.h"
 #include "fixtures.h"
 #include "in_process_run.h"
+#include "le_bytes.h"
 
 namespace logxfer {
 namespace {
@@ -186,8 +187,7 @@ TEST(HostileDbaseHeader, EachCaseGivesItsEntriesOrItsMessage) {
     const std::vector<std::string> present = numbered(c.records_present);
     std::string bytes = make_dbase_table(present, c.options);
     if (c.header_length) {
-      bytes[8] = static_cast<char>(*c.header_length & 0xFF);
-      bytes[9] = static_cast<char>(*c.header_length >> 8);
+      put_le16(bytes.data() + 8, *c.header_length);
     }
     temp_dir dir;
     write_file(dir / "ALLJA.DBF", bytes);

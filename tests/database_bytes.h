@@ -7,21 +7,23 @@
 #include <ctime>
 #include <string>
 
+#include "hamlog_template.h"
+#include "le_bytes.h"
+
 namespace logxfer::testing {
 
 inline std::uint32_t le32_at(const std::string& file, std::size_t offset) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(file[offset + i]);
-  return v;
+  return get_le32(file.data() + offset);
 }
 
 // The record count a database's header gives.
-inline std::uint32_t count_of(const std::string& db) { return le32_at(db, 4); }
+inline std::uint32_t count_of(const std::string& db) { return le32_at(db, dbase_count_offset); }
 
 // A record count as the header holds it.
 inline std::string count_bytes(std::uint32_t n) {
-  return {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-          static_cast<char>(n >> 24)};
+  std::string bytes(4, '\0');
+  put_le32(bytes.data(), n);
+  return bytes;
 }
 
 // Today's date as the header's date of last update holds it: year modulo 100, month, day.

@@ -21,7 +21,9 @@
 #include "database_bytes.h"
 #include "dos_io.h"
 #include "hamlog_fields.h"
+#include "hamlog_record.h"
 #include "hamlog_template.h"
+#include "le_bytes.h"
 
 namespace logxfer::testing {
 
@@ -73,11 +75,9 @@ inline std::string make_db(const db_description& d) {
   std::string file(reinterpret_cast<const char*>(hamlog_template.data()), hamlog_header_length);
   file.resize(std::max<std::size_t>(d.header_length, dbase_file_header_size), '\0');
   std::memcpy(&file[1], old_date, 3);
-  for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<char>(d.record_count >> (8 * i));
-  file[8] = static_cast<char>(d.header_length & 0xFF);
-  file[9] = static_cast<char>(d.header_length >> 8);
-  file[10] = static_cast<char>(d.record_length & 0xFF);
-  file[11] = static_cast<char>(d.record_length >> 8);
+  put_le32(file.data() + dbase_count_offset, d.record_count);
+  put_le16(file.data() + dbase_header_length_offset, d.header_length);
+  put_le16(file.data() + dbase_record_length_offset, d.record_length);
   const int records = d.records < 0 ? static_cast<int>(d.record_count) : d.records;
   for (int r = 1; r <= records; ++r) file += record_text(r);
   return file + d.tail;

@@ -5,18 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "le_bytes.h"
+
 namespace logxfer::fixtures {
 namespace {
-
-void put_word(std::string& out, std::size_t offset, std::uint16_t value) {
-  out[offset] = static_cast<char>(value & 0xFF);
-  out[offset + 1] = static_cast<char>(value >> 8);
-}
-
-void put_dword(std::string& out, std::size_t offset, std::uint32_t value) {
-  put_word(out, offset, static_cast<std::uint16_t>(value & 0xFFFF));
-  put_word(out, offset + 2, static_cast<std::uint16_t>(value >> 16));
-}
 
 // Copies text into out[offset, offset + width), cut or blank padded.
 void put_text(std::string& out, std::size_t offset, std::size_t width, std::string_view text) {
@@ -69,12 +61,12 @@ std::array<unsigned char, 4> mbf_from_double(double v) {
 
 std::string make_log_record(const log_fields& f) {
   std::string out(kLogRecordSize, '\0');
-  put_word(out, 0, static_cast<std::uint16_t>(f.serial));
+  put_le16(out.data(), static_cast<std::uint16_t>(f.serial));
   put_bytes(out, 2, f.spare);
   put_text(out, 6, 10, f.call_field);
   put_bytes(out, 16, f.date_bytes ? *f.date_bytes : mbf_from_double(f.date));
-  put_word(out, 20, static_cast<std::uint16_t>(f.time_word));
-  put_word(out, 22, static_cast<std::uint16_t>(f.band_code));
+  put_le16(out.data() + 20, static_cast<std::uint16_t>(f.time_word));
+  put_le16(out.data() + 22, static_cast<std::uint16_t>(f.band_code));
   out[24] = f.mode_letter;
   put_text(out, 25, 6, f.reports);
   put_text(out, 31, 6, f.name_field);
@@ -124,9 +116,10 @@ std::string make_dbase_table(const std::vector<std::string>& entries,
   for (std::size_t i = 0; i < options.date.size(); ++i) {
     header[1 + i] = static_cast<char>(options.date[i]);
   }
-  put_dword(header, 4, options.record_count.value_or(static_cast<std::uint32_t>(entries.size())));
-  put_word(header, 8, header_length);
-  put_word(header, 10, options.record_length);
+  put_le32(header.data() + 4,
+           options.record_count.value_or(static_cast<std::uint32_t>(entries.size())));
+  put_le16(header.data() + 8, header_length);
+  put_le16(header.data() + 10, options.record_length);
   for (std::size_t i = 0; i < kFields.size(); ++i) {
     const std::size_t at = 32 + 32 * i;
     header.replace(at, std::char_traits<char>::length(kFields[i].name), kFields[i].name);

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "le_bytes.h"
+
 namespace logxfer::fixtures {
 namespace {
 
@@ -24,14 +26,6 @@ double decode_mbf(const bytes4& b) {
       (std::uint32_t{b[2] & 0x7Fu} << 16) | (std::uint32_t{b[1]} << 8) | std::uint32_t{b[0]};
   const double magnitude = std::ldexp(1.0 + fraction / 8388608.0, b[3] - 129);
   return (b[2] & 0x80) ? -magnitude : magnitude;
-}
-
-std::uint32_t le(const std::string& s, std::size_t offset, std::size_t width) {
-  std::uint32_t value = 0;
-  for (std::size_t i = width; i-- > 0;) {
-    value = value << 8 | static_cast<unsigned char>(s[offset + i]);
-  }
-  return value;
 }
 
 struct mbf_case {
@@ -131,12 +125,12 @@ TEST(MakeLogRecord, PlacesEveryFieldAtItsOffset) {
   const std::string r = make_log_record(f);
 
   ASSERT_EQ(r.size(), kLogRecordSize);
-  EXPECT_EQ(le(r, 0, 2), 0x1234u);
+  EXPECT_EQ(get_le16(r.data()), 0x1234u);
   EXPECT_EQ(r.substr(2, 4), "\xDE\xAD\xBE\xEF");
   EXPECT_EQ(r.substr(6, 10), "JX1ABC/3  ");
   EXPECT_EQ(r.substr(16, 4), "\xD0\xDB\x60\x94");
-  EXPECT_EQ(le(r, 20, 2), 12130u);
-  EXPECT_EQ(le(r, 22, 2), 1200u);
+  EXPECT_EQ(get_le16(r.data() + 20), 12130u);
+  EXPECT_EQ(get_le16(r.data() + 22), 1200u);
   EXPECT_EQ(r[24], 's');
   EXPECT_EQ(r.substr(25, 6), "599579");
   EXPECT_EQ(r.substr(31, 6), "HANAKO");
@@ -152,9 +146,9 @@ TEST(MakeLogRecord, WritesNegativeWordsAsTwosComplement) {
   f.time_word = -1;
   f.band_code = std::numeric_limits<std::int16_t>::min();
   const std::string r = make_log_record(f);
-  EXPECT_EQ(le(r, 0, 2), 0xFFFEu);
-  EXPECT_EQ(le(r, 20, 2), 0xFFFFu);
-  EXPECT_EQ(le(r, 22, 2), 0x8000u);
+  EXPECT_EQ(get_le16(r.data()), 0xFFFEu);
+  EXPECT_EQ(get_le16(r.data() + 20), 0xFFFFu);
+  EXPECT_EQ(get_le16(r.data() + 22), 0x8000u);
 }
 
 TEST(MakeLogRecord, CopiesTextBytesAsGivenAndCutsAtWidth) {
@@ -206,9 +200,9 @@ TEST(MakeDbaseTable, WritesHeaderDescriptorsAndRecords) {
   ASSERT_EQ(t.size(), kDefaultHeader + 2 * 35 + 1);
   EXPECT_EQ(t[0], '\x03');
   EXPECT_EQ(t.substr(1, 3), "\x5C\x0A\x15");  // 92-10-21
-  EXPECT_EQ(le(t, 4, 4), 2u);
-  EXPECT_EQ(le(t, 8, 2), kDefaultHeader);
-  EXPECT_EQ(le(t, 10, 2), 35u);
+  EXPECT_EQ(get_le32(t.data() + 4), 2u);
+  EXPECT_EQ(get_le16(t.data() + 8), kDefaultHeader);
+  EXPECT_EQ(get_le16(t.data() + 10), 35u);
   EXPECT_EQ(t.substr(12, 20), std::string(20, '\0'));
 
   const std::string code = std::string("CODE", 4) + std::string(7, '\0') + 'C' +
@@ -264,8 +258,8 @@ TEST(MakeDbaseTable, HeaderOptionsChangeOnlyWhatTheyName) {
     SCOPED_TRACE(c.what);
     const std::string t = make_dbase_table({"1001  ONE", "1002  TWO"}, c.options);
     ASSERT_EQ(t.size(), c.size);
-    EXPECT_EQ(le(t, 4, 4), c.count);
-    EXPECT_EQ(le(t, 8, 2), c.records);
+    EXPECT_EQ(get_le32(t.data() + 4), c.count);
+    EXPECT_EQ(get_le16(t.data() + 8), c.records);
     EXPECT_EQ(t.substr(c.records, 10), " 1001  ONE");
     EXPECT_EQ(t.substr(c.records + 35, 10), " 1002  TWO");
     EXPECT_EQ(t.back() == '\x1A', c.options.eof_mark);
@@ -285,7 +279,7 @@ TEST(MakeDbaseTable, RecordLengthPadsOrCutsFieldData) {
   dbase_table_options longer;
   longer.record_length = 40;
   const std::string t = make_dbase_table({"1001  KUMOGAWA", std::string(39, 'X') + "Y"}, longer);
-  EXPECT_EQ(le(t, 10, 2), 40u);
+  EXPECT_EQ(get_le16(t.data() + 10), 40u);
   EXPECT_EQ(t.substr(kDefaultHeader, 40), " 1001  KUMOGAWA" + std::string(25, ' '));
   EXPECT_EQ(t.substr(kDefaultHeader + 40, 40), " " + std::string(39, 'X'));
   EXPECT_EQ(t.size(), kDefaultHeader + 80 + 1);
@@ -293,7 +287,7 @@ TEST(MakeDbaseTable, RecordLengthPadsOrCutsFieldData) {
   dbase_table_options shorter;
   shorter.record_length = 10;
   const std::string s = make_dbase_table({"1001  KUMOGAWA"}, shorter);
-  EXPECT_EQ(le(s, 10, 2), 10u);
+  EXPECT_EQ(get_le16(s.data() + 10), 10u);
   EXPECT_EQ(s.substr(kDefaultHeader), " 1001  KUM\x1A");
 }
 
