@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quiet_standard_streams();
   const std::string path = scratch_path("ALLJA.DBF");
   const std::string new_path = scratch_path("NEW_ALLJA.TXT");
-  write_file(path, data, size);
+  write_file(path, bytes_of(data, size));
   remove_if_present(new_path);
   const model_table model = model_of(data, size);
 

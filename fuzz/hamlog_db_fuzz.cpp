@@ -18,6 +18,7 @@
 #include <string>
 
 #include "console.h"
+#include "database_bytes.h"
 #include "dbase_date.h"
 #include "fuzz_support.h"
 #include "hamlog_db.h"
@@ -82,10 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = scratch_path("MOULOG.DBF");
   remove_if_present(path);
   const std::string before =
-      absent ? std::string(reinterpret_cast<const char*>(hamlog_template.data()),
-                           hamlog_template.size())
-             : std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (!absent) write_file(path, data + 1, size - 1);
+      absent ? logxfer::testing::template_bytes : std::string(bytes_of(data + 1, size - 1));
+  if (!absent) write_file(path, bytes_of(data + 1, size - 1));
 
   const long long end = append_position(before);
   const std::string date_before = stamp();

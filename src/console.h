@@ -35,6 +35,12 @@ inline constexpr const char* create = "\x1b[45m Create: %s \x1b[m\n\n";
 inline constexpr const char* append = "\x1b[42m Append: %s \x1b[m\n\t";
 }  // namespace status
 
+// One progress counter as the old program's format wrote it: six columns back, the count
+// right-aligned in six columns. show_progress writes the same bytes without printf.
+inline constexpr const char* progress_format = "\x1b[6D%6ld";
+// Ends a counter line, whether counters were shown on it or not, and leaves one empty line.
+inline constexpr const char* progress_line_end = "\n\n";
+
 // The messages of fatal_usage, each shown in the usage text's message field directly before the
 // name it reports: a path, or nothing. A message that a path follows ends with a blank.
 namespace message {

@@ -101,7 +101,7 @@ TEST(MbfFromDouble, RejectsNan) {
 TEST(MakeLogRecord, DefaultsGiveBlankFieldsAndZeroNumbers) {
   const std::string expected = std::string("\x01\x00", 2) + std::string(4, '\0') +
                                std::string(10, ' ') + std::string(4 + 2 + 2, '\0') +
-                               std::string(64 - 24, ' ');
+                               std::string(log_record_size - 24, ' ');
   EXPECT_EQ(make_log_record(log_fields{}), expected);
 }
 
@@ -124,7 +124,7 @@ TEST(MakeLogRecord, PlacesEveryFieldAtItsOffset) {
   f.remarks_tail = "TAIL";
   const std::string r = make_log_record(f);
 
-  ASSERT_EQ(r.size(), kLogRecordSize);
+  ASSERT_EQ(r.size(), log_record_size);
   EXPECT_EQ(get_le16(r.data()), 0x1234u);
   EXPECT_EQ(r.substr(2, 4), "\xDE\xAD\xBE\xEF");
   EXPECT_EQ(r.substr(6, 10), "JX1ABC/3  ");
@@ -190,18 +190,18 @@ TEST(MakeCallField, LaysOutCallSlashAndDesignation) {
   EXPECT_THROW(make_call_field("JX1ABC", "1234"), std::invalid_argument);
 }
 
-constexpr std::size_t kDefaultHeader = 97;
+constexpr std::size_t default_header = 97;
 
 TEST(MakeDbaseTable, WritesHeaderDescriptorsAndRecords) {
   const std::string entry0 = "1001  KUMOGAWA CITY";
   const std::string entry1 = "100101HIGASHI-KUMOGAWA SHINDEN VLG";
   const std::string t = make_dbase_table({entry0, entry1});
 
-  ASSERT_EQ(t.size(), kDefaultHeader + 2 * 35 + 1);
+  ASSERT_EQ(t.size(), default_header + 2 * 35 + 1);
   EXPECT_EQ(t[0], '\x03');
   EXPECT_EQ(t.substr(1, 3), "\x5C\x0A\x15");  // 92-10-21
   EXPECT_EQ(get_le32(t.data() + 4), 2u);
-  EXPECT_EQ(get_le16(t.data() + 8), kDefaultHeader);
+  EXPECT_EQ(get_le16(t.data() + 8), default_header);
   EXPECT_EQ(get_le16(t.data() + 10), 35u);
   EXPECT_EQ(t.substr(12, 20), std::string(20, '\0'));
 
@@ -213,8 +213,8 @@ TEST(MakeDbaseTable, WritesHeaderDescriptorsAndRecords) {
   EXPECT_EQ(t.substr(64, 32), name);
   EXPECT_EQ(t[96], '\x0D');
 
-  EXPECT_EQ(t.substr(kDefaultHeader, 35), " " + entry0 + std::string(34 - entry0.size(), ' '));
-  EXPECT_EQ(t.substr(kDefaultHeader + 35, 35), " " + entry1);
+  EXPECT_EQ(t.substr(default_header, 35), " " + entry0 + std::string(34 - entry0.size(), ' '));
+  EXPECT_EQ(t.substr(default_header + 35, 35), " " + entry1);
   EXPECT_EQ(t.back(), '\x1A');
 }
 
@@ -222,10 +222,10 @@ TEST(MakeDbaseTable, FlagsDeletedRecords) {
   dbase_table_options options;
   options.deleted = {0, 2};
   const std::string t = make_dbase_table({"A", "B", "C"}, options);
-  EXPECT_EQ(t[kDefaultHeader], '*');
-  EXPECT_EQ(t[kDefaultHeader + 35], ' ');
-  EXPECT_EQ(t[kDefaultHeader + 70], '*');
-  EXPECT_EQ(t[kDefaultHeader + 71], 'C');
+  EXPECT_EQ(t[default_header], '*');
+  EXPECT_EQ(t[default_header + 35], ' ');
+  EXPECT_EQ(t[default_header + 70], '*');
+  EXPECT_EQ(t[default_header + 71], 'C');
 }
 
 TEST(MakeDbaseTable, HeaderOptionsChangeOnlyWhatTheyName) {
@@ -247,10 +247,10 @@ TEST(MakeDbaseTable, HeaderOptionsChangeOnlyWhatTheyName) {
   dbase_table_options short_header;
   short_header.header_length = 64;
   const options_case cases[] = {
-      {"defaults", {}, 2, kDefaultHeader, kDefaultHeader + 70 + 1},
-      {"claim more", claim_more, 5, kDefaultHeader, kDefaultHeader + 70 + 1},
-      {"claim none", claim_none, 0, kDefaultHeader, kDefaultHeader + 70 + 1},
-      {"no eof mark", no_eof, 2, kDefaultHeader, kDefaultHeader + 70},
+      {"defaults", {}, 2, default_header, default_header + 70 + 1},
+      {"claim more", claim_more, 5, default_header, default_header + 70 + 1},
+      {"claim none", claim_none, 0, default_header, default_header + 70 + 1},
+      {"no eof mark", no_eof, 2, default_header, default_header + 70},
       {"long header", long_header, 2, 128, 128 + 70 + 1},
       {"short header", short_header, 2, 64, 64 + 70 + 1},
   };
@@ -280,15 +280,15 @@ TEST(MakeDbaseTable, RecordLengthPadsOrCutsFieldData) {
   longer.record_length = 40;
   const std::string t = make_dbase_table({"1001  KUMOGAWA", std::string(39, 'X') + "Y"}, longer);
   EXPECT_EQ(get_le16(t.data() + 10), 40u);
-  EXPECT_EQ(t.substr(kDefaultHeader, 40), " 1001  KUMOGAWA" + std::string(25, ' '));
-  EXPECT_EQ(t.substr(kDefaultHeader + 40, 40), " " + std::string(39, 'X'));
-  EXPECT_EQ(t.size(), kDefaultHeader + 80 + 1);
+  EXPECT_EQ(t.substr(default_header, 40), " 1001  KUMOGAWA" + std::string(25, ' '));
+  EXPECT_EQ(t.substr(default_header + 40, 40), " " + std::string(39, 'X'));
+  EXPECT_EQ(t.size(), default_header + 80 + 1);
 
   dbase_table_options shorter;
   shorter.record_length = 10;
   const std::string s = make_dbase_table({"1001  KUMOGAWA"}, shorter);
   EXPECT_EQ(get_le16(s.data() + 10), 10u);
-  EXPECT_EQ(s.substr(kDefaultHeader), " 1001  KUM\x1A");
+  EXPECT_EQ(s.substr(default_header), " 1001  KUM\x1A");
 }
 
 TEST(MakeDbaseTable, RejectsImpossibleOptions) {

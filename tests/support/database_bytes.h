@@ -1,5 +1,5 @@
-// The header numbers of a HAMLOG database as the tests read and write them: little-endian, and
-// the record count at offset 4.
+// A HAMLOG database as the tests read and write its bytes: the header's numbers, little-endian,
+// the date of last update, and the program's template of an empty database.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,10 @@
 #include "le_bytes.h"
 
 namespace logxfer::testing {
+
+// hamlog_template as the text that file contents are compared with.
+inline const std::string template_bytes(reinterpret_cast<const char*>(hamlog_template.data()),
+                                        hamlog_template.size());
 
 inline std::uint32_t le32_at(const std::string& file, std::size_t offset) {
   return get_le32(file.data() + offset);
