@@ -19,17 +19,12 @@
 #include "area_table.h"
 #include "console.h"
 #include "fuzz_support.h"
+#include "le_bytes.h"
 
 namespace {
 
 using namespace logxfer;
 using namespace logxfer::fuzzing;
-
-std::uint32_t le(const std::uint8_t* p, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-  return v;
-}
 
 struct model_table {
   bool refused = false;  // the header counts 8,000 records or more
@@ -40,9 +35,9 @@ struct model_table {
 model_table model_of(const std::uint8_t* data, std::size_t size) {
   model_table m;
   if (size < 12) return m;
-  const std::uint32_t count = le(data + 4, 4);
-  const std::size_t header_length = le(data + 8, 2);
-  const std::size_t record_length = le(data + 10, 2);
+  const std::uint32_t count = get_le32(data + 4);
+  const std::size_t header_length = get_le16(data + 8);
+  const std::size_t record_length = get_le16(data + 10);
   if (count >= 8000) {
     m.refused = true;
     return m;
@@ -75,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quiet_standard_streams();
   const std::string path = scratch_path("ALLJA.DBF");
   const std::string new_path = scratch_path("NEW_ALLJA.TXT");
-  write_file(path, data, size);
+  write_file(path, bytes_of(data, size));
   remove_if_present(new_path);
   const model_table model = model_of(data, size);
 
@@ -85,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory_progress shown;
     result = load_area_dbase(raw, path, shown);
   } catch (const fatal_error& e) {
-    FUZZ_CHECK(e.message == "Too many data.  max \"8000\"" && e.name.empty());
+    FUZZ_CHECK(e.message == message::too_many_data && e.name.empty());
     FUZZ_CHECK(model.refused);
     return 0;
   }

@@ -17,6 +17,7 @@
 
 #include "area_table.h"
 #include "console.h"
+#include "console_texts.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -65,18 +66,10 @@ model_table model_of(std::string_view raw) {
   return m;
 }
 
-const std::string too_many = "Too many data.  max \"8000\"";
-
 // What the text loader shows for n entries: the count loaded so far before each read, from 0
 // to n, then the end of the counter line.
 std::string counters_before_each_read(std::int16_t n) {
-  std::string out;
-  char one[32];
-  for (int i = 0; i <= n; ++i) {
-    std::snprintf(one, sizeof one, "\x1b[6D%6d", i);
-    out += one;
-  }
-  return out + "\n\n";
+  return logxfer::testing::counters(0, n) + progress_line_end;
 }
 
 }  // namespace
@@ -85,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quiet_standard_streams();
   const std::string path = scratch_path("ALLJA.TXT");
   const std::string new_path = scratch_path("NEW_ALLJA.TXT");
-  write_file(path, data, size);
+  write_file(path, bytes_of(data, size));
   remove_if_present(new_path);
   const model_table model = model_of(std::string_view(reinterpret_cast<const char*>(data), size));
 
@@ -95,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     result = load_area_text(raw, path, shown);
   } catch (const fatal_error& e) {
-    FUZZ_CHECK(e.message == too_many && e.name.empty());
+    FUZZ_CHECK(e.message == message::too_many_data && e.name.empty());
     FUZZ_CHECK(model.entries.size() >= static_cast<std::size_t>(area_places));
     return 0;
   }

@@ -1,19 +1,15 @@
 #include "fuzz_support.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <stdexcept>
 
 #include "console.h"
 #include "dos_io.h"
+#include "temp_dir.h"
 
 namespace logxfer::fuzzing {
 
@@ -22,44 +18,18 @@ void violated(const char* condition, const char* file, int line) {
   std::abort();
 }
 
-namespace {
-
-void remove_scratch_dir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(scratch_dir(), ignored);
-}
-
-}  // namespace
-
 const std::string& scratch_dir() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "logxfer-fuzz-XXXXXX").string();
-    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    return pattern;
-  }();
-  static const bool cleanup_registered = std::atexit(remove_scratch_dir) == 0;
-  (void)cleanup_registered;
-  return dir;
+  // Removed when the process ends, as its static objects go.
+  static const testing::temp_dir dir;
+  return dir.path();
 }
 
 std::string scratch_path(const std::string& name) { return scratch_dir() + "/" + name; }
 
-void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (size > 0) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  out.close();
-  FUZZ_CHECK(out.good());
+void remove_if_present(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
 }
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  FUZZ_CHECK(in.good());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-void remove_if_present(const std::string& path) { ::unlink(path.c_str()); }
 
 void quiet_standard_streams() {
   static const bool done = [] {
@@ -82,13 +52,6 @@ area_table& shared_table(int which) {
     FUZZ_CHECK(tables[which]->obtain_storage());
   }
   return *tables[which];
-}
-
-std::vector<std::string> entries_of(const area_table& table, std::int16_t n) {
-  std::vector<std::string> out;
-  out.reserve(static_cast<std::size_t>(n));
-  for (std::int16_t i = 0; i < n; ++i) out.emplace_back(table.text(i));
-  return out;
 }
 
 void check_loaded_table(const area_table& table, std::int16_t n) {

@@ -6,11 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "area_table.h"
+#include "area_tables.h"
+#include "files.h"
 
 namespace logxfer::fuzzing {
+
+// The tests' own helpers: the whole file written and read, entries_of.
+using testing::entries_of;
+using testing::file_exists;
+using testing::read_file;
+using testing::write_file;
 
 [[noreturn]] void violated(const char* condition, const char* file, int line);
 
@@ -22,9 +31,10 @@ namespace logxfer::fuzzing {
 const std::string& scratch_dir();
 std::string scratch_path(const std::string& name);
 
-void write_file(const std::string& path, const std::uint8_t* data, std::size_t size);
-std::string read_file(const std::string& path);
-bool file_exists(const std::string& path);
+// The fuzzer's input as the bytes of a file.
+inline std::string_view bytes_of(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
 void remove_if_present(const std::string& path);
 
 // Sends standard output and the error stream to /dev/null for the rest of the process: the
@@ -33,9 +43,6 @@ void quiet_standard_streams();
 
 // One area table for the whole process, its storage taken at the first call.
 area_table& shared_table(int which);
-
-// Entries 0 to n - 1 of a table as texts.
-std::vector<std::string> entries_of(const area_table& table, std::int16_t n);
 
 // What load_area_table promises of the table it returns: n is within the limit and the table's
 // count, every entry is at most 34 characters, the entries are in code order, and find_area

@@ -18,9 +18,12 @@
 #include <string>
 
 #include "console.h"
+#include "database_bytes.h"
+#include "dbase_date.h"
 #include "fuzz_support.h"
 #include "hamlog_db.h"
 #include "hamlog_template.h"
+#include "le_bytes.h"
 
 namespace {
 
@@ -36,18 +39,12 @@ hamlog_record record_image(int n) {
   return r;
 }
 
-std::uint64_t le(const std::string& file, std::size_t offset, int bytes) {
-  std::uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(file[offset + i]);
-  return v;
-}
-
 // Where the first new record goes, or -1 when the file must be refused.
 long long append_position(const std::string& file) {
   if (file.size() < dbase_header_prefix_size) return -1;
-  const std::uint64_t count = le(file, dbase_count_offset, 4);
-  const std::uint64_t header_length = le(file, dbase_header_length_offset, 2);
-  const std::uint64_t record_length = le(file, dbase_record_length_offset, 2);
+  const std::uint64_t count = get_le32(file.data() + dbase_count_offset);
+  const std::uint64_t header_length = get_le16(file.data() + dbase_header_length_offset);
+  const std::uint64_t record_length = get_le16(file.data() + dbase_record_length_offset);
   if (record_length != hamlog_record_size || header_length < hamlog_header_length) return -1;
   const std::uint64_t end = header_length + count * hamlog_record_size;
   if (end > file.size()) return -1;
@@ -62,9 +59,9 @@ std::string expected_after(std::string file, std::size_t end, int appended,
   if (file.size() < end + tail.size()) file.resize(end + tail.size());
   file.replace(end, tail.size(), tail);
   file.replace(dbase_date_offset, 3, date);
-  const std::uint32_t count = static_cast<std::uint32_t>(le(file, dbase_count_offset, 4)) +
-                              static_cast<std::uint32_t>(appended);
-  for (int i = 0; i < 4; ++i) file[dbase_count_offset + i] = static_cast<char>(count >> (8 * i));
+  const std::uint32_t count =
+      get_le32(file.data() + dbase_count_offset) + static_cast<std::uint32_t>(appended);
+  put_le32(file.data() + dbase_count_offset, count);
   return file;
 }
 
@@ -86,10 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = scratch_path("MOULOG.DBF");
   remove_if_present(path);
   const std::string before =
-      absent ? std::string(reinterpret_cast<const char*>(hamlog_template.data()),
-                           hamlog_template.size())
-             : std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (!absent) write_file(path, data + 1, size - 1);
+      absent ? logxfer::testing::template_bytes : std::string(bytes_of(data + 1, size - 1));
+  if (!absent) write_file(path, bytes_of(data + 1, size - 1));
 
   const long long end = append_position(before);
   const std::string date_before = stamp();
@@ -99,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     finish_hamlog_db(*db);
     close_hamlog_db(*db);
   } catch (const fatal_error& e) {
-    FUZZ_CHECK(e.message == "Not a HAMLOG database " && e.name == path);
+    FUZZ_CHECK(e.message == message::not_a_hamlog_database && e.name == path);
     FUZZ_CHECK(end < 0);
     FUZZ_CHECK(read_file(path) == before);
     return 0;

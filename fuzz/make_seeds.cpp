@@ -13,6 +13,7 @@
 
 #include "fixtures.h"
 #include "hamlog_template.h"
+#include "le_bytes.h"
 #include "samples.h"
 
 namespace {
@@ -212,9 +213,9 @@ std::string database(std::uint32_t count, int records, const std::string& tail,
   std::string file(reinterpret_cast<const char*>(logxfer::hamlog_template.data()),
                    logxfer::hamlog_header_length);
   file.resize(header_length, '\0');
-  for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<char>(count >> (8 * i));
-  file[8] = static_cast<char>(header_length & 0xFF);
-  file[9] = static_cast<char>(header_length >> 8);
+  logxfer::put_le32(file.data() + logxfer::dbase_count_offset, count);
+  logxfer::put_le16(file.data() + logxfer::dbase_header_length_offset,
+                    static_cast<std::uint16_t>(header_length));
   for (int r = 0; r < records; ++r) file += " " + std::string(134, static_cast<char>('a' + r));
   return file + tail;
 }
@@ -236,7 +237,7 @@ corpus hamlog_db_seeds() {
   c["count_beyond_end"] = "\x01" + database(5, 2, "\x1a");
   c["header_below_545"] = "\x01" + database(0, 0, "\x1a", 544);
   std::string other_length = database(1, 1, "\x1a");
-  other_length[10] = static_cast<char>(134);
+  logxfer::put_le16(other_length.data() + logxfer::dbase_record_length_offset, 134);
   c["record_length_134"] = "\x01" + other_length;
   c["short_file"] = "\x01" + template_bytes.substr(0, 11);
   c["empty_file"] = std::string("\x01", 1);

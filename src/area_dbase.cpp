@@ -63,20 +63,20 @@ long read_record(file_handle& file, unsigned char (&record)[record_buffer_size],
 
 area_load_result load_area_dbase(area_table& table, const std::string& path, progress_sink& shown) {
   file_handle file;
-  if (!file.open(path, file_handle::mode::read)) fatal_usage("Can't open ", path);
+  if (!file.open(path, file_handle::mode::read)) fatal_usage(message::cant_open, path);
 
   unsigned char header[dbase_header::bytes_read];
   const long header_got = file.read_fully(header, sizeof header);
-  if (header_got < 0) fatal_usage("Can't read ", path);
+  if (header_got < 0) fatal_usage(message::cant_read, path);
   // A file shorter than the header numbers holds no records.
   const bool has_header = header_got == static_cast<long>(sizeof header);
   const std::uint32_t record_count = has_header ? get_le32(header + dbase_header::record_count) : 0;
   if (record_count >= static_cast<std::uint32_t>(area_places)) {
-    fatal_usage("Too many data.  max \"8000\"", "");
+    fatal_usage(message::too_many_data, "");
   }
   const std::size_t record_length = has_header ? get_le16(header + dbase_header::record_length) : 0;
   if (has_header && !file.seek(get_le16(header + dbase_header::header_length))) {
-    fatal_usage("Can't read ", path);
+    fatal_usage(message::cant_read, path);
   }
 
   std::int16_t n = 0;
@@ -85,7 +85,7 @@ area_load_result load_area_dbase(area_table& table, const std::string& path, pro
   for (std::uint32_t r = 0; r < record_count; ++r) {
     shown.progress(static_cast<long>(r) + 1);
     const long got = read_record(file, record, record_length);
-    if (got < 0) fatal_usage("Can't read ", path);
+    if (got < 0) fatal_usage(message::cant_read, path);
     // The end of the file, or a piece shorter than a record (the 0x1A mark behind the last
     // record, say): not a record. A record length of 0 delivers nothing at all.
     if (got == 0 || static_cast<std::size_t>(got) < record_length) break;

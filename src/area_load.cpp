@@ -15,7 +15,7 @@ bool names_dbase_form(std::string_view table_path) {
 std::int16_t load_area_table(area_table& table, const std::string& table_path,
                              const std::string& new_text_path, progress_sink& shown) {
   // All the storage is taken before the table file is read; loading allocates nothing more.
-  if (!table.obtain_storage()) fatal_usage("Memory allocation error", "");
+  if (!table.obtain_storage()) fatal_usage(message::memory_allocation_error, "");
   shown.status_line(status::read, table_path);
 
   // The form follows the name as the old program saw it, in the bytes of the system's code page:

@@ -15,7 +15,7 @@ namespace {
 [[noreturn]] void write_error(out_stream& out, bool created, const std::string& new_text_path) {
   out.close();
   if (created) remove_file(new_text_path);
-  fatal_usage("File write err", new_text_path);
+  fatal_usage(message::file_write_err, new_text_path);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ void write_area_text(const area_table& table, const std::string& new_text_path,
   shown.status_line(status::write, new_text_path);
   out_stream out(true);
   if (!out.file().open(new_text_path, file_handle::mode::write_truncate)) {
-    fatal_usage("Can't open ", new_text_path);
+    fatal_usage(message::cant_open, new_text_path);
   }
   const bool created = out.file().created();
   for (std::int16_t i = 0; i < table.count(); ++i) {

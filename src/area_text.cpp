@@ -28,7 +28,7 @@ std::size_t entry_length(const char* line) {
 
 area_load_result load_area_text(area_table& table, const std::string& path, progress_sink& shown) {
   file_handle file;
-  if (!file.open(path, file_handle::mode::read)) fatal_usage("Can't open ", path);
+  if (!file.open(path, file_handle::mode::read)) fatal_usage(message::cant_open, path);
   dos_text_reader reader(file);
 
   std::int16_t i = 0;
@@ -38,13 +38,13 @@ area_load_result load_area_text(area_table& table, const std::string& path, prog
     shown.progress(i);
     if (!reader.read_line(line, line_buffer_size)) {
       // The end of the file ends the table; a failed read would cut it short unseen.
-      if (reader.failed()) fatal_usage("Can't read ", path);
+      if (reader.failed()) fatal_usage(message::cant_read, path);
       break;
     }
     table.set_text(i, line, entry_length(line));
     if (i > 0 && compare_area_codes(table.text(i), table.text(i - 1)) < 0) unordered = true;
     ++i;
-    if (i == area_places) fatal_usage("Too many data.  max \"8000\"", "");
+    if (i == area_places) fatal_usage(message::too_many_data, "");
   }
   table.set_count(i);
   shown.end_progress_line();

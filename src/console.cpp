@@ -40,15 +40,15 @@ constexpr unsigned progress_clock_stride = 256;
 std::chrono::steady_clock::time_point last_progress_flush;
 unsigned progress_since_clock = 0;
 
-// "\x1b[6D%6ld": six columns back, the count right-aligned in six columns.
+// progress_format's text before its number.
 constexpr char progress_prefix[] = {'\x1b', '[', '6', 'D'};
+static_assert(std::string_view(progress_format)
+                  .starts_with(std::string_view(progress_prefix, sizeof progress_prefix)));
 constexpr std::size_t progress_text_max = sizeof progress_prefix + decimal_text_max;
 std::size_t progress_text(char (&text)[progress_text_max], long count) {
   std::memcpy(text, progress_prefix, sizeof progress_prefix);
   return sizeof progress_prefix + put_decimal(text + sizeof progress_prefix, count, 6);
 }
-
-constexpr const char* progress_line_end = "\n\n";
 
 out_stream& standard_stream(out_stream& s, file_handle (*standard)()) {
   if (!s.file().is_open()) s.attach(standard());
@@ -148,6 +148,5 @@ int show_cursor_and_finish() {
   std_err().write("\x1b[>5l\n");
   return std_err().flush() ? 0 : 255;
 }
-
 
 }  // namespace logxfer

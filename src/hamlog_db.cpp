@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "console.h"
+#include "dbase_date.h"
 #include "hamlog_template.h"
 #include "le_bytes.h"
 
@@ -14,18 +15,7 @@ namespace logxfer {
 
 namespace {
 
-[[noreturn]] void write_error() { fatal_usage("File write err", ""); }
-
-// Reads n bytes at the file's position; false unless all of them came.
-bool read_fully(file_handle& f, char* out, std::size_t n) {
-  while (n > 0) {
-    const long got = f.read(out, n);
-    if (got <= 0) return false;
-    out += got;
-    n -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
+[[noreturn]] void write_error() { fatal_usage(message::file_write_err, ""); }
 
 // Writes the gathered block at its place. The bytes it covers of those that lay between the
 // counted records and the old end of the file (the old end-of-file mark, or what an interrupted
@@ -38,7 +28,9 @@ void write_block(hamlog_db& db) {
         static_cast<std::size_t>(std::min<std::uint64_t>(db.block_used, found.size - db.block_at));
     const std::size_t kept = found.overwritten.size();
     found.overwritten.resize(kept + covered);
-    if (!read_fully(db.file, found.overwritten.data() + kept, covered) ||
+    // A failed read, or fewer bytes than lay there at opening, leaves nothing to put back.
+    if (db.file.read_fully(found.overwritten.data() + kept, covered) !=
+            static_cast<long>(covered) ||
         !db.file.seek(db.block_at)) {
       write_error();
     }
@@ -116,12 +108,5 @@ void finish_hamlog_db(hamlog_db& db) {
 void close_hamlog_db(hamlog_db& db) {
   if (!db.file.close()) write_error();
 }
-
-std::array<unsigned char, 3> dbase_date_stamp(const calendar_date& date) {
-  return {static_cast<unsigned char>(date.year % 100), static_cast<unsigned char>(date.month),
-          static_cast<unsigned char>(date.day)};
-}
-
-std::array<unsigned char, 3> dbase_date_stamp() { return dbase_date_stamp(local_date()); }
 
 }  // namespace logxfer

@@ -11,6 +11,7 @@
 
 #include "dos_io.h"
 #include "hamlog_fields.h"
+#include "hamlog_record.h"
 
 namespace logxfer {
 
@@ -71,10 +72,5 @@ void finish_hamlog_db(hamlog_db& db);
 // Closes the database at the end of a complete run, which lets go of its lock. A failure here
 // is reported too: the run must not claim success for a header that did not reach the disk.
 void close_hamlog_db(hamlog_db& db);
-
-// The date of last update as dBASE stores it: year modulo 100, month, day.
-std::array<unsigned char, 3> dbase_date_stamp(const calendar_date& date);
-// The same for today's date.
-std::array<unsigned char, 3> dbase_date_stamp();
 
 }  // namespace logxfer

@@ -61,14 +61,14 @@ deadlines deadlines_from_now() {
 // start.
 bool take_existing(hamlog_db& db, file_handle& f, const deadlines& until) {
   file_status st;
-  if (!f.status(st)) fatal_usage("Can't open ", db.path);
+  if (!f.status(st)) fatal_usage(message::cant_open, db.path);
   // A FIFO or a device would be read from for ever, or written to without a trace.
-  if (!st.regular) fatal_usage("Not a HAMLOG database ", db.path);
-  if (!f.lock(ms_left(until.lock))) fatal_usage("Can't open ", db.path);
+  if (!st.regular) fatal_usage(message::not_a_hamlog_database, db.path);
+  if (!f.lock(ms_left(until.lock))) fatal_usage(message::cant_open, db.path);
   // A run that made the file and failed removes it while it holds the lock; this handle would
   // then append to a file without a name.
   if (!f.is_at(db.path)) return false;
-  if (!f.status(st)) fatal_usage("Can't open ", db.path);
+  if (!f.status(st)) fatal_usage(message::cant_open, db.path);
   if (st.size == 0 && steady::now() < until.empty_accepted) return false;
   db.file = std::move(f);
   db.found.size = st.size;
@@ -88,14 +88,14 @@ bool create_hamlog_db(hamlog_db& db, bool none_there, const deadlines& until) {
   const bool made = f.open(db.path, file_handle::mode::create_new);
   if (!made && none_there && f.failure() == file_handle::open_failure::file_exists) return false;
   show_status_line(status::create, db.path);
-  if (!made) fatal_usage("Can't create ", db.path);
+  if (!made) fatal_usage(message::cant_create, db.path);
   db.file = std::move(f);
   db.found.created = true;
   if (!db.file.lock(ms_left(until.lock)) ||
       !db.file.write(hamlog_template.data(), hamlog_template.size())) {
-    fatal_usage("Can't create ", db.path);
+    fatal_usage(message::cant_create, db.path);
   }
-  if (!db.file.seek(0)) fatal_usage("Can't open ", db.path);
+  if (!db.file.seek(0)) fatal_usage(message::cant_open, db.path);
   db.found.size = hamlog_template.size();
   return true;
 }
@@ -107,7 +107,7 @@ void acquire(hamlog_db& db) {
   const deadlines until = deadlines_from_now();
   for (bool first = true;; first = false) {
     if (!first) {
-      if (steady::now() >= until.lock) fatal_usage("Can't open ", db.path);
+      if (steady::now() >= until.lock) fatal_usage(message::cant_open, db.path);
       pause_for_ms(retry_pause_ms);
     }
     file_handle f;
@@ -117,22 +117,11 @@ void acquire(hamlog_db& db) {
     }
     const bool none_there = f.failure() == file_handle::open_failure::no_such_file;
     // A socket cannot even be opened.
-    if (!none_there && is_special_file(db.path)) fatal_usage("Not a HAMLOG database ", db.path);
+    if (!none_there && is_special_file(db.path)) {
+      fatal_usage(message::not_a_hamlog_database, db.path);
+    }
     if (create_hamlog_db(db, none_there, until)) return;
   }
-}
-
-// Reads the first bytes of the header: how many the file held, up to all of them, or -1 when a
-// read failed.
-long read_header_prefix(file_handle& f, unsigned char (&prefix)[dbase_header_prefix_size]) {
-  std::size_t got = 0;
-  while (got < sizeof prefix) {
-    long n = f.read(prefix + got, sizeof prefix - got);
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<long>(got);
 }
 
 // Takes the counts from the header and the offset behind the last counted record. A file whose
@@ -140,9 +129,9 @@ long read_header_prefix(file_handle& f, unsigned char (&prefix)[dbase_header_pre
 // to it would damage a file that is not a HAMLOG database, or a truncated one.
 void read_header(hamlog_db& db) {
   unsigned char prefix[dbase_header_prefix_size];
-  const long got = read_header_prefix(db.file, prefix);
-  if (got < 0) fatal_usage("Can't open ", db.path);
-  if (got < static_cast<long>(sizeof prefix)) fatal_usage("Not a HAMLOG database ", db.path);
+  const long got = db.file.read_fully(prefix, sizeof prefix);
+  if (got < 0) fatal_usage(message::cant_open, db.path);
+  if (got < static_cast<long>(sizeof prefix)) fatal_usage(message::not_a_hamlog_database, db.path);
   db.record_count = get_le32(prefix + dbase_count_offset);
   db.header_length = get_le16(prefix + dbase_header_length_offset);
   db.record_length = get_le16(prefix + dbase_record_length_offset);
@@ -151,7 +140,7 @@ void read_header(hamlog_db& db) {
                             std::uint64_t{db.record_count} * std::uint64_t{db.record_length};
   if (db.record_length != hamlog_record_size || db.header_length < hamlog_header_length ||
       end > db.found.size) {
-    fatal_usage("Not a HAMLOG database ", db.path);
+    fatal_usage(message::not_a_hamlog_database, db.path);
   }
   static_assert(dbase_count_offset + 4 == dbase_date_offset + 7);
   std::memcpy(db.found.update.data(), prefix + dbase_date_offset, db.found.update.size());
@@ -167,7 +156,7 @@ std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path) {
   acquire(*db);
   read_header(*db);
   // The first new record goes behind the counted ones, over the old end-of-file mark.
-  if (!db->file.seek(db->found.records_end)) fatal_usage("File write err", "");
+  if (!db->file.seek(db->found.records_end)) fatal_usage(message::file_write_err, "");
   show_status_line(status::append, path);
   return db;
 }

@@ -91,7 +91,3 @@ consteval hamlog_place hamlog_field_place(std::string_view name) {
 }
 
 }  // namespace logxfer
-
-// The database code finds the record image type through this header until it includes
-// hamlog_record.h itself.
-#include "hamlog_record.h"

@@ -25,4 +25,18 @@ constexpr std::uint32_t get_le32(const unsigned char* p) {
          (static_cast<std::uint32_t>(get_le16(p + 2)) << 16);
 }
 
+// The same over a buffer of char, such as the bytes of a std::string.
+inline void put_le16(char* p, std::uint16_t value) {
+  put_le16(reinterpret_cast<unsigned char*>(p), value);
+}
+inline void put_le32(char* p, std::uint32_t value) {
+  put_le32(reinterpret_cast<unsigned char*>(p), value);
+}
+inline std::uint16_t get_le16(const char* p) {
+  return get_le16(reinterpret_cast<const unsigned char*>(p));
+}
+inline std::uint32_t get_le32(const char* p) {
+  return get_le32(reinterpret_cast<const unsigned char*>(p));
+}
+
 }  // namespace logxfer

@@ -27,10 +27,10 @@ void log_long_call(const char* call_text) {
   static std::string path;
   tmp_dir_path("TMP", path) += long_call_log_name;
   out_stream log(true);
-  if (!log.file().open(path, file_handle::mode::append)) fatal_usage("Can't open ", path);
+  if (!log.file().open(path, file_handle::mode::append)) fatal_usage(message::cant_open, path);
   log.print("%s\n", call_text);
-  if (!log.flush()) fatal_usage("Can't write ", path);
-  if (!log.close()) fatal_usage("File close error ", path);
+  if (!log.flush()) fatal_usage(message::cant_write, path);
+  if (!log.close()) fatal_usage(message::file_close_error, path);
 }
 
 }  // namespace logxfer

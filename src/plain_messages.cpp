@@ -16,13 +16,13 @@ struct plain_wording {
   bool names_file;
 };
 constexpr plain_wording plain_wordings[] = {
-    {"Can't open input file => ", "cannot open ", true},
-    {"Can't read input file => ", "cannot read ", true},
-    {"Can't open ", "cannot open ", true},
-    {"Can't read ", "cannot read ", true},
-    {"Can't write ", "cannot write ", true},
-    {"Too many data.  max \"8000\"", "too many entries in the area table (at most 7,999)", false},
-    {"Memory allocation error", "not enough memory for the area table", false},
+    {message::cant_open_input, "cannot open ", true},
+    {message::cant_read_input, "cannot read ", true},
+    {message::cant_open, "cannot open ", true},
+    {message::cant_read, "cannot read ", true},
+    {message::cant_write, "cannot write ", true},
+    {message::too_many_data, "too many entries in the area table (at most 7,999)", false},
+    {message::memory_allocation_error, "not enough memory for the area table", false},
 };
 
 }  // namespace

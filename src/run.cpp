@@ -36,7 +36,7 @@ run_mode mode_for(std::size_t argument_count) {
     case 4:
       return run_mode::append_rewrite;
     default:
-      fatal_usage("", "");
+      fatal_usage(message::wrong_argument_count, "");
   }
 }
 
@@ -45,7 +45,7 @@ bool appends(run_mode mode) { return mode == run_mode::append || mode == run_mod
 // Standard output carries the converted text; a write that fails there ends the run rather
 // than leaving a cut listing behind a run that reports success.
 void check_std_out() {
-  if (!std_out().ok()) fatal_usage("Can't write ", "standard output");
+  if (!std_out().ok()) fatal_usage(message::cant_write, message::standard_output);
 }
 
 // Everything one run holds from its start to its end.
@@ -61,7 +61,7 @@ struct conversion {
 
 void open_station_log(conversion& run) {
   if (!run.log_file.open(run.log_path, file_handle::mode::read)) {
-    fatal_usage("Can't open input file => ", run.log_path);
+    fatal_usage(message::cant_open_input, run.log_path);
   }
 }
 
@@ -118,7 +118,7 @@ void record_loop(conversion& run) {
   log_record record;
   for (;;) {
     long got = log.read(record.bytes, log_record_size);
-    if (got < 0) fatal_usage("Can't read input file => ", run.log_path);
+    if (got < 0) fatal_usage(message::cant_read_input, run.log_path);
     // The end of the log; a trailing piece shorter than a record is not a record.
     if (got < static_cast<long>(log_record_size)) return;
     record.bytes[log_record_size] = 0;
@@ -144,7 +144,7 @@ void convert(const std::vector<std::string>& args) {
   if (appends(run.mode)) {
     // A database that is the log itself would read back every record appended to it, without
     // end.
-    if (run.log_file.is_at(args[2])) fatal_usage("Can't open ", args[2]);
+    if (run.log_file.is_at(args[2])) fatal_usage(message::cant_open, args[2]);
     run.db = open_hamlog_db(args[2]);
   }
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "adif_test_support.h"
+#include "adif_files.h"
 #include "fixtures.h"
 #include "in_process_run.h"
-#include "sample_contact.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
@@ -32,16 +32,15 @@ struct export_case {
 void PrintTo(const export_case& c, std::ostream* os) { *os << c.name; }
 
 std::string station_log() {
-  std::string log;
-  for (int i = 1; i <= 40; ++i) {
+  return fixtures::make_station_log(40, [](std::size_t k) {
+    const int i = static_cast<int>(k) + 1;
     fixtures::log_fields f = sample_contact();
     f.serial = static_cast<std::int16_t>(i % 9 == 0 ? 0 : i);
     f.area_code = i % 2 == 0 ? "100101" : "100102";
     // Shift-JIS in some names, so that the ADX converts text.
     if (i % 3 == 0) f.name_field = "\x93\x8c\x8b\x9e";
-    log += fixtures::make_log_record(f);
-  }
-  return log;
+    return f;
+  });
 }
 
 std::set<std::string> files_in(const std::string& dir) {
@@ -57,14 +56,15 @@ class AdifFaultLoop : public ::testing::TestWithParam<export_case> {
   void SetUp() override {
     std::filesystem::create_directory(dir / "in");
     log_path = dir / "in/LOG.ZQ";
-    spill(log_path, station_log());
+    replace_file(log_path, station_log());
     const std::string table = GetParam().table;
     if (!table.empty()) {
       table_path = dir / ("in/" + table);
       // Out of code order, so that the table is sorted before the lookups.
-      spill(table_path, table == "ALLJA.DBF"
-                            ? fixtures::make_dbase_table({"100102OTHER TOWN", "100101SAMPLE CITY"})
-                            : std::string("100102OTHER TOWN\r\n100101SAMPLE CITY\r\n"));
+      replace_file(table_path,
+                   table == "ALLJA.DBF"
+                       ? fixtures::make_dbase_table({"100102OTHER TOWN", "100101SAMPLE CITY"})
+                       : std::string("100102OTHER TOWN\r\n100101SAMPLE CITY\r\n"));
     }
     args = {GetParam().option, log_path};
     if (!table_path.empty()) args.push_back(table_path);
@@ -75,8 +75,8 @@ class AdifFaultLoop : public ::testing::TestWithParam<export_case> {
   }
 
   std::vector<std::string> snapshot() const {
-    std::vector<std::string> bytes = {slurp(log_path)};
-    if (!table_path.empty()) bytes.push_back(slurp(table_path));
+    std::vector<std::string> bytes = {read_file_if_there(log_path)};
+    if (!table_path.empty()) bytes.push_back(read_file_if_there(table_path));
     return bytes;
   }
 
@@ -124,7 +124,7 @@ class AdifFaultLoop : public ::testing::TestWithParam<export_case> {
     return names;
   }
 
-  scratch_dir dir;
+  temp_dir dir;
   in_process_runner runner{dir.path()};
   std::string log_path;
   std::string table_path;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fixtures.h"
-#include "sample_contact.h"
+#include "station_logs.h"
 
 namespace logxfer {
 namespace {

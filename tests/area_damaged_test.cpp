@@ -3,42 +3,27 @@
 // end of the file, record lengths from 0 to 65,535). Every case states its entries, or the
 // message and exit status it ends the run with.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "area_table.h"
-#include "area_test_support.h"
+#include "area_tables.h"
+#include "console_texts.h"
+#include "error_capture.h"
+#include "files.h"
 #include "fixtures.h"
 #include "in_process_run.h"
+#include "le_bytes.h"
+#include "temp_dir.h"
 
 namespace logxfer {
 namespace {
 
-using namespace area_testing;
+using namespace testing;
 using fixtures::dbase_table_options;
 using fixtures::make_dbase_table;
-
-struct loaded {
-  std::vector<std::string> entries;
-  bool ordered;
-  std::string error_stream;
-};
-
-loaded load(const std::string& name, const std::string& bytes) {
-  temp_dir dir;
-  write_file(dir / name, bytes);
-  area_table table;
-  EXPECT_TRUE(table.obtain_storage());
-  error_stream_capture err(dir);
-  const area_load_result r = names_dbase_form(name)
-                                 ? load_area_dbase(table, dir / name, console_progress())
-                                 : load_area_text(table, dir / name, console_progress());
-  return {entries_of(table, r.count), r.ordered, err.text()};
-}
 
 // Codes in order as the loaders check it: at most 6 characters, bytes unsigned, a shorter text
 // ending its code.
@@ -81,10 +66,10 @@ TEST(DamagedAreaText, CutAtEveryLength) {
   for (std::size_t length = 0; length <= full.size(); ++length) {
     SCOPED_TRACE(::testing::Message() << "cut at " << length);
     const std::vector<std::string> expected = text_entries(full.substr(0, length));
-    const loaded l = load("ALLJA.TXT", full.substr(0, length));
+    const loaded_table l = load_table_file("ALLJA.TXT", full.substr(0, length));
     EXPECT_EQ(l.entries, expected);
-    EXPECT_EQ(l.ordered, codes_in_order(expected));
-    EXPECT_EQ(l.error_stream, progress_run(0, static_cast<int>(expected.size())) + end_of_counter);
+    EXPECT_EQ(l.result.ordered, codes_in_order(expected));
+    EXPECT_EQ(l.error_stream, counters(0, static_cast<int>(expected.size())) + end_of_counters);
   }
 }
 
@@ -104,19 +89,19 @@ TEST(DamagedAreaDbase, CutAtEveryLength) {
       SCOPED_TRACE(::testing::Message()
                    << "record length " << record_length << ", cut at " << length);
       std::vector<std::string> expected;
-      std::string counters;
+      std::string shown;
       if (length >= 12) {
         const std::size_t whole =
             length < header_length ? 0 : (length - header_length) / record_length;
         for (std::size_t r = 0; r < std::min(whole, records.size()); ++r) {
           if (r != 2) expected.push_back((records[r] + std::string(34, ' ')).substr(0, 34));
         }
-        counters = progress_run(1, static_cast<int>(std::min(whole + 1, records.size())));
+        shown = counters(1, static_cast<int>(std::min(whole + 1, records.size())));
       }
-      const loaded l = load("ALLJA.DBF", full.substr(0, length));
+      const loaded_table l = load_table_file("ALLJA.DBF", full.substr(0, length));
       EXPECT_EQ(l.entries, expected);
-      EXPECT_EQ(l.ordered, codes_in_order(expected));
-      EXPECT_EQ(l.error_stream, counters + end_of_counter);
+      EXPECT_EQ(l.result.ordered, codes_in_order(expected));
+      EXPECT_EQ(l.error_stream, shown + end_of_counters);
     }
   }
 }
@@ -126,16 +111,6 @@ TEST(DamagedAreaDbase, CutAtEveryLength) {
 std::string record_at(const std::string& file, std::size_t offset) {
   const std::string text = file.substr(offset + 1, 34);
   return text.substr(0, text.find('\0'));
-}
-
-std::vector<std::string> numbered(int count) {
-  std::vector<std::string> entries;
-  char text[16];
-  for (int i = 0; i < count; ++i) {
-    std::snprintf(text, sizeof text, "%06dNAME", 100000 + i);
-    entries.emplace_back(text);
-  }
-  return entries;
 }
 
 std::string padded(const std::string& text) { return (text + std::string(34, ' ')).substr(0, 34); }
@@ -183,11 +158,10 @@ TEST(HostileDbaseHeader, EachCaseGivesItsEntriesOrItsMessage) {
   };
   for (const hostile& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<std::string> present = numbered(c.records_present);
+    const std::vector<std::string> present = numbered_entries(c.records_present);
     std::string bytes = make_dbase_table(present, c.options);
     if (c.header_length) {
-      bytes[8] = static_cast<char>(*c.header_length & 0xFF);
-      bytes[9] = static_cast<char>(*c.header_length >> 8);
+      put_le16(bytes.data() + 8, *c.header_length);
     }
     temp_dir dir;
     write_file(dir / "ALLJA.DBF", bytes);
@@ -208,7 +182,7 @@ TEST(HostileDbaseHeader, EachCaseGivesItsEntriesOrItsMessage) {
       for (int i = 0; i < c.entries; ++i) expected.push_back(padded(present[i]));
       EXPECT_EQ(n, c.entries);
       EXPECT_EQ(entries_of(table, n), expected);
-      EXPECT_EQ(shown, progress_run(1, c.last_counter) + end_of_counter);
+      EXPECT_EQ(shown, counters(1, c.last_counter) + end_of_counters);
     } else {
       EXPECT_EQ(shown, "") << "no record is read";
     }
@@ -220,7 +194,7 @@ TEST(HostileDbaseHeader, EachCaseGivesItsEntriesOrItsMessage) {
 TEST(HostileDbaseHeader, HeaderLengthInsideTheHeaderReadsItsBytesAsRecords) {
   for (std::uint16_t header_length : {0, 5, 12, 32, 96}) {
     SCOPED_TRACE(header_length);
-    std::string bytes = make_dbase_table(numbered(3));
+    std::string bytes = make_dbase_table(numbered_entries(3));
     bytes[8] = static_cast<char>(header_length);
     bytes[9] = 0;
     std::vector<std::string> expected;
@@ -228,23 +202,23 @@ TEST(HostileDbaseHeader, HeaderLengthInsideTheHeaderReadsItsBytesAsRecords) {
       const std::size_t at = header_length + 35 * r;
       if (bytes[at] != '*') expected.push_back(record_at(bytes, at));
     }
-    const loaded l = load("ALLJA.DBF", bytes);
+    const loaded_table l = load_table_file("ALLJA.DBF", bytes);
     EXPECT_EQ(l.entries, expected);
-    EXPECT_EQ(l.error_stream, progress_run(1, 3) + end_of_counter);
+    EXPECT_EQ(l.error_stream, counters(1, 3) + end_of_counters);
   }
 }
 
 // Through the whole program: a refused header ends the run with status 1 and the message; the
 // log, read first, and nothing else is touched.
 TEST(HostileDbaseHeader, RefusedHeaderEndsTheRunWithStatusOne) {
-  testing::scratch_dir dir;
+  testing::temp_dir dir;
   testing::in_process_runner runner(dir.path());
-  testing::spill(dir / "LOG.ZQ", "");
+  testing::replace_file(dir / "LOG.ZQ", "");
   for (std::uint32_t count : {8000u, 0x80001F3Fu, 0xFFFFFFFFu}) {
     SCOPED_TRACE(count);
     dbase_table_options options;
     options.record_count = count;
-    testing::spill(dir / "ALLJA.DBF", make_dbase_table(numbered(3), options));
+    testing::replace_file(dir / "ALLJA.DBF", make_dbase_table(numbered_entries(3), options));
     const testing::in_process_result r =
         runner.run({dir / "LOG.ZQ", dir / "ALLJA.DBF", dir / "MOULOG.DBF"});
     EXPECT_EQ(r.status, 1);

@@ -6,35 +6,25 @@
 #include <vector>
 
 #include "area_table.h"
-#include "area_test_support.h"
+#include "area_tables.h"
+#include "console_texts.h"
+#include "error_capture.h"
+#include "files.h"
 #include "fixtures.h"
+#include "temp_dir.h"
 
 namespace logxfer {
 namespace {
 
-using namespace area_testing;
+using namespace testing;
 using fixtures::dbase_table_options;
 using fixtures::make_dbase_table;
 
-// Loads a dBASE table made from entries and options.
-struct loaded {
-  area_load_result result;
-  std::vector<std::string> entries;
-  std::string error_stream;
-};
+// Loads a dBASE table, given as its bytes or made from entries and options.
+loaded_table load_dbase(const std::string& bytes) { return load_table_file("ALLJA.DBF", bytes); }
 
-loaded load_dbase(const std::string& bytes) {
-  temp_dir dir;
-  write_file(dir / "ALLJA.DBF", bytes);
-  area_table table;
-  EXPECT_TRUE(table.obtain_storage());
-  error_stream_capture err(dir);
-  const area_load_result r = load_area_dbase(table, dir / "ALLJA.DBF", console_progress());
-  EXPECT_EQ(r.count, table.count());
-  return {r, entries_of(table, r.count), err.text()};
-}
-
-loaded load_dbase(const std::vector<std::string>& entries, const dbase_table_options& options) {
+loaded_table load_dbase(const std::vector<std::string>& entries,
+                        const dbase_table_options& options) {
   return load_dbase(make_dbase_table(entries, options));
 }
 
@@ -60,7 +50,7 @@ TEST(LoadAreaDbase, HeaderAndRecordLengthsAreTakenFromTheHeader) {
     dbase_table_options options;
     options.record_length = c.record_length;
     options.header_length = c.header_length;
-    const loaded l = load_dbase({"100101TOKYO", "100102OSAKA"}, options);
+    const loaded_table l = load_dbase({"100101TOKYO", "100102OSAKA"}, options);
     std::vector<std::string> expected;
     for (const char* text : {"100101TOKYO", "100102OSAKA"}) {
       if (static_cast<int>(expected.size()) < c.entries) {
@@ -70,7 +60,7 @@ TEST(LoadAreaDbase, HeaderAndRecordLengthsAreTakenFromTheHeader) {
     EXPECT_TRUE(l.result.ordered);
     EXPECT_EQ(l.entries, expected);
     // A record length of 0 ends loading at once, after the first counter.
-    EXPECT_EQ(l.error_stream, progress_run(1, c.record_length == 0 ? 1 : 2) + end_of_counter);
+    EXPECT_EQ(l.error_stream, counters(1, c.record_length == 0 ? 1 : 2) + end_of_counters);
   }
 }
 
@@ -104,13 +94,13 @@ TEST(LoadAreaDbase, DeletedRecordsAreLeftOut) {
     SCOPED_TRACE(c.name);
     dbase_table_options options;
     options.deleted = c.deleted;
-    const loaded l = load_dbase(c.records, options);
+    const loaded_table l = load_dbase(c.records, options);
     std::vector<std::string> expected;
     for (const std::string& e : c.entries) expected.push_back(padded(e, 34));
     EXPECT_EQ(l.entries, expected);
     EXPECT_EQ(l.result.ordered, c.ordered);
     // The counter counts records read, deleted ones included.
-    EXPECT_EQ(l.error_stream, progress_run(1, static_cast<int>(c.records.size())) + end_of_counter);
+    EXPECT_EQ(l.error_stream, counters(1, static_cast<int>(c.records.size())) + end_of_counters);
   }
 }
 
@@ -122,12 +112,12 @@ TEST(LoadAreaDbase, HeaderCountAboveTheRecordsPresent) {
     dbase_table_options options;
     options.record_count = 10;
     options.eof_mark = eof_mark;
-    const loaded l = load_dbase(six, options);
+    const loaded_table l = load_dbase(six, options);
     EXPECT_EQ(l.result.count, 6);
     EXPECT_TRUE(l.result.ordered);
     EXPECT_EQ(l.entries.back(), padded("100106F", 34));
     // The seventh read finds the mark or the end: it shows 7 and makes no entry.
-    EXPECT_EQ(l.error_stream, progress_run(1, 7) + end_of_counter);
+    EXPECT_EQ(l.error_stream, counters(1, 7) + end_of_counters);
   }
 }
 
@@ -135,41 +125,31 @@ TEST(LoadAreaDbase, FileShorterThanItsHeaderNumbersIsAnEmptyTable) {
   const std::string full = make_dbase_table({"100101A"});
   for (std::size_t size : {0, 5, 11}) {
     SCOPED_TRACE(size);
-    const loaded l = load_dbase(full.substr(0, size));
+    const loaded_table l = load_dbase(full.substr(0, size));
     EXPECT_EQ(l.result.count, 0);
     EXPECT_TRUE(l.result.ordered);
-    EXPECT_EQ(l.error_stream, end_of_counter);
+    EXPECT_EQ(l.error_stream, end_of_counters);
   }
   // Twelve bytes: the header numbers are there, the records are not.
-  const loaded l = load_dbase(full.substr(0, 12));
+  const loaded_table l = load_dbase(full.substr(0, 12));
   EXPECT_EQ(l.result.count, 0);
-  EXPECT_EQ(l.error_stream, progress(1) + end_of_counter);
+  EXPECT_EQ(l.error_stream, counters(1, 1) + end_of_counters);
 }
 
 TEST(LoadAreaDbase, ZeroByteEndsTheEntryText) {
   // Record byte 10 is the tenth byte of the field data.
-  const loaded l = load_dbase({std::string("123456ABC\0DEF", 13)}, {});
+  const loaded_table l = load_dbase({std::string("123456ABC\0DEF", 13)}, {});
   EXPECT_EQ(l.entries, std::vector<std::string>{"123456ABC"});
-}
-
-std::vector<std::string> numbered_entries(int count) {
-  std::vector<std::string> entries;
-  char text[16];
-  for (int i = 0; i < count; ++i) {
-    std::snprintf(text, sizeof text, "%06dNAME", 100000 + i);
-    entries.emplace_back(text);
-  }
-  return entries;
 }
 
 TEST(LoadAreaDbase, SevenThousandNineHundredNinetyNineRecordsLoad) {
   const std::vector<std::string> entries = numbered_entries(7999);
-  const loaded l = load_dbase(entries, {});
+  const loaded_table l = load_dbase(entries, {});
   EXPECT_EQ(l.result.count, 7999);
   EXPECT_TRUE(l.result.ordered);
   EXPECT_EQ(l.entries.front(), padded(entries.front(), 34));
   EXPECT_EQ(l.entries.back(), padded(entries.back(), 34));
-  EXPECT_EQ(l.error_stream, progress_run(1, 7999) + end_of_counter);
+  EXPECT_EQ(l.error_stream, counters(1, 7999) + end_of_counters);
 }
 
 TEST(LoadAreaDbase, HeaderCountOf8000OrMoreIsRefusedBeforeAnyRecordIsRead) {

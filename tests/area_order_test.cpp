@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "area_table.h"
-#include "area_test_support.h"
+#include "area_tables.h"
+#include "console_texts.h"
+#include "error_capture.h"
+#include "files.h"
+#include "temp_dir.h"
 
 namespace logxfer {
 namespace {
 
-using namespace area_testing;
+using namespace testing;
 
 // A table holding these texts as entries 0 to n - 1, in this order.
 void fill(area_table& table, const std::vector<std::string>& texts) {

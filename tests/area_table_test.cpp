@@ -12,13 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "area_test_support.h"
+#include "area_tables.h"
+#include "console_texts.h"
+#include "error_capture.h"
+#include "files.h"
 #include "fixtures.h"
+#include "temp_dir.h"
 
 namespace logxfer {
 namespace {
 
-using namespace area_testing;
+using namespace testing;
 using fixtures::make_dbase_table;
 
 TEST(NamesDbaseForm, ThirdCharacterFromTheEndDecides) {
@@ -110,15 +114,14 @@ TEST(LoadAreaTable, NewTextFileIsWrittenForTheDbaseFormOrAnUnorderedTable) {
     if (c.dbase) expected = padded(expected);
     EXPECT_EQ(entries_of(table, n), expected);
     const int count = static_cast<int>(texts.size());
-    std::string expected_shown = status_text(status::read, table_path) +
-                                 progress_run(c.dbase ? 1 : 0, count) + end_of_counter;
+    std::string expected_shown =
+        status_line(status::read, table_path) + counters(c.dbase ? 1 : 0, count) + end_of_counters;
     if (!c.ordered) {
       expected_shown +=
-          status_text(status::scramble, table_path) + status_text(status::sort, table_path);
+          status_line(status::scramble, table_path) + status_line(status::sort, table_path);
     }
     if (c.written) {
-      expected_shown +=
-          status_text(status::write, new_path) + progress_run(1, count) + end_of_counter;
+      expected_shown += status_line(status::write, new_path) + counters(1, count) + end_of_counters;
     }
     EXPECT_EQ(shown, expected_shown);
 
@@ -152,10 +155,10 @@ TEST(LoadAreaTable, ShowsItsProgressThroughTheSinkItIsGiven) {
       std::snprintf(text, sizeof text, format, path.c_str());
       return std::string(text);
     };
-    EXPECT_EQ(shown.text(), line(status::read, table_path) + progress_run(dbase ? 1 : 0, 4) +
-                                "\n\n" + line(status::scramble, table_path) +
+    EXPECT_EQ(shown.text(), line(status::read, table_path) + counters(dbase ? 1 : 0, 4) + "\n\n" +
+                                line(status::scramble, table_path) +
                                 line(status::sort, table_path) +
-                                line(status::write, dir / "NEW.TXT") + progress_run(1, 4) + "\n\n");
+                                line(status::write, dir / "NEW.TXT") + counters(1, 4) + "\n\n");
   }
 }
 
@@ -165,8 +168,8 @@ TEST(LoadAreaTable, EmptyDbaseTableStillGivesAnEmptyNewFile) {
   area_table table;
   error_stream_capture err(dir);
   EXPECT_EQ(load_area_table(table, dir / "ALLJA.DBF", dir / "NEW.TXT", console_progress()), 0);
-  EXPECT_EQ(err.text(), status_text(status::read, dir / "ALLJA.DBF") + end_of_counter +
-                            status_text(status::write, dir / "NEW.TXT") + end_of_counter);
+  EXPECT_EQ(err.text(), status_line(status::read, dir / "ALLJA.DBF") + end_of_counters +
+                            status_line(status::write, dir / "NEW.TXT") + end_of_counters);
   EXPECT_EQ(read_file(dir / "NEW.TXT"), "");
   EXPECT_EQ(find_area(table, "100101"), -1);
 }

@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "area_table.h"
-#include "area_test_support.h"
+#include "area_tables.h"
+#include "console_texts.h"
+#include "error_capture.h"
+#include "files.h"
+#include "temp_dir.h"
 
 namespace logxfer {
 namespace {
 
-using namespace area_testing;
+using namespace testing;
 
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 
@@ -110,22 +114,12 @@ TEST(LoadAreaText, CounterShowsEntriesLoadedBeforeEachRead) {
   ASSERT_TRUE(table.obtain_storage());
   memory_progress shown;
   load_area_text(table, dir / "ALLJA.TXT", shown);
-  EXPECT_EQ(shown.text(), progress_run(0, 3) + "\n\n");
-}
-
-std::vector<std::string> numbered_lines(int count) {
-  std::vector<std::string> lines;
-  char code[16];
-  for (int i = 0; i < count; ++i) {
-    std::snprintf(code, sizeof code, "%06dNAME", 100000 + i);
-    lines.emplace_back(code);
-  }
-  return lines;
+  EXPECT_EQ(shown.text(), counters(0, 3) + "\n\n");
 }
 
 TEST(LoadAreaText, SevenThousandNineHundredNinetyNineLinesLoad) {
   temp_dir dir;
-  const std::vector<std::string> lines = numbered_lines(7999);
+  const std::vector<std::string> lines = numbered_entries(7999);
   write_file(dir / "ALLJA.TXT", dos(lines_text(lines)));
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
@@ -136,7 +130,7 @@ TEST(LoadAreaText, SevenThousandNineHundredNinetyNineLinesLoad) {
 
 TEST(LoadAreaText, EightThousandthLineEndsTheRun) {
   temp_dir dir;
-  write_file(dir / "ALLJA.TXT", dos(lines_text(numbered_lines(8000))));
+  write_file(dir / "ALLJA.TXT", dos(lines_text(numbered_entries(8000))));
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
   error_stream_capture err(dir);
@@ -145,7 +139,7 @@ TEST(LoadAreaText, EightThousandthLineEndsTheRun) {
   EXPECT_EQ(e.message, "Too many data.  max \"8000\"");
   EXPECT_EQ(e.name, "");
   // It ends as soon as the 8,000th line is in, although nothing follows it.
-  EXPECT_EQ(err.text(), progress_run(0, 7999));
+  EXPECT_EQ(err.text(), counters(0, 7999));
 }
 
 TEST(LoadAreaText, MissingFileOrDirectoryCannotBeOpened) {

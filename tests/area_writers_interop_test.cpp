@@ -8,20 +8,24 @@
 #include <vector>
 
 #include "area_table.h"
-#include "area_test_support.h"
-#include "interop_support.h"
+#include "area_tables.h"
+#include "console_texts.h"
+#include "error_capture.h"
+#include "files.h"
+#include "interop.h"
+#include "temp_dir.h"
 
 namespace logxfer {
 namespace {
 
-using area_testing::entries_of;
-using area_testing::error_stream_capture;
-using area_testing::temp_dir;
-using area_testing::write_file;
 using interop::hex;
 using interop::python;
 using interop::run_program;
 using interop::runs;
+using testing::entries_of;
+using testing::error_stream_capture;
+using testing::temp_dir;
+using testing::write_file;
 
 struct area {
   std::string code;

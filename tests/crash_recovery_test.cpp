@@ -15,25 +15,17 @@
 #include "fixtures.h"
 #include "hamlog_template.h"
 #include "in_process_run.h"
-#include "sample_contact.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
 
-constexpr std::size_t header_length = 545;
-constexpr std::size_t record_length = 135;
-
+// Records first, first + 1, ..., each under its number as serial and in its call sign.
 std::string station_log(int first, int count) {
-  std::string log;
-  for (int i = first; i < first + count; ++i) {
-    fixtures::log_fields f = sample_contact();
-    f.serial = static_cast<std::int16_t>(i);
-    char call[16];
-    std::snprintf(call, sizeof call, "JX%04d", i);
-    f.call_field = call;
-    log += fixtures::make_log_record(f);
-  }
-  return log;
+  return fixtures::make_station_log(count, [first](std::size_t k) {
+    const int i = first + static_cast<int>(k);
+    return sample_contact(i, numbered("JX%04d", i));
+  });
 }
 
 class CrashInTheMiddleOfAnAppend : public ::testing::Test {
@@ -43,7 +35,7 @@ class CrashInTheMiddleOfAnAppend : public ::testing::Test {
     // No other run holds the lock here: the empty cut is refused at once, not after the time
     // given to another run to lock a file it has just made.
     setenv("LOGXFER_TEST_LOCK_WAIT_MS", "0", 1);
-    spill(table, "100101SAMPLE CITY\r\n");
+    replace_file(table, "100101SAMPLE CITY\r\n");
   }
   void TearDown() override {
     unsetenv("TMP");
@@ -52,13 +44,13 @@ class CrashInTheMiddleOfAnAppend : public ::testing::Test {
 
   // Appends a log to the database; the database as the run leaves it.
   std::string append(const std::string& log) {
-    spill(log_path, log);
+    replace_file(log_path, log);
     const in_process_result r = runner.run({log_path, table, db});
     EXPECT_EQ(r.status, 0) << r.err;
-    return slurp(db);
+    return read_file_if_there(db);
   }
 
-  scratch_dir dir;
+  temp_dir dir;
   in_process_runner runner{dir.path()};
   const std::string log_path = dir / "LOG.ZQ";
   const std::string table = dir / "ALLJA.TXT";
@@ -68,8 +60,6 @@ class CrashInTheMiddleOfAnAppend : public ::testing::Test {
 TEST_F(CrashInTheMiddleOfAnAppend, EveryPrefixIsRefusedUntouchedOrAppendedTo) {
   // The database before each of three runs (before the first, the template its creation
   // writes) and after it.
-  const std::string template_bytes(reinterpret_cast<const char*>(hamlog_template.data()),
-                                   hamlog_template.size());
   std::vector<std::string> states{template_bytes};
   std::filesystem::remove(db);
   int first = 1;
@@ -80,9 +70,10 @@ TEST_F(CrashInTheMiddleOfAnAppend, EveryPrefixIsRefusedUntouchedOrAppendedTo) {
   // The run after the crash, and the records it appends, taken from the same run on a new file.
   const std::string next_log = station_log(900, 2);
   std::filesystem::remove(db);
-  const std::string next_records = append(next_log).substr(header_length, 2 * record_length);
+  const std::string next_records =
+      append(next_log).substr(hamlog_header_length, 2 * hamlog_record_size);
 
-  spill(log_path, next_log);
+  replace_file(log_path, next_log);
   long refused = 0, appended = 0;
   for (std::size_t run = 1; run < states.size(); ++run) {
     const std::string& before = states[run - 1];
@@ -90,13 +81,13 @@ TEST_F(CrashInTheMiddleOfAnAppend, EveryPrefixIsRefusedUntouchedOrAppendedTo) {
     std::string during = states[run];
     during.replace(1, 7, before.substr(1, 7));
     const std::uint32_t counted = count_of(before);
-    const std::size_t counted_end = header_length + record_length * counted;
+    const std::size_t counted_end = hamlog_header_length + hamlog_record_size * counted;
     for (std::size_t length = 0; length <= during.size(); ++length) {
       SCOPED_TRACE(::testing::Message() << "run " << run << ", cut at " << length);
       const std::string cut = during.substr(0, length);
-      spill(db, cut);
+      replace_file(db, cut);
       const in_process_result r = runner.run({log_path, table, db});
-      const std::string after = slurp(db);
+      const std::string after = read_file_if_there(db);
       if (length < counted_end) {
         // Too short for its header's count, or for a header at all.
         ++refused;
@@ -121,14 +112,16 @@ TEST_F(CrashInTheMiddleOfAnAppend, EveryPrefixIsRefusedUntouchedOrAppendedTo) {
       ASSERT_EQ(after.substr(1, 3), today_stamp());
       expected.replace(1, 3, after.substr(1, 3));
       ASSERT_TRUE(after == expected) << "the appended database differs";
-      ASSERT_EQ(after.substr(header_length, record_length * counted),
-                before.substr(header_length, record_length * counted))
+      ASSERT_EQ(after.substr(hamlog_header_length, hamlog_record_size * counted),
+                before.substr(hamlog_header_length, hamlog_record_size * counted))
           << "a record of the completed runs was damaged";
     }
   }
   // Cuts inside the header and before the counted records' end, and every cut after it.
-  EXPECT_EQ(refused, 545 + (545 + 3 * 135) + (545 + 7 * 135));
-  EXPECT_EQ(appended, (3 * 135 + 2) + (4 * 135 + 2) + (5 * 135 + 2));
+  EXPECT_EQ(refused, hamlog_header_length + (hamlog_header_length + 3 * hamlog_record_size) +
+                         (hamlog_header_length + 7 * hamlog_record_size));
+  EXPECT_EQ(appended, (3 * hamlog_record_size + 2) + (4 * hamlog_record_size + 2) +
+                          (5 * hamlog_record_size + 2));
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "adif_test_support.h"
+#include "adif_files.h"
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "interop_support.h"
+#include "interop.h"
 
 namespace logxfer::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "adif_test_support.h"
+#include "adif_files.h"
 #include "e2e_support.h"
 #include "fixtures.h"
 
@@ -21,6 +21,7 @@ using fixtures::log_fields;
 using fixtures::make_call_field;
 using fixtures::make_dbase_table;
 using fixtures::make_log_record;
+using fixtures::make_station_log;
 
 const std::string examples = std::string(LOGXFER_SOURCE_DIR) + "/examples/";
 const std::string version = LOGXFER_VERSION;
@@ -51,12 +52,6 @@ log_fields contact(std::int16_t serial, const std::string& call, const std::stri
   f.qsl_mark = 'J';
   f.area_code = area;
   return f;
-}
-
-std::string log_of(const std::vector<log_fields>& records) {
-  std::string log;
-  for (const log_fields& r : records) log += make_log_record(r);
-  return log;
 }
 
 std::string summary_line(const std::string& text) { return native("logxfer: " + text + "\n"); }
@@ -184,7 +179,7 @@ TEST_F(AdifExport, QthIsTheAreaNameTheHamlogLinesGet) {
   const char* codes[] = {"1001", "100101", "100102", "1002", "2001", "12", "1305", "9999", ""};
   std::int16_t serial = 1;
   for (const char* code : codes) contacts.push_back(contact(serial++, "JX1AAA", code));
-  write_file(dir / "LOG.ZQ", log_of(contacts));
+  write_file(dir / "LOG.ZQ", make_station_log(contacts));
 
   for (const char* table : {"UNORDERED.TXT", "UNORDERED.DBF", "ALLJA.TXT"}) {
     const run_result hamlog = run({"LOG.ZQ", table});
@@ -215,9 +210,10 @@ TEST_F(AdifExport, EmptyRecordsAndATrailingPieceAreNoContacts) {
   EXPECT_EQ(empty_adx.status, 0);
   EXPECT_EQ(unstamp(empty_adx.out).text, adx_of_no_record());
 
-  write_file(dir / "GAPS.ZQ", log_of({contact(1, "JX1AAA", "1001"), contact(0, "JX1ZZZ", "1001"),
-                                      contact(2, "JX2BBB", "1002")}) +
-                                  std::string(10, 'x'));
+  write_file(dir / "GAPS.ZQ",
+             make_station_log({contact(1, "JX1AAA", "1001"), contact(0, "JX1ZZZ", "1001"),
+                               contact(2, "JX2BBB", "1002")}) +
+                 std::string(10, 'x'));
   const run_result gaps = run({"--adif", "GAPS.ZQ"});
   EXPECT_EQ(gaps.status, 0);
   const std::vector<adif_fields_read> records = adi_records(gaps.out);
@@ -237,7 +233,7 @@ TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
   broken.name_field =
       "\x85\xa0\xfd"
       "AB";  // an unknown pair, a byte no character starts
-  write_file(dir / "SJIS.ZQ", log_of({japanese, ascii, broken}));
+  write_file(dir / "SJIS.ZQ", make_station_log({japanese, ascii, broken}));
   write_file(dir / "SJIS.TXT", "100101" + tokyo + shinjuku + "\r\n100102SHINJUKU WARD\r\n");
 
   const run_result adi = run({"--adif", "SJIS.ZQ", "SJIS.TXT"});
@@ -287,8 +283,8 @@ TEST_F(AdifExport, SummaryCountsContactsByTheCauseOfAFieldLeftOut) {
   reports_name.name_field = tokyo;
   log_fields bad_time = contact(5, "JX1EEE", "1001");
   bad_time.time_word = 2400;
-  write_file(dir / "CAUSES.ZQ", log_of({contact(1, "JX1AAA", "1001"), bad_date_band, no_call_mode,
-                                        reports_name, bad_time}));
+  write_file(dir / "CAUSES.ZQ", make_station_log({contact(1, "JX1AAA", "1001"), bad_date_band,
+                                                  no_call_mode, reports_name, bad_time}));
   const run_result adi = run({"--adif", "CAUSES.ZQ", "ALLJA.TXT"});
   EXPECT_EQ(adi.status, 0);
   EXPECT_EQ(adi.err, summary_line("5 contacts written; fields left out: 1 no valid call, 2 no "
@@ -372,7 +368,7 @@ TEST_F(AdifExport, AdxConvertsEveryCharacterOfCodePage932AsIconvDoes) {
                                  "</COMMENT_INTL>");
   }
   iconv_close(cd);
-  write_file(dir / "CP932.ZQ", log_of(records));
+  write_file(dir / "CP932.ZQ", make_station_log(records));
 
   const run_result adx = run({"--adx", "CP932.ZQ"});
   ASSERT_EQ(adx.status, 0) << adx.err;
@@ -473,7 +469,7 @@ TEST(Options, AreOnlyTheFirstArgumentSpelledExactly) {
   const run_result second = run_logxfer(dir.path(), {"./--adif", "--adx"}, no_tmp);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.err,
-            banner() + counter_line("Read:   ", "--adx") + usage("Can't open ", "--adx"));
+            banner() + status_line(status::read, "--adx") + usage("Can't open ", "--adx"));
 }
 
 TEST(Options, VersionIsTheProjectVersion) {

@@ -16,6 +16,7 @@
 #include "database_bytes.h"
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "hamlog_template.h"
 
 namespace logxfer::testing {
 namespace {
@@ -89,10 +90,10 @@ const std::string ordered_table = "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
 const std::string unordered_table = "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n";
 
 std::string table_lines(const std::string& path, long last) {
-  return counter_line("Read:   ", path) + counters(0, last) + dos("\n\n");
+  return status_line(status::read, path) + counters(0, last) + end_of_counters;
 }
 std::string append_lines(const std::string& path, long records) {
-  return counter_line("Append: ", path) + counters(1, records) + dos("\n\n");
+  return status_line(status::append, path) + counters(1, records) + end_of_counters;
 }
 
 class Append : public ::testing::Test {
@@ -119,16 +120,17 @@ TEST_F(Append, CreatesTheDatabaseAndAppendsEveryRecord) {
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
-                       append_lines("MOULOG.DBF", 3) + closing());
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                       status_line(status::create, "MOULOG.DBF") + append_lines("MOULOG.DBF", 3) +
+                       closing());
   std::string db = read_file(dir / "MOULOG.DBF");
-  EXPECT_EQ(db.size(), 546u + 3 * 135);
+  EXPECT_EQ(db.size(), hamlog_template_size + 3 * hamlog_record_size);
   EXPECT_EQ(db, database(today_stamp(), 3, three_records));
 }
 
 TEST_F(Append, ExistingDatabaseGetsRecordsOverItsMarkAndKeepsWhatLiesBeyond) {
   const std::string old_records = record("JX9OLD", "100101", "SAMPLE CITY");
-  const std::string junk = std::string(135, 'X') + "\x1a" + std::string(300, 'Y');
+  const std::string junk = std::string(hamlog_record_size, 'X') + "\x1a" + std::string(300, 'Y');
   std::string old_db = database("\x63\x0c\x1f", 1, old_records) + junk;
   write_file(dir / "MOULOG.DBF", old_db);
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
@@ -154,10 +156,11 @@ TEST_F(Append, RewriteModeSortsAndWritesAnUnorderedTextTable) {
   write_file(dir / "ALLJA.TXT", unordered_table);
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF", "NEW.TXT"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Scr.:   ", "ALLJA.TXT") +
-                       status_line("Sort:   ", "ALLJA.TXT") + counter_line("Write:  ", "NEW.TXT") +
-                       counters(1, 2) + dos("\n\n") + status_line("Create: ", "MOULOG.DBF") +
-                       append_lines("MOULOG.DBF", 3) + closing());
+  EXPECT_EQ(r.err,
+            banner() + table_lines("ALLJA.TXT", 2) + status_line(status::scramble, "ALLJA.TXT") +
+                status_line(status::sort, "ALLJA.TXT") + status_line(status::write, "NEW.TXT") +
+                counters(1, 2) + end_of_counters + status_line(status::create, "MOULOG.DBF") +
+                append_lines("MOULOG.DBF", 3) + closing());
   EXPECT_EQ(read_file(dir / "NEW.TXT"), ordered_table);
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today_stamp(), 3, three_records));
 }
@@ -165,8 +168,9 @@ TEST_F(Append, RewriteModeSortsAndWritesAnUnorderedTextTable) {
 TEST_F(Append, RewriteModeLeavesAnOrderedTextTableAlone) {
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF", "NEW.TXT"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
-                       append_lines("MOULOG.DBF", 3) + closing());
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                       status_line(status::create, "MOULOG.DBF") + append_lines("MOULOG.DBF", 3) +
+                       closing());
   EXPECT_FALSE(file_exists(dir / "NEW.TXT"));
 }
 
@@ -175,10 +179,10 @@ TEST_F(Append, RewriteModeAlwaysWritesTheDbaseForm) {
              fixtures::make_dbase_table({"100101SAMPLE CITY", "100102OTHER TOWN"}));
   run_result r = run({"LOG.ZQ", "ALLJA.DBF", "MOULOG.DBF", "NEW.TXT"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, banner() + counter_line("Read:   ", "ALLJA.DBF") + counters(1, 2) + dos("\n\n") +
-                       counter_line("Write:  ", "NEW.TXT") + counters(1, 2) + dos("\n\n") +
-                       status_line("Create: ", "MOULOG.DBF") + append_lines("MOULOG.DBF", 3) +
-                       closing());
+  EXPECT_EQ(r.err, banner() + status_line(status::read, "ALLJA.DBF") + counters(1, 2) +
+                       end_of_counters + status_line(status::write, "NEW.TXT") + counters(1, 2) +
+                       end_of_counters + status_line(status::create, "MOULOG.DBF") +
+                       append_lines("MOULOG.DBF", 3) + closing());
   // The dBASE form pads each name with blanks to its field's width.
   EXPECT_EQ(read_file(dir / "NEW.TXT"),
             "100101SAMPLE CITY                 \r\n100102OTHER TOWN                  \r\n");
@@ -198,8 +202,8 @@ TEST_F(Append, RewriteNeverWritesOverTheRunsOwnFiles) {
     write_file(dir / "MOULOG.DBF", old_db);
     run_result r = run({"LOG.ZQ", "ALLJA.DBF", "MOULOG.DBF", new_path});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, banner() + counter_line("Read:   ", "ALLJA.DBF") + counters(1, 2) +
-                         dos("\n\n") + counter_line("Write:  ", new_path) +
+    EXPECT_EQ(r.err, banner() + status_line(status::read, "ALLJA.DBF") + counters(1, 2) +
+                         end_of_counters + status_line(status::write, new_path) +
                          usage("Can't open ", new_path));
     EXPECT_EQ(read_file(dir / "ALLJA.DBF"), table);
     EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
@@ -222,7 +226,7 @@ TEST_F(Append, FailuresBeforeTheDatabaseNeverTouchIt) {
   run_result no_table = run({"LOG.ZQ", "NOPE.TXT", "MOULOG.DBF"});
   EXPECT_EQ(no_table.status, 1);
   EXPECT_EQ(no_table.err,
-            banner() + counter_line("Read:   ", "NOPE.TXT") + usage("Can't open ", "NOPE.TXT"));
+            banner() + status_line(status::read, "NOPE.TXT") + usage("Can't open ", "NOPE.TXT"));
   EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
 }
 
@@ -257,7 +261,8 @@ TEST_F(Append, DirectoryAsDatabaseCannotBeCreated) {
   std::filesystem::create_directory(dir / "MOULOG.DBF");
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                       status_line(status::create, "MOULOG.DBF") +
                        usage("Can't create ", "MOULOG.DBF"));
 }
 
@@ -274,7 +279,8 @@ TEST_F(Append, ReadOnlyDatabaseIsNotWritten) {
   options.unprivileged = true;
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                       status_line(status::create, "MOULOG.DBF") +
                        usage("Can't create ", "MOULOG.DBF"));
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
 }
@@ -286,8 +292,8 @@ TEST_F(Append, FullDiskLeavesTheDatabaseAsItWas) {
     const char* what;
     long limit;
   } cases[] = {
-      {"record write", static_cast<long>(old_db.size()) + 135},
-      {"end-of-file mark", static_cast<long>(old_db.size()) - 1 + 3 * 135},
+      {"record write", static_cast<long>(old_db.size() + hamlog_record_size)},
+      {"end-of-file mark", static_cast<long>(old_db.size() - 1 + 3 * hamlog_record_size)},
   };
   for (const auto& c : cases) {
     write_file(dir / "MOULOG.DBF", old_db);
@@ -295,7 +301,7 @@ TEST_F(Append, FullDiskLeavesTheDatabaseAsItWas) {
     run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
-                         counter_line("Append: ", "MOULOG.DBF") + counters(1, 3) +
+                         status_line(status::append, "MOULOG.DBF") + counters(1, 3) +
                          usage("File write err", ""))
         << c.what;
     EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db) << c.what;
@@ -306,7 +312,8 @@ TEST_F(Append, FullDiskWhileCreatingRemovesThePartDatabase) {
   options.file_size_limit = 500;
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) + status_line("Create: ", "MOULOG.DBF") +
+  EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
+                       status_line(status::create, "MOULOG.DBF") +
                        usage("Can't create ", "MOULOG.DBF"));
   EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
 }
@@ -409,8 +416,9 @@ std::string bytes_at(const std::string& path, std::uint64_t offset, std::size_t 
 // "File write err" before it is written, the database as it found it.
 TEST_F(Append, RecordCountStopsBeforeItWraps) {
   const std::uint32_t count = 4294967294u;
-  const std::uint64_t records_end = 545 + std::uint64_t{count} * 135;
-  const std::string header = database("\x63\x0c\x1f", count, "").substr(0, 545);
+  const std::uint64_t records_end =
+      hamlog_header_length + std::uint64_t{count} * hamlog_record_size;
+  const std::string header = database("\x63\x0c\x1f", count, "").substr(0, hamlog_header_length);
   const std::string db = dir / "MOULOG.DBF";
   struct {
     int records;
@@ -434,11 +442,12 @@ TEST_F(Append, RecordCountStopsBeforeItWraps) {
       EXPECT_EQ(bytes_at(db, records_end, 137), record("JX1ABC", "100101", "SAMPLE CITY") + "\x1a");
     } else {
       EXPECT_EQ(r.err, banner() + table_lines("ALLJA.TXT", 2) +
-                           counter_line("Append: ", "MOULOG.DBF") + counters(1, 1) +
+                           status_line(status::append, "MOULOG.DBF") + counters(1, 1) +
                            usage("File write err", ""));
       EXPECT_EQ(std::filesystem::file_size(db), records_end + 1);
-      EXPECT_EQ(bytes_at(db, 0, 545), header);
-      EXPECT_EQ(bytes_at(db, records_end - 135, 137), std::string(135, '\0') + "\x1a");
+      EXPECT_EQ(bytes_at(db, 0, hamlog_header_length), header);
+      EXPECT_EQ(bytes_at(db, records_end - hamlog_record_size, hamlog_record_size + 2),
+                std::string(hamlog_record_size, '\0') + "\x1a");
     }
     std::filesystem::remove(db);
   }

@@ -13,7 +13,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "interop_support.h"
+#include "interop.h"
 
 namespace logxfer::testing {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "interop_support.h"
+#include "interop.h"
 
 namespace logxfer::testing {
 namespace {
@@ -21,6 +21,7 @@ namespace {
 using fixtures::log_fields;
 using fixtures::make_call_field;
 using fixtures::make_log_record;
+using fixtures::make_station_log;
 using interop::hex;
 using interop::lines_of;
 using interop::perl;
@@ -99,12 +100,6 @@ log_fields contact(std::int16_t serial, const std::string& call, const std::stri
   return f;
 }
 
-std::string log_of(const std::vector<log_fields>& records) {
-  std::string log;
-  for (const log_fields& r : records) log += make_log_record(r);
-  return log;
-}
-
 class DbaseReaders : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,10 +107,11 @@ class DbaseReaders : public ::testing::Test {
     for (const char* name : {"SAMPLE.ZQ", "ALLJA.TXT", "ALLJA.DBF"}) {
       write_file(dir / name, read_file(examples + name));
     }
-    write_file(dir / "SECOND.ZQ", log_of({contact(1, make_call_field("JX1QQQ"), "1002"),
-                                          contact(0, make_call_field("JX1ZZZ"), "1002"),
-                                          contact(2, make_call_field("JX2RRR", "1"), "100102"),
-                                          contact(3, make_call_field("JX3SSSS"), "999999")}));
+    write_file(dir / "SECOND.ZQ",
+               make_station_log({contact(1, make_call_field("JX1QQQ"), "1002"),
+                                 contact(0, make_call_field("JX1ZZZ"), "1002"),
+                                 contact(2, make_call_field("JX2RRR", "1"), "100102"),
+                                 contact(3, make_call_field("JX3SSSS"), "999999")}));
     write_file(dir / "EMPTY.ZQ", "");
     log_fields sjis = contact(1, make_call_field("JX1JIS"), "100101");
     sjis.name_field = tokyo;
@@ -123,7 +119,7 @@ class DbaseReaders : public ::testing::Test {
     sjis.remarks_tail = hyo + "  ";
     log_fields sjis2 = contact(2, make_call_field("JX1KAN"), "100102");
     sjis2.name_field = katakana;
-    write_file(dir / "SJIS.ZQ", log_of({sjis, sjis2}));
+    write_file(dir / "SJIS.ZQ", make_station_log({sjis, sjis2}));
     write_file(dir / "SJIS.TXT",
                "100101" + tokyo + shinjuku + "\r\n100102" + hyo + katakana + " " + tokyo + "\r\n");
 

@@ -11,6 +11,7 @@ namespace {
 
 using fixtures::log_fields;
 using fixtures::make_log_record;
+using fixtures::make_station_log;
 
 const std::string area_text = "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
 
@@ -38,7 +39,7 @@ std::string line(const std::string& calls_potbl, const std::string& area, const 
 }
 
 std::string table_lines(const std::string& path, long entries) {
-  return counter_line("Read:   ", path) + counters(0, entries) + dos("\n\n");
+  return status_line(status::read, path) + counters(0, entries) + end_of_counters;
 }
 
 class HamlogText : public ::testing::Test {
@@ -46,9 +47,7 @@ class HamlogText : public ::testing::Test {
   void SetUp() override { write_file(dir / "ALLJA.TXT", area_text); }
   run_result run(const std::vector<fixtures::log_fields>& records,
                  const std::map<std::string, std::optional<std::string>>& env = {}) {
-    std::string log;
-    for (const auto& r : records) log += make_log_record(r);
-    write_file(dir / "LOG.ZQ", log);
+    write_file(dir / "LOG.ZQ", make_station_log(records));
     run_options options;
     options.env = env;
     if (!options.env.count("TMP")) options.env["TMP"] = std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "hamlog_template.h"
 
 namespace logxfer::testing {
 namespace {
@@ -91,10 +92,10 @@ const std::vector<std::string> area_entries = {"100101SAMPLE CITY", "100102OTHER
 
 // The text form's counter starts at 0, the dBASE form's at 1.
 std::string table_lines(const std::string& path, long first) {
-  return counter_line("Read:   ", path) + counters(first, 2) + dos("\n\n");
+  return status_line(status::read, path) + counters(first, 2) + end_of_counters;
 }
 std::string append_lines(const std::string& path) {
-  return counter_line("Append: ", path) + counters(1, 3) + dos("\n\n");
+  return status_line(status::append, path) + counters(1, 3) + end_of_counters;
 }
 
 // What the four runs of convert_in_every_mode leave behind.
@@ -140,9 +141,11 @@ std::vector<std::string> error_streams(const run_files& f, code_page page) {
   return {
       banner() + closing(),
       banner() + table_lines(text, 0) + closing(),
-      banner() + table_lines(text, 0) + status_line("Create: ", db) + append_lines(db) + closing(),
-      banner() + table_lines(path(f.dbase_table), 1) + counter_line("Write:  ", path(f.new_text)) +
-          counters(1, 2) + dos("\n\n") + append_lines(db) + closing(),
+      banner() + table_lines(text, 0) + status_line(status::create, db) + append_lines(db) +
+          closing(),
+      banner() + table_lines(path(f.dbase_table), 1) +
+          status_line(status::write, path(f.new_text)) + counters(1, 2) + end_of_counters +
+          append_lines(db) + closing(),
   };
 }
 
@@ -152,7 +155,7 @@ TEST(JapaneseNames, EveryModeRunsAsWithAsciiNames) {
     EXPECT_EQ(reference.runs[i].status, 0) << i;
     EXPECT_EQ(reference.runs[i].err, error_streams(ascii_files, code_page::western_1252)[i]) << i;
   }
-  EXPECT_EQ(reference.database.size(), 546u + 6 * 135);
+  EXPECT_EQ(reference.database.size(), hamlog_template_size + 6 * hamlog_record_size);
   EXPECT_EQ(reference.new_text,
             "100101SAMPLE CITY                 \r\n"
             "100102OTHER TOWN                  \r\n");

@@ -16,26 +16,17 @@
 #include "database_bytes.h"
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "sample_contact.h"
+#include "hamlog_template.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
 
-constexpr std::size_t header_length = 545;
-constexpr std::size_t record_length = 135;
-
 std::string station_log(int first, int count) {
-  fixtures::log_fields f = sample_contact();
-  std::string log;
-  log.reserve(static_cast<std::size_t>(count) * fixtures::kLogRecordSize);
-  char call[16];
-  for (int i = first; i < first + count; ++i) {
-    f.serial = static_cast<std::int16_t>(i % 30000 + 1);
-    std::snprintf(call, sizeof call, "JX%04d", i % 10000);
-    f.call_field = call;
-    log += fixtures::make_log_record(f);
-  }
-  return log;
+  return fixtures::make_station_log(count, [first](std::size_t k) {
+    const int i = first + static_cast<int>(k);
+    return sample_contact(i % 30000 + 1, numbered("JX%04d", i % 10000));
+  });
 }
 
 // Starts an append of LOG.ZQ in dir, its streams to /dev/null.
@@ -74,14 +65,14 @@ TEST(KilledAppend, NextRunAppendsBehindTheCountedRecords) {
             0);
   const auto took = std::chrono::steady_clock::now() - started;
   const std::string large_records =
-      read_file(reference / "MOULOG.DBF").substr(header_length + 2 * record_length);
+      read_file(reference / "MOULOG.DBF").substr(hamlog_header_length + 2 * hamlog_record_size);
   // The next run's records, from the same run on a new database.
   std::filesystem::remove(reference / "MOULOG.DBF");
   write_file(reference / "LOG.ZQ", next_log);
   ASSERT_EQ(run_logxfer(reference.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}, options).status,
             0);
   const std::string next_records =
-      read_file(reference / "MOULOG.DBF").substr(header_length, 3 * record_length);
+      read_file(reference / "MOULOG.DBF").substr(hamlog_header_length, 3 * hamlog_record_size);
 
   temp_dir dir;
   write_file(dir / "ALLJA.TXT", table);
@@ -116,15 +107,15 @@ TEST(KilledAppend, NextRunAppendsBehindTheCountedRecords) {
   options.env["TMP"] = dir.path();
   ASSERT_EQ(run_logxfer(dir.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}, options).status, 0);
   const std::string db = read_file(dir / "MOULOG.DBF");
-  const std::string counted = before.substr(header_length, 2 * record_length) +
-                              (finished ? large_records.substr(0, 200000 * record_length) : "") +
-                              next_records;
-  ASSERT_EQ(count_of(db), counted.size() / record_length);
+  const std::string counted =
+      before.substr(hamlog_header_length, 2 * hamlog_record_size) +
+      (finished ? large_records.substr(0, 200000 * hamlog_record_size) : "") + next_records;
+  ASSERT_EQ(count_of(db), counted.size() / hamlog_record_size);
   EXPECT_EQ(db.substr(0, 1), before.substr(0, 1));
-  EXPECT_EQ(db.substr(8, header_length - 8), before.substr(8, header_length - 8));
-  EXPECT_TRUE(db.compare(header_length, counted.size(), counted) == 0)
+  EXPECT_EQ(db.substr(8, hamlog_header_length - 8), before.substr(8, hamlog_header_length - 8));
+  EXPECT_TRUE(db.compare(hamlog_header_length, counted.size(), counted) == 0)
       << "a counted record is damaged";
-  EXPECT_EQ(db[header_length + counted.size()], '\x1a');
+  EXPECT_EQ(db[hamlog_header_length + counted.size()], '\x1a');
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "sample_contact.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {

@@ -13,7 +13,8 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "sample_contact.h"
+#include "hamlog_template.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
@@ -61,8 +62,8 @@ class OwnFiles : public ::testing::Test {
   }
 
   std::string refusal(const std::string& fourth) const {
-    return banner() + counter_line("Read:   ", table_name) + counters(1, 2) + dos("\n\n") +
-           counter_line("Write:  ", fourth) + usage("Can't open ", fourth);
+    return banner() + status_line(status::read, table_name) + counters(1, 2) + end_of_counters +
+           status_line(status::write, fourth) + usage("Can't open ", fourth);
   }
 
   void expect_refused(const std::string& fourth) {
@@ -145,7 +146,7 @@ TEST_F(OwnFiles, ADatabaseYetToBeMadeIsHeldByItsNameInItsFolder) {
     run_result r = run({log_name, table_name, db_name, fourth});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(dir / fourth), new_text);
-    EXPECT_EQ(read_file(dir / db_name).size(), 546u + 2 * 135);
+    EXPECT_EQ(read_file(dir / db_name).size(), hamlog_template_size + 2 * hamlog_record_size);
   }
 }
 

@@ -15,18 +15,16 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "sample_contact.h"
+#include "hamlog_fields.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
 
 using fixtures::make_log_record;
 
-std::string contact(std::int16_t serial, const std::string& call) {
-  fixtures::log_fields f = sample_contact();
-  f.serial = serial;
-  f.call_field = call;
-  return make_log_record(f);
+std::string contact(int serial, const std::string& call) {
+  return make_log_record(sample_contact(serial, call));
 }
 
 // Three contacts, the second with a call sign too long for HAMLOG's CALLS field.
@@ -40,8 +38,6 @@ const std::string unordered_table = "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n";
 std::string long_call_log_in(const std::string& tmp) {
   return tmp + (windows_target() ? "\\" : "/") + "LOGXFER.ERR";
 }
-
-constexpr std::size_t record_length = 135;
 
 // What a run leaves behind besides its streams.
 struct files {
@@ -195,8 +191,8 @@ TEST_F(RealFailure, ADeviceOrALinkToOneStaysAfterAFailedWrite) {
     run_result r = run_logxfer(dir.path(), args, options);
     EXPECT_EQ(r.status, 1);
     const std::string before_write = ref.err.substr(0, ref.err.find("\x1b[42m Write:"));
-    EXPECT_EQ(r.err, before_write + counter_line("Write:  ", name) + counters(1, 2) + dos("\n\n") +
-                         usage("File write err", name));
+    EXPECT_EQ(r.err, before_write + status_line(status::write, name) + counters(1, 2) +
+                         end_of_counters + usage("File write err", name));
     struct stat st;
     ASSERT_EQ(::stat((dir / "FULL").c_str(), &st), 0) << "the device node is gone";
     EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -273,7 +269,7 @@ TEST_F(RealFailure, FilesTheUserMayNotWrite) {
 // was to create it; the next run with a good TMP appends as if the failed run had not been.
 TEST_F(RealFailure, MissingTmpDirectoryInAppendMode) {
   const std::string missing = dir / "no/such";
-  const std::string first_counter = "\x1b[6D     1";
+  const std::string first_counter = counters(1, 1);
   for (bool existing : {true, false}) {
     SCOPED_TRACE(existing ? "an existing database" : "a database the run creates");
     if (existing) {
@@ -316,8 +312,8 @@ TEST_F(RealFailure, FileSizeLimitWhileRecordsAreAppended) {
     std::string log;
     std::size_t room;  // bytes the limit leaves behind the old counted records
   } cases[] = {
-      {"a record write", long_log, 600 * record_length + 11},
-      {"the end-of-file mark", station_log, 3 * record_length},
+      {"a record write", long_log, 600 * hamlog_record_size + 11},
+      {"the end-of-file mark", station_log, 3 * hamlog_record_size},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

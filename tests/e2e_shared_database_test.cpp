@@ -20,29 +20,21 @@
 #include "database_bytes.h"
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "sample_contact.h"
+#include "hamlog_template.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
 
-constexpr std::size_t header_length = 545;
-constexpr std::size_t record_length = 135;
 const std::string table = "100101SAMPLE CITY\r\n";
 
 // The station log of run number `run`: its call signs (six characters, so no long-callsign log)
 // tell its records from every other run's.
 std::string station_log(int run, int count) {
-  fixtures::log_fields f = sample_contact();
-  std::string log;
-  log.reserve(static_cast<std::size_t>(count) * fixtures::kLogRecordSize);
-  char call[16];
-  for (int i = 0; i < count; ++i) {
-    f.serial = static_cast<std::int16_t>(i % 30000 + 1);
-    std::snprintf(call, sizeof call, "J%d%04d", run, i % 10000);
-    f.call_field = call;
-    log += fixtures::make_log_record(f);
-  }
-  return log;
+  return fixtures::make_station_log(count, [run](std::size_t k) {
+    const int i = static_cast<int>(k);
+    return sample_contact(i % 30000 + 1, "J" + std::to_string(run) + numbered("%04d", i % 10000));
+  });
 }
 
 std::vector<std::string> append_args(int run) {
@@ -65,7 +57,7 @@ alone run_alone(const std::string& log, const std::string& old_db) {
   const run_result r = run_logxfer(dir.path(), append_args(1), options);
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string db = read_file(dir / "MOULOG.DBF");
-  const std::size_t old_end = old_db.empty() ? header_length : old_db.size() - 1;
+  const std::size_t old_end = old_db.empty() ? hamlog_header_length : old_db.size() - 1;
   return {db.substr(old_end, db.size() - 1 - old_end), r.err};
 }
 
@@ -90,12 +82,12 @@ void expect_every_block_once(const std::string& db, const std::string& old_recor
                              std::vector<std::string> blocks) {
   std::size_t total = old_records.size();
   for (const std::string& b : blocks) total += b.size();
-  EXPECT_EQ(count_of(db), total / record_length);
-  ASSERT_EQ(db.size(), header_length + total + 1);
+  EXPECT_EQ(count_of(db), total / hamlog_record_size);
+  ASSERT_EQ(db.size(), hamlog_header_length + total + 1);
   EXPECT_EQ(db.back(), '\x1a');
-  EXPECT_TRUE(db.compare(header_length, old_records.size(), old_records) == 0)
+  EXPECT_TRUE(db.compare(hamlog_header_length, old_records.size(), old_records) == 0)
       << "the old records changed";
-  std::size_t at = header_length + old_records.size();
+  std::size_t at = hamlog_header_length + old_records.size();
   while (!blocks.empty()) {
     auto found = std::find_if(blocks.begin(), blocks.end(), [&](const std::string& b) {
       return db.compare(at, b.size(), b) == 0;
@@ -119,7 +111,7 @@ TEST(SharedDatabase, AppendsStartedTogetherTakeTurns) {
     ASSERT_EQ(run_logxfer(earlier.path(), append_args(1), options).status, 0);
     old_db = read_file(earlier / "MOULOG.DBF");
   }
-  const std::string old_records = old_db.substr(header_length, 3 * record_length);
+  const std::string old_records = old_db.substr(hamlog_header_length, 3 * hamlog_record_size);
   std::vector<std::string> logs;
   // Each run on its own: appending to a database that is there, and creating one.
   std::vector<alone> appending, creating;
@@ -243,7 +235,8 @@ TEST_F(LockedDatabase, RunWaitsForTheLockAndGoesOnWhenItIsReleased) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, reference.err);
   expect_every_block_once(read_file(dir / "MOULOG.DBF"),
-                          old_db.substr(header_length, 2 * record_length), {reference.records});
+                          old_db.substr(hamlog_header_length, 2 * hamlog_record_size),
+                          {reference.records});
 }
 
 // With the limit shortened (the tests' own variable), the run gives up: "Can't open " and the
@@ -267,7 +260,7 @@ TEST_F(LockedDatabase, RunGivesUpAfterTheLimit) {
 // database had been there.
 TEST_F(LockedDatabase, EmptyFileOfACreatorNotYetLockedIsWaitedFor) {
   // The template as its creator writes it: the header of an empty database, dated 92-05-03.
-  std::string empty_template = old_db.substr(0, header_length) + "\x1a";
+  std::string empty_template = old_db.substr(0, hamlog_header_length) + "\x1a";
   empty_template.replace(1, 7, std::string("\x5c\x05\x03\0\0\0\0", 7));
   const alone reference = run_alone(log, empty_template);
   write_file(dir / "MOULOG.DBF", "");

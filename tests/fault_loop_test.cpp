@@ -39,7 +39,7 @@
 #include "fixtures.h"
 #include "hamlog_template.h"
 #include "in_process_run.h"
-#include "sample_contact.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
@@ -74,17 +74,13 @@ const char* const last_write_lost = "status 255";
 
 std::string station_log(int records, const std::set<int>& long_calls) {
   static const char* const areas[] = {"100101", "100102", "999999"};
-  std::string log;
-  for (int i = 1; i <= records; ++i) {
-    fixtures::log_fields f = sample_contact();
-    f.serial = static_cast<std::int16_t>(i % 7 == 0 ? 0 : i);
-    char call[16];
-    std::snprintf(call, sizeof call, long_calls.count(i) ? "JX%04dLONG" : "JX%04d", i);
-    f.call_field = call;
+  return fixtures::make_station_log(records, [&](std::size_t k) {
+    const int i = static_cast<int>(k) + 1;
+    fixtures::log_fields f = sample_contact(
+        i % 7 == 0 ? 0 : i, numbered(long_calls.count(i) ? "JX%04dLONG" : "JX%04d", i));
     f.area_code = areas[i % 3];
-    log += make_log_record(f);
-  }
-  return log;
+    return f;
+  });
 }
 
 std::string table_bytes(table_form form) {
@@ -125,9 +121,6 @@ std::string last_label(const std::string& transcript) {
   const std::size_t start = at + 6;
   return transcript.substr(start, transcript.find(':', start) + 1 - start);
 }
-
-constexpr std::size_t header_length = 545;
-constexpr std::size_t record_length = 135;
 
 // Two databases alike but for the date of last update.
 bool same_but_date(std::string a, std::string b) {
@@ -187,8 +180,8 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
     ASSERT_GT(complete.long_calls.size(), seed.size()) << "the log has long call signs";
     if (complete.db) {
       ASSERT_EQ(count_of(*complete.db), old_records + new_records());
-      new_block = complete.db->substr(header_length + record_length * old_records,
-                                      record_length * new_records());
+      new_block = complete.db->substr(hamlog_header_length + hamlog_record_size * old_records,
+                                      hamlog_record_size * new_records());
     }
     build_catalogue();
   }
@@ -211,33 +204,33 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
   // A database of three records from an earlier run, dated unlike today and the template.
   std::string earlier_database() {
     const std::string earlier_log = dir / "EARLIER.ZQ";
-    spill(earlier_log, station_log(3, {}));
-    spill(table_path, table);
+    replace_file(earlier_log, station_log(3, {}));
+    replace_file(table_path, table);
     std::filesystem::remove(db_path);
     const in_process_result r = runner.run({earlier_log, table_path, db_path});
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string db = slurp(db_path);
+    std::string db = read_file_if_there(db_path);
     db.replace(1, 3, "\x5b\x02\x0e");
     std::filesystem::remove(earlier_log);
     return db;
   }
 
   void lay_out_files() {
-    spill(log_path, log);
-    spill(table_path, table);
+    replace_file(log_path, log);
+    replace_file(table_path, table);
     std::filesystem::remove(new_path);
     if (old_db) {
-      spill(db_path, *old_db);
+      replace_file(db_path, *old_db);
     } else {
       std::filesystem::remove(db_path);
     }
-    spill(err_log_path, seed);
+    replace_file(err_log_path, seed);
   }
 
   outputs current_outputs(const in_process_result& r) const {
-    outputs o{r.err, r.out, std::nullopt, std::nullopt, slurp(err_log_path)};
-    if (std::filesystem::exists(db_path)) o.db = slurp(db_path);
-    if (std::filesystem::exists(new_path)) o.new_text = slurp(new_path);
+    outputs o{r.err, r.out, std::nullopt, std::nullopt, read_file_if_there(err_log_path)};
+    if (std::filesystem::exists(db_path)) o.db = read_file_if_there(db_path);
+    if (std::filesystem::exists(new_path)) o.new_text = read_file_if_there(new_path);
     return o;
   }
 
@@ -311,13 +304,13 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
   }
 
   void expect_inputs_untouched() const {
-    EXPECT_EQ(slurp(log_path), log) << "the station log changed";
-    EXPECT_EQ(slurp(table_path), table) << "the area table changed";
+    EXPECT_EQ(read_file_if_there(log_path), log) << "the station log changed";
+    EXPECT_EQ(read_file_if_there(table_path), table) << "the area table changed";
   }
 
   // LOGXFER.ERR: what it held, then the first lines of those the complete run adds, each whole.
   void expect_whole_long_call_lines() const {
-    const std::string now = slurp(err_log_path);
+    const std::string now = read_file_if_there(err_log_path);
     ASSERT_TRUE(starts_with(complete.long_calls, now)) << "LOGXFER.ERR holds " << now;
     ASSERT_GE(now.size(), seed.size());
     EXPECT_TRUE(now.size() == seed.size() || now.compare(now.size() - 2, 2, "\r\n") == 0)
@@ -348,7 +341,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
       EXPECT_FALSE(old_db.has_value()) << "an existing database was removed";
       return db_state::absent;
     }
-    const std::string db = slurp(db_path);
+    const std::string db = read_file_if_there(db_path);
     if (same_but_date(db, *complete.db)) return db_state::finished;
     if (!onward) {
       EXPECT_TRUE(old_db.has_value()) << "a database this run created was left behind";
@@ -358,11 +351,8 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
       }
       return db_state::unchanged_header;
     }
-    const std::string before =
-        old_db ? *old_db
-               : std::string(reinterpret_cast<const char*>(hamlog_template.data()),
-                             hamlog_template.size());
-    const std::size_t kept = header_length + record_length * old_records;
+    const std::string before = old_db ? *old_db : template_bytes;
+    const std::size_t kept = hamlog_header_length + hamlog_record_size * old_records;
     if (!old_db && db.size() < kept) {
       EXPECT_TRUE(onward) << "a part-created database was left behind";
       EXPECT_TRUE(starts_with(before, db)) << "a part-created database holds other bytes";
@@ -376,7 +366,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
 
   void expect_new_text_after_failure(bool onward) const {
     if (!std::filesystem::exists(new_path)) return;
-    const std::string now = slurp(new_path);
+    const std::string now = read_file_if_there(new_path);
     if (now == complete.new_text) return;
     EXPECT_TRUE(onward) << "a cut new area text file of " << now.size() << " bytes stayed";
     EXPECT_TRUE(complete.new_text && starts_with(*complete.new_text, now));
@@ -385,9 +375,9 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
   // A run without faults after the failed one: the database's counted records are then the
   // old ones followed by this log's, once or, when the failed run had finished the file, twice.
   void expect_recovery(db_state state) {
-    const std::string before = std::filesystem::exists(db_path) ? slurp(db_path) : "";
+    const std::string before = std::filesystem::exists(db_path) ? read_file_if_there(db_path) : "";
     const in_process_result r = runner.run(args);
-    const std::string db = slurp(db_path);
+    const std::string db = read_file_if_there(db_path);
     if (state == db_state::part_created) {
       EXPECT_EQ(r.status, 1);
       EXPECT_TRUE(r.err.ends_with(usage("Not a HAMLOG database ", db_path))) << r.err;
@@ -399,22 +389,24 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
     const std::uint32_t runs = (counted - old_records) / new_records();
     EXPECT_EQ(counted, old_records + runs * new_records());
     EXPECT_EQ(runs, state == db_state::finished ? 2u : 1u);
-    ASSERT_GE(db.size(), header_length + record_length * counted + 1);
+    ASSERT_GE(db.size(), hamlog_header_length + hamlog_record_size * counted + 1);
     // Only the date and the count change in the header.
     EXPECT_EQ(db[0], complete.db->at(0));
-    EXPECT_TRUE(db.compare(8, header_length - 8, *complete.db, 8, header_length - 8) == 0);
+    EXPECT_TRUE(
+        db.compare(8, hamlog_header_length - 8, *complete.db, 8, hamlog_header_length - 8) == 0);
     if (old_db) {
-      EXPECT_TRUE(db.compare(header_length, record_length * old_records, *old_db, header_length,
-                             record_length * old_records) == 0)
+      EXPECT_TRUE(db.compare(hamlog_header_length, hamlog_record_size * old_records, *old_db,
+                             hamlog_header_length, hamlog_record_size * old_records) == 0)
           << "the old records are damaged";
     }
     for (std::uint32_t k = 0; k < runs; ++k) {
-      const std::size_t at = header_length + record_length * (old_records + k * new_records());
+      const std::size_t at =
+          hamlog_header_length + hamlog_record_size * (old_records + k * new_records());
       EXPECT_TRUE(db.compare(at, new_block.size(), new_block) == 0)
           << "the records of run " << k + 1 << " are damaged";
     }
-    EXPECT_EQ(db[header_length + record_length * counted], '\x1a');
-    EXPECT_EQ(slurp(new_path), complete.new_text.value_or(""));
+    EXPECT_EQ(db[hamlog_header_length + hamlog_record_size * counted], '\x1a');
+    EXPECT_EQ(read_file_if_there(new_path), complete.new_text.value_or(""));
   }
 
   // Checks one run that failed operation n (and, when onward, every one after it); returns
@@ -461,7 +453,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
       if (c->before_db) {
         EXPECT_EQ(std::filesystem::exists(db_path), old_db.has_value());
         if (old_db) {
-          EXPECT_EQ(slurp(db_path), *old_db);
+          EXPECT_EQ(read_file_if_there(db_path), *old_db);
         }
       }
       if (c->before_new_text) {
@@ -481,7 +473,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
     return key;
   }
 
-  scratch_dir dir;
+  temp_dir dir;
   in_process_runner runner{dir.path()};
   std::vector<std::string> args;
   std::string log_path, table_path, db_path, new_path, err_log_path;

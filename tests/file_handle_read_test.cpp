@@ -9,13 +9,17 @@
 #include <thread>
 #include <vector>
 
-#include "area_test_support.h"
+#include "area_tables.h"
+#include "console_texts.h"
 #include "dos_io.h"
+#include "error_capture.h"
+#include "files.h"
+#include "temp_dir.h"
 
 namespace logxfer {
 namespace {
 
-using namespace area_testing;
+using namespace testing;
 
 // Writes the pieces into the pipe at path one after the other, with a pause between them, so
 // that the reader finds each one alone.

@@ -22,15 +22,20 @@ TEST_F(AppendToNewDatabase, RecordsFollowTheHeaderWithMarkDateAndCount) {
     const std::string db = path("MOULOG" + std::to_string(n) + ".DBF");
     const std::string date_before = today_stamp();
     append_run(db, 1, n);
-    const std::string file = read_bytes(db);
+    const std::string file = read_file(db);
 
-    ASSERT_EQ(file.size(), 546u + 135u * n);
+    ASSERT_EQ(file.size(), hamlog_template_size + hamlog_record_size * n);
     EXPECT_EQ(file[0], 0x03);
     EXPECT_TRUE(is_today(file.substr(1, 3), date_before));
     EXPECT_EQ(le32_at(file, 4), static_cast<std::uint32_t>(n));
-    EXPECT_EQ(file.substr(8, 537), template_bytes.substr(8, 537)) << "the header beyond byte 7";
+    EXPECT_EQ(file.substr(8, hamlog_header_length - 8),
+              template_bytes.substr(8, hamlog_header_length - 8))
+        << "the header beyond byte 7";
     for (int r = 1; r <= n; ++r) {
-      ASSERT_EQ(file.substr(545 + 135 * (r - 1), 135), record_text(r)) << "record " << r;
+      ASSERT_EQ(
+          file.substr(hamlog_header_length + hamlog_record_size * (r - 1), hamlog_record_size),
+          record_text(r))
+          << "record " << r;
     }
     EXPECT_EQ(file.back(), '\x1a');
   }
@@ -42,8 +47,9 @@ TEST_F(AppendToNewDatabase, ErrorStreamShowsCreateAppendCountersAndTheEndOfTheCo
     const std::string before = error_stream();
     const std::string db = path("MOULOG" + std::to_string(n) + ".DBF");
     append_run(db, 1, n);
-    EXPECT_EQ(error_stream().substr(before.size()),
-              create_line(db) + append_line(db) + counters(n) + end_of_counters);
+    EXPECT_EQ(error_stream().substr(before.size()), status_line(status::create, db) +
+                                                        status_line(status::append, db) +
+                                                        counters(1, n) + end_of_counters);
   }
 }
 
@@ -72,7 +78,7 @@ TEST_F(AppendToExistingDatabase, RecordsGoBehindTheCountedOnes) {
     SCOPED_TRACE(c.what);
     const std::string db = path("MOULOG" + std::to_string(++run) + ".DBF");
     const std::string old_file = make_db(c.existing);
-    write_bytes(db, old_file);
+    write_file(db, old_file);
     const std::string date_before = today_stamp();
     const std::size_t err_before = error_stream().size();
 
@@ -87,12 +93,12 @@ TEST_F(AppendToExistingDatabase, RecordsGoBehindTheCountedOnes) {
     expected.replace(at, written.size(), written);
     expected.replace(4, 4, count_bytes(c.existing.record_count + c.appended));
 
-    const std::string file = read_bytes(db);
+    const std::string file = read_file(db);
     EXPECT_TRUE(is_today(file.substr(1, 3), date_before));
     expected.replace(1, 3, file.substr(1, 3));
     EXPECT_EQ(file, expected);
     EXPECT_EQ(error_stream().substr(err_before),
-              append_line(db) + counters(c.appended) + end_of_counters);
+              status_line(status::append, db) + counters(1, c.appended) + end_of_counters);
   }
 }
 
@@ -104,11 +110,12 @@ TEST_F(AppendToExistingDatabase, RecordCountCarriesIntoItsHigherBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.old_count);
     const std::string db = path("MOULOG" + std::to_string(c.old_count) + ".DBF");
-    write_bytes(db, make_db({.record_count = c.old_count}));
+    write_file(db, make_db({.record_count = c.old_count}));
     append_run(db, 1, 1);
-    const std::string file = read_bytes(db);
+    const std::string file = read_file(db);
     EXPECT_EQ(file.substr(4, 4), std::string(reinterpret_cast<const char*>(c.bytes), 4));
-    EXPECT_EQ(file.substr(545 + 135 * std::size_t{c.old_count}), record_text(1) + "\x1a");
+    EXPECT_EQ(file.substr(hamlog_header_length + hamlog_record_size * std::size_t{c.old_count}),
+              record_text(1) + "\x1a");
   }
 }
 
@@ -130,7 +137,8 @@ TEST_F(OpenHamlogDbRefusing, FileThatIsNotAHamlogDatabaseIsLeftAsItWas) {
       {"header length 0", make_db({.header_length = 0})},
       {"count beyond the end", make_db({.record_count = 3, .records = 2})},
       {"last counted record cut short",
-       make_db({.record_count = 2, .tail = ""}).substr(0, 545 + 269)},
+       make_db({.record_count = 2, .tail = ""})
+           .substr(0, hamlog_header_length + 2 * hamlog_record_size - 1)},
       {"count whose record bytes pass 32 bits",
        make_db({.record_count = 0xFFFFFFFF, .records = 0})},
   };
@@ -138,7 +146,7 @@ TEST_F(OpenHamlogDbRefusing, FileThatIsNotAHamlogDatabaseIsLeftAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string db = path("NOTADB" + std::to_string(++run) + ".DBF");
-    write_bytes(db, c.bytes);
+    write_file(db, c.bytes);
     const std::size_t err_before = error_stream().size();
     try {
       open_hamlog_db(db);
@@ -147,26 +155,8 @@ TEST_F(OpenHamlogDbRefusing, FileThatIsNotAHamlogDatabaseIsLeftAsItWas) {
       EXPECT_EQ(e.message, "Not a HAMLOG database ");
       EXPECT_EQ(e.name, db);
     }
-    EXPECT_EQ(read_bytes(db), c.bytes);
+    EXPECT_EQ(read_file(db), c.bytes);
     EXPECT_EQ(error_stream().size(), err_before) << "something was shown";
-  }
-}
-
-TEST(DbaseDateStamp, YearModuloHundredMonthDay) {
-  struct {
-    calendar_date date;
-    unsigned char bytes[3];
-  } cases[] = {
-      {{1992, 5, 3}, {0x5C, 0x05, 0x03}},
-      {{1999, 1, 1}, {0x63, 0x01, 0x01}},
-      {{2000, 2, 29}, {0x00, 0x02, 0x1D}},
-      {{2024, 12, 31}, {0x18, 0x0C, 0x1F}},
-  };
-  for (const auto& c : cases) {
-    const auto stamp = dbase_date_stamp(c.date);
-    EXPECT_EQ(stamp[0], c.bytes[0]) << c.date.year;
-    EXPECT_EQ(stamp[1], c.bytes[1]) << c.date.year;
-    EXPECT_EQ(stamp[2], c.bytes[2]) << c.date.year;
   }
 }
 

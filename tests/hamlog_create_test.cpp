@@ -16,7 +16,7 @@ TEST_F(CreateHamlogDb, FileAlreadyThereIsNeverWrittenOver) {
   const std::string db = path("MOULOG.DBF");
   for (const std::string& before :
        {std::string("an older file of 26 bytes."), make_db({.record_count = 2})}) {
-    write_bytes(db, before);
+    write_file(db, before);
     const std::size_t err_before = error_stream().size();
     io_faults() = {.fail_at = 1};
     try {
@@ -27,8 +27,8 @@ TEST_F(CreateHamlogDb, FileAlreadyThereIsNeverWrittenOver) {
       EXPECT_EQ(e.name, db);
     }
     io_faults() = {};
-    EXPECT_EQ(read_bytes(db), before);
-    EXPECT_EQ(error_stream().substr(err_before), create_line(db));
+    EXPECT_EQ(read_file(db), before);
+    EXPECT_EQ(error_stream().substr(err_before), status_line(status::create, db));
   }
 }
 
@@ -38,11 +38,11 @@ TEST_F(OpenHamlogDbCreating, MissingDatabaseIsCreatedThenOpenedBehindItsHeader) 
   const std::string db = path("MOULOG.DBF");
   auto opened = open_hamlog_db(db);
   EXPECT_EQ(opened->record_count, 0u);
-  EXPECT_EQ(opened->header_length, 545);
-  EXPECT_EQ(opened->record_length, 135);
+  EXPECT_EQ(opened->header_length, hamlog_header_length);
+  EXPECT_EQ(opened->record_length, hamlog_record_size);
   EXPECT_EQ(opened->appended_count, 0u);
-  EXPECT_EQ(read_bytes(db), template_bytes);
-  EXPECT_EQ(error_stream(), create_line(db) + append_line(db));
+  EXPECT_EQ(read_file(db), template_bytes);
+  EXPECT_EQ(error_stream(), status_line(status::create, db) + status_line(status::append, db));
 }
 
 // Each failing step of opening a missing database, in the order the steps run, and the message
@@ -59,7 +59,7 @@ TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessageAndLeavesNo
     } catch (const fatal_error& e) {
       messages.push_back(e.message);
       EXPECT_EQ(e.name, e.message == "File write err" ? "" : db) << "operation " << n;
-      EXPECT_FALSE(exists(db)) << "operation " << n;
+      EXPECT_FALSE(file_exists(db)) << "operation " << n;
     }
     const bool fault_met = io_faults().ops_seen >= n;
     io_faults() = {};
@@ -86,7 +86,7 @@ TEST_F(OpenHamlogDbCreating, DirectoryAtThePathCannotBeCreated) {
     EXPECT_EQ(e.name, db);
   }
   EXPECT_TRUE(std::filesystem::is_directory(db));
-  EXPECT_EQ(error_stream(), create_line(db));
+  EXPECT_EQ(error_stream(), status_line(status::create, db));
 }
 
 TEST_F(OpenHamlogDbCreating, ReadOnlyDatabaseIsNotWritten) {
@@ -96,7 +96,7 @@ TEST_F(OpenHamlogDbCreating, ReadOnlyDatabaseIsNotWritten) {
   }
   const std::string db = path("MOULOG.DBF");
   const std::string before = make_db({.record_count = 2});
-  write_bytes(db, before);
+  write_file(db, before);
   ASSERT_EQ(chmod(db.c_str(), 0444), 0);
   try {
     open_hamlog_db(db);
@@ -105,8 +105,8 @@ TEST_F(OpenHamlogDbCreating, ReadOnlyDatabaseIsNotWritten) {
     EXPECT_EQ(e.message, "Can't create ");
     EXPECT_EQ(e.name, db);
   }
-  EXPECT_EQ(read_bytes(db), before);
-  EXPECT_EQ(error_stream(), create_line(db));
+  EXPECT_EQ(read_file(db), before);
+  EXPECT_EQ(error_stream(), status_line(status::create, db));
 }
 
 }  // namespace

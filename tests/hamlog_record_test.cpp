@@ -1,18 +1,17 @@
 #include "hamlog_record.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "console.h"
+#include "files.h"
 #include "fixtures.h"
-#include "sample_contact.h"
+#include "station_logs.h"
+#include "temp_dir.h"
 
 namespace logxfer {
 namespace {
@@ -38,23 +37,23 @@ std::string remarks(const std::string& head, const std::string& tail) {
 class HamlogRecordTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // A name of this process's own: the tests of this suite run in parallel processes, and a
+    // A folder of this process's own: the tests of this suite run in parallel processes, and a
     // shared name let one process remove or rewrite the table while another loaded it.
-    path_ = (std::filesystem::temp_directory_path() /
-             ("hamlog_record_test_" + std::to_string(getpid()) + "_ALLJA.TXT"))
-                .string();
-    std::ofstream(path_, std::ios::binary) << "100101SAMPLE CITY\r\n"
-                                              "1002\r\n"
-                                              "100201\r\n"
-                                              "100301ABCDEFGHIJKLMNOPQRSTUVWXYZ12\r\n"
-                                              "100401\x93\x8c\x8b\x9e\r\n";
+    dir_ = std::make_unique<testing::temp_dir>();
+    path_ = *dir_ / "ALLJA.TXT";
+    testing::write_file(path_,
+                        "100101SAMPLE CITY\r\n"
+                        "1002\r\n"
+                        "100201\r\n"
+                        "100301ABCDEFGHIJKLMNOPQRSTUVWXYZ12\r\n"
+                        "100401\x93\x8c\x8b\x9e\r\n");
     table_ = std::make_unique<area_table>();
     memory_progress quiet;
     load_area_table(*table_, path_, "", quiet);
   }
   static void TearDownTestSuite() {
     table_.reset();
-    std::filesystem::remove(path_);
+    dir_.reset();
   }
 
   static std::string image_of(const log_fields& f) {
@@ -67,6 +66,7 @@ class HamlogRecordTest : public ::testing::Test {
 
   static log_fields contact() { return testing::sample_contact(); }
 
+  static inline std::unique_ptr<testing::temp_dir> dir_;
   static inline std::string path_;
   static inline std::unique_ptr<area_table> table_;
 };

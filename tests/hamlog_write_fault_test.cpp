@@ -52,7 +52,7 @@ TEST_F(DatabaseWriteFailure, FullDiskLeavesTheFileAsItWasFound) {
   // The old mark, then records that an interrupted run left behind it.
   std::string leftover = "\x1a";
   while (leftover.size() < 100000) leftover += record_text(900 + static_cast<int>(leftover.size()));
-  const std::size_t records_end = 545 + 2 * 135;
+  const std::size_t records_end = hamlog_header_length + 2 * hamlog_record_size;
   struct {
     const char* what;
     std::string tail;
@@ -61,21 +61,21 @@ TEST_F(DatabaseWriteFailure, FullDiskLeavesTheFileAsItWasFound) {
     int ends;
   } cases[] = {
       // More records than one write holds, so the failure shows while records are written.
-      {"a record write", "\x1a", 600, records_end + 100 * 135 + 7, in_append},
+      {"a record write", "\x1a", 600, records_end + 100 * hamlog_record_size + 7, in_append},
       // Room for every record but not for the mark behind them.
-      {"the end-of-file mark", "\x1a", 3, records_end + 3 * 135, in_finish},
-      {"records over a shorter leftover", leftover.substr(0, 1001), 600, records_end + 300 * 135,
-       in_append},
-      {"records over a leftover longer than a write", leftover, 1600, records_end + 1000 * 135,
-       in_append},
-      {"no end-of-file mark", "", 3, records_end + 2 * 135, in_finish},
+      {"the end-of-file mark", "\x1a", 3, records_end + 3 * hamlog_record_size, in_finish},
+      {"records over a shorter leftover", leftover.substr(0, 1001), 600,
+       records_end + 300 * hamlog_record_size, in_append},
+      {"records over a leftover longer than a write", leftover, 1600,
+       records_end + 1000 * hamlog_record_size, in_append},
+      {"no end-of-file mark", "", 3, records_end + 2 * hamlog_record_size, in_finish},
   };
   int run = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string old_file = make_db({.record_count = 2, .tail = c.tail});
     const std::string db = path("MOULOG" + std::to_string(++run) + ".DBF");
-    write_bytes(db, old_file);
+    write_file(db, old_file);
     std_err().flush();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -84,7 +84,7 @@ TEST_F(DatabaseWriteFailure, FullDiskLeavesTheFileAsItWasFound) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), c.ends);
-    EXPECT_TRUE(read_bytes(db) == old_file) << "the file changed";
+    EXPECT_TRUE(read_file(db) == old_file) << "the file changed";
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(DatabaseWriteFailure, FullDiskLeavesTheFileAsItWasFound) {
 // written and nothing can be undone, leaves it finished.
 TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
   const std::string old_file = make_db({.record_count = 2});
-  std::string finished = old_file.substr(0, 545 + 2 * 135);
+  std::string finished = old_file.substr(0, hamlog_header_length + 2 * hamlog_record_size);
   for (int r = 100; r < 103; ++r) finished += record_text(r);
   finished += '\x1a';
   finished.replace(4, 4, count_bytes(5));
@@ -102,7 +102,7 @@ TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
   long last = 0;
   for (long n = 1;; ++n) {
     const std::string db = path("MOULOG" + std::to_string(n) + ".DBF");
-    write_bytes(db, old_file);
+    write_file(db, old_file);
     auto opened = open_hamlog_db(db);
     for (int r = 100; r < 103; ++r) append_hamlog_record(*opened, record_image(r));
     io_faults() = {.fail_at = n};
@@ -121,7 +121,7 @@ TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
     if (!fault_met) break;
     last = n;
     EXPECT_TRUE(failed) << "operation " << n << " failed and the run went on";
-    std::string file = read_bytes(db);
+    std::string file = read_file(db);
     if (file != old_file) {
       changed.push_back(n);
       ASSERT_EQ(file.size(), finished.size()) << "operation " << n;
@@ -154,15 +154,15 @@ TEST_F(DatabaseWriteFailure, RunEndingBeforeTheFinishLeavesTheFileAsFound) {
       SCOPED_TRACE(::testing::Message() << f.what << ", " << appended << " records");
       const std::string db = path("MOULOG" + std::to_string(++run) + ".DBF");
       const std::string old_file = f.existing ? make_db(*f.existing) : "";
-      if (f.existing) write_bytes(db, old_file);
+      if (f.existing) write_file(db, old_file);
       {
         auto opened = open_hamlog_db(db);
         for (int r = 0; r < appended; ++r) append_hamlog_record(*opened, record_image(r));
       }
       if (f.existing) {
-        EXPECT_TRUE(read_bytes(db) == old_file) << "the file changed";
+        EXPECT_TRUE(read_file(db) == old_file) << "the file changed";
       } else {
-        EXPECT_FALSE(exists(db));
+        EXPECT_FALSE(file_exists(db));
       }
     }
   }

@@ -3,27 +3,30 @@
 // time "%4d", band "%d    ", the listing line "%s%s%s%s%s%s\n" and the progress counter
 // "\x1b[6D%6ld".
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console.h"
+#include "console_texts.h"
 #include "dos_io.h"
+#include "error_capture.h"
 #include "fixtures.h"
 #include "log_record.h"
+#include "temp_dir.h"
 
 namespace logxfer {
 namespace {
 
 using fixtures::log_fields;
+using testing::dos;
+using testing::error_stream_capture;
+using testing::stream_capture;
+using testing::temp_dir;
 
 log_record record_from(const log_fields& f) {
   const std::string bytes = fixtures::make_log_record(f);
@@ -45,54 +48,6 @@ std::string zero_filled(std::string text) {
   }
   return text;
 }
-
-// A text as a DOS text stream writes it: every LF as CR LF.
-std::string dos(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-// Sends one of the standard streams to a file for the life of this object.
-class stream_capture {
- public:
-  stream_capture(out_stream& stream, int fd, const std::string& name)
-      : stream_(stream), fd_(fd), path_((std::filesystem::temp_directory_path() / name).string()) {
-    file_handle f;
-    if (!f.open(path_, file_handle::mode::write_truncate)) throw std::runtime_error("capture");
-    stream_.flush();
-    stream_.attach(std::move(f));
-  }
-  ~stream_capture() {
-    restore();
-    std::filesystem::remove(path_);
-  }
-  stream_capture(const stream_capture&) = delete;
-  stream_capture& operator=(const stream_capture&) = delete;
-
-  // Everything written so far; the capture ends here.
-  std::string text() {
-    restore();
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  void restore() {
-    if (restored_) return;
-    restored_ = true;
-    stream_.close();
-    stream_.attach(file_handle::standard(fd_));
-  }
-
-  out_stream& stream_;
-  int fd_;
-  std::string path_;
-  bool restored_ = false;
-};
 
 TEST(RecordFormats, SerialTextIsPrintfFiveColumnsForEverySerial) {
   for (long serial = INT16_MIN; serial <= INT16_MAX; ++serial) {
@@ -159,7 +114,8 @@ TEST(RecordFormats, ListingLineIsThePrintfLineAndGoesOutWithDosLineEnds) {
   }
 
   std::string expected;
-  stream_capture out(std_out(), 1, "record_formats_test_stdout");
+  temp_dir dir;
+  stream_capture out(std_out(), 1, dir / "standard_output");
   for (const log_fields& f : contacts) {
     const log_record r = record_from(f);
     const log_texts t = decode_log_record(r);
@@ -182,10 +138,11 @@ TEST(RecordFormats, ProgressCounterIsPrintfSixColumns) {
                          1000000,  9999999,  -1,    -99999, -100000, INT32_MAX, INT32_MIN,
                          LONG_MAX, LONG_MIN, 32767, 65535,  65536};
   std::string expected;
-  stream_capture err(std_err(), 2, "record_formats_test_stderr");
+  temp_dir dir;
+  error_stream_capture err(dir);
   for (long c : counts) {
     show_progress(c);
-    expected += printf_text("\x1b[6D%6ld", c);
+    expected += printf_text(progress_format, c);
   }
   EXPECT_EQ(err.text(), expected);
 }

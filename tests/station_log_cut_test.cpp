@@ -8,20 +8,15 @@
 #include <filesystem>
 
 #include "fixtures.h"
+#include "hamlog_template.h"
 #include "in_process_run.h"
-#include "sample_contact.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
 
-constexpr std::size_t header_length = 545;
-constexpr std::size_t record_length = 135;
-
-std::string record(std::int16_t serial, const std::string& call) {
-  fixtures::log_fields f = sample_contact();
-  f.serial = serial;
-  f.call_field = call;
-  return fixtures::make_log_record(f);
+std::string record(int serial, const std::string& call) {
+  return fixtures::make_log_record(sample_contact(serial, call));
 }
 
 // The whole lines of a text, each with its line end.
@@ -45,18 +40,18 @@ class StationLogCut : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TMP", dir.path().c_str(), 1);
-    spill(table, "100101SAMPLE CITY\r\n");
+    replace_file(table, "100101SAMPLE CITY\r\n");
   }
   void TearDown() override { unsetenv("TMP"); }
 
   in_process_result run(const std::string& log, const std::vector<std::string>& args) {
-    spill(log_path, log);
+    replace_file(log_path, log);
     std::filesystem::remove(db);
     std::filesystem::remove(dir / "LOGXFER.ERR");
     return runner.run(args);
   }
 
-  scratch_dir dir;
+  temp_dir dir;
   in_process_runner runner{dir.path()};
   const std::string log_path = dir / "LOG.ZQ";
   const std::string table = dir / "ALLJA.TXT";
@@ -82,32 +77,27 @@ TEST_F(StationLogCut, WholeRecordsBeforeTheCutAreConverted) {
     const in_process_result whole = run(full, m.args);
     ASSERT_EQ(whole.status, 0) << m.name;
     const std::vector<std::string> lines = lines_of(whole.out);
-    const std::string whole_db = slurp(db);
-    const std::string whole_long_calls = slurp(dir / "LOGXFER.ERR");
+    const std::string whole_db = read_file_if_there(db);
+    const std::string whole_long_calls = read_file_if_there(dir / "LOGXFER.ERR");
     for (std::size_t length = 0; length <= full.size(); ++length) {
       SCOPED_TRACE(::testing::Message() << m.name << ", cut at " << length);
-      const std::size_t records = converted[length / 64];
+      const std::size_t records = converted[length / log_record_size];
       const in_process_result r = run(full.substr(0, length), m.args);
       ASSERT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(r.out, first_lines(lines, m.args.size() <= 2 ? records : 0));
-      EXPECT_EQ(slurp(dir / "LOGXFER.ERR"),
-                whole_long_calls.substr(0, long_calls[length / 64] * 12));
+      EXPECT_EQ(read_file_if_there(dir / "LOGXFER.ERR"),
+                whole_long_calls.substr(0, long_calls[length / log_record_size] * 12));
       if (m.args.size() < 3) {
         EXPECT_EQ(r.err, whole.err);
         continue;
       }
       // The append counter goes as far as the records appended.
       const std::size_t counting = whole.err.find("\t", whole.err.find("Append:")) + 1;
-      std::string counters;
-      char counter[16];
-      for (std::size_t i = 1; i <= records; ++i) {
-        std::snprintf(counter, sizeof counter, "\x1b[6D%6zu", i);
-        counters += counter;
-      }
-      EXPECT_EQ(r.err, whole.err.substr(0, counting) + counters + dos("\n\n\x1b[>5l\n"));
+      EXPECT_EQ(r.err, whole.err.substr(0, counting) + counters(1, static_cast<long>(records)) +
+                           end_of_counters + closing());
       // The first records of the whole log's database, counted, and the mark behind them.
-      const std::string got = slurp(db);
-      const std::size_t end = header_length + record_length * records;
+      const std::string got = read_file_if_there(db);
+      const std::size_t end = hamlog_header_length + hamlog_record_size * records;
       ASSERT_EQ(got.size(), end + 1);
       EXPECT_EQ(static_cast<unsigned char>(got[4]), records);
       EXPECT_EQ(got.substr(8, end - 8), whole_db.substr(8, end - 8));

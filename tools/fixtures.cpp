@@ -5,18 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "le_bytes.h"
+
 namespace logxfer::fixtures {
 namespace {
-
-void put_word(std::string& out, std::size_t offset, std::uint16_t value) {
-  out[offset] = static_cast<char>(value & 0xFF);
-  out[offset + 1] = static_cast<char>(value >> 8);
-}
-
-void put_dword(std::string& out, std::size_t offset, std::uint32_t value) {
-  put_word(out, offset, static_cast<std::uint16_t>(value & 0xFFFF));
-  put_word(out, offset + 2, static_cast<std::uint16_t>(value >> 16));
-}
 
 // Copies text into out[offset, offset + width), cut or blank padded.
 void put_text(std::string& out, std::size_t offset, std::size_t width, std::string_view text) {
@@ -43,11 +35,11 @@ std::array<unsigned char, 4> mbf_from_double(double v) {
   if (std::isnan(v)) {
     throw std::invalid_argument("mbf_from_double: NaN has no MBF form");
   }
-  constexpr std::uint32_t kSignBit = 0x80000000u;
+  constexpr std::uint32_t sign_bit = 0x80000000u;
   std::uint32_t bits;
   // Checked before narrowing: converting a double beyond the float range is undefined.
   if (std::fabs(v) >= 0x1p127) {
-    bits = (std::signbit(v) ? kSignBit : 0u) | (254u << 23);
+    bits = (std::signbit(v) ? sign_bit : 0u) | (254u << 23);
   } else {
     bits = std::bit_cast<std::uint32_t>(static_cast<float>(v));
   }
@@ -68,13 +60,13 @@ std::array<unsigned char, 4> mbf_from_double(double v) {
 }
 
 std::string make_log_record(const log_fields& f) {
-  std::string out(kLogRecordSize, '\0');
-  put_word(out, 0, static_cast<std::uint16_t>(f.serial));
+  std::string out(log_record_size, '\0');
+  put_le16(out.data(), static_cast<std::uint16_t>(f.serial));
   put_bytes(out, 2, f.spare);
   put_text(out, 6, 10, f.call_field);
   put_bytes(out, 16, f.date_bytes ? *f.date_bytes : mbf_from_double(f.date));
-  put_word(out, 20, static_cast<std::uint16_t>(f.time_word));
-  put_word(out, 22, static_cast<std::uint16_t>(f.band_code));
+  put_le16(out.data() + 20, static_cast<std::uint16_t>(f.time_word));
+  put_le16(out.data() + 22, static_cast<std::uint16_t>(f.band_code));
   out[24] = f.mode_letter;
   put_text(out, 25, 6, f.reports);
   put_text(out, 31, 6, f.name_field);
@@ -84,6 +76,12 @@ std::string make_log_record(const log_fields& f) {
   out[51] = f.qsl_mark;
   put_text(out, 52, 6, f.area_code);
   put_text(out, 58, 6, f.remarks_tail);
+  return out;
+}
+
+std::string make_station_log(const std::vector<log_fields>& records) {
+  std::string out;
+  for (const log_fields& record : records) out += make_log_record(record);
   return out;
 }
 
@@ -107,33 +105,34 @@ std::string make_dbase_table(const std::vector<std::string>& entries,
     const char* name;
     unsigned char length;
   };
-  constexpr std::array<field, 2> kFields{{{"CODE", 6}, {"NAME", 28}}};
-  constexpr std::size_t kDescriptorBlock = 32 + 32 * kFields.size() + 1;
+  constexpr std::array<field, 2> fields{{{"CODE", 6}, {"NAME", 28}}};
+  constexpr std::size_t descriptor_block = 32 + 32 * fields.size() + 1;
 
   if (!options.deleted.empty() && *options.deleted.rbegin() >= entries.size()) {
     throw std::invalid_argument("make_dbase_table: deleted index past the last entry");
   }
   const std::uint16_t header_length =
-      options.header_length.value_or(static_cast<std::uint16_t>(kDescriptorBlock));
+      options.header_length.value_or(static_cast<std::uint16_t>(descriptor_block));
   if (header_length < 32) {
     throw std::invalid_argument("make_dbase_table: header_length below 32");
   }
 
-  std::string header(kDescriptorBlock, '\0');
+  std::string header(descriptor_block, '\0');
   header[0] = static_cast<char>(options.version);
   for (std::size_t i = 0; i < options.date.size(); ++i) {
     header[1 + i] = static_cast<char>(options.date[i]);
   }
-  put_dword(header, 4, options.record_count.value_or(static_cast<std::uint32_t>(entries.size())));
-  put_word(header, 8, header_length);
-  put_word(header, 10, options.record_length);
-  for (std::size_t i = 0; i < kFields.size(); ++i) {
+  put_le32(header.data() + 4,
+           options.record_count.value_or(static_cast<std::uint32_t>(entries.size())));
+  put_le16(header.data() + 8, header_length);
+  put_le16(header.data() + 10, options.record_length);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::size_t at = 32 + 32 * i;
-    header.replace(at, std::char_traits<char>::length(kFields[i].name), kFields[i].name);
+    header.replace(at, std::char_traits<char>::length(fields[i].name), fields[i].name);
     header[at + 11] = 'C';
-    header[at + 16] = static_cast<char>(kFields[i].length);
+    header[at + 16] = static_cast<char>(fields[i].length);
   }
-  header[kDescriptorBlock - 1] = '\x0D';
+  header[descriptor_block - 1] = '\x0D';
   header.resize(header_length, '\0');
 
   std::string out = std::move(header);

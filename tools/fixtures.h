@@ -1,8 +1,8 @@
-// Byte-exact builders for the files logxfer reads: station log records, the
-// Microsoft Binary Format dates inside them, and dBASE III area tables.
+// Byte-exact builders of the files logxfer reads, from a readable description: station log
+// records (with the Microsoft Binary Format date inside them), whole station logs, and dBASE III
+// area tables. Shared by the tests, the fuzz seeds, the benchmark's inputs and the sample files.
 // The builders are pure: they return bytes and never touch the file system.
-#ifndef LOGXFER_TOOLS_FIXTURES_H_
-#define LOGXFER_TOOLS_FIXTURES_H_
+#pragma once
 
 #include <array>
 #include <cstddef>
@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-namespace logxfer::fixtures {
+#include "log_record.h"
 
-inline constexpr std::size_t kLogRecordSize = 64;
+namespace logxfer::fixtures {
 
 // Encodes v as a 4-byte Microsoft Binary Format single, in file order.
 // v is first rounded to the nearest float; every normal float whose magnitude
-// is below 2^127 is encoded exactly.  Out-of-range values:
+// is below 2^127 is encoded exactly. Out-of-range values:
 //  - 0, -0 and magnitudes below 2^-126 (float subnormals) give 00 00 00 00,
 //    which is also what the reader makes of exponent bytes 0..2;
 //  - magnitudes of 2^127 and above (including infinities) clamp to the
@@ -27,7 +27,7 @@ inline constexpr std::size_t kLogRecordSize = 64;
 // Throws std::invalid_argument for NaN, which MBF cannot express.
 std::array<unsigned char, 4> mbf_from_double(double v);
 
-// One station log record.  Text members are copied byte for byte (they may
+// One station log record. Text members are copied byte for byte (they may
 // hold '\0' and bytes above 0x7F), cut to the field width, and padded with
 // blanks when shorter.
 struct log_fields {
@@ -49,12 +49,25 @@ struct log_fields {
   std::string remarks_tail;  // 6 bytes
 };
 
-// Returns the 64-byte record for f.
+// Returns the log_record_size (64) bytes of the record for f.
 std::string make_log_record(const log_fields& f);
+
+// A station log file: the records back to back.
+std::string make_station_log(const std::vector<log_fields>& records);
+
+// The same for count records made one at a time, record i (counted from 0) by make(i), so that
+// a log of hundreds of thousands of records is never held as a list.
+template <class Make>
+std::string make_station_log(std::size_t count, Make make) {
+  std::string out;
+  out.reserve(count * log_record_size);
+  for (std::size_t i = 0; i < count; ++i) out += make_log_record(make(i));
+  return out;
+}
 
 // Builds the 10-byte call field: a call of up to six characters is padded to
 // six and followed by '/' when a portable designation is given (blank
-// otherwise); a seven-character call fills position 7 itself.  The
+// otherwise); a seven-character call fills position 7 itself. The
 // designation (up to three characters) fills positions 8-10.
 // Throws std::invalid_argument when call or portable is too long.
 std::string make_call_field(std::string_view call, std::string_view portable = {});
@@ -62,12 +75,12 @@ std::string make_call_field(std::string_view call, std::string_view portable = {
 struct dbase_table_options {
   unsigned char version = 0x03;
   std::array<unsigned char, 3> date{92, 10, 21};  // YY MM DD of last update
-  // Record length stored in the header and used for every record.  The field
+  // Record length stored in the header and used for every record. The field
   // descriptors always describe CODE C(6) and NAME C(28), whatever this is.
   std::uint16_t record_length = 35;
-  // Header length stored in the header.  Records start at this offset: the
+  // Header length stored in the header. Records start at this offset: the
   // header block is padded with zero bytes after the 0x0D terminator, or cut,
-  // to reach it.  Default: 32 + 32 * 2 + 1 = 97.  Must be at least 32.
+  // to reach it. Default: 32 + 32 * 2 + 1 = 97. Must be at least 32.
   std::optional<std::uint16_t> header_length;
   // Record count stored in the header; default entries.size().
   std::optional<std::uint32_t> record_count;
@@ -75,7 +88,7 @@ struct dbase_table_options {
   bool eof_mark = true;           // append 0x1A after the last record
 };
 
-// Builds a dBASE III area table.  Each entry is the record's field data
+// Builds a dBASE III area table. Each entry is the record's field data
 // (code then name), padded with blanks or cut to record_length - 1 bytes.
 // Throws std::invalid_argument for a deleted index past the entries or a
 // header_length below 32.
@@ -83,5 +96,3 @@ std::string make_dbase_table(const std::vector<std::string>& entries,
                              const dbase_table_options& options = {});
 
 }  // namespace logxfer::fixtures
-
-#endif  // LOGXFER_TOOLS_FIXTURES_H_

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "le_bytes.h"
+
 namespace logxfer::fixtures {
 namespace {
 
@@ -24,14 +26,6 @@ double decode_mbf(const bytes4& b) {
       (std::uint32_t{b[2] & 0x7Fu} << 16) | (std::uint32_t{b[1]} << 8) | std::uint32_t{b[0]};
   const double magnitude = std::ldexp(1.0 + fraction / 8388608.0, b[3] - 129);
   return (b[2] & 0x80) ? -magnitude : magnitude;
-}
-
-std::uint32_t le(const std::string& s, std::size_t offset, std::size_t width) {
-  std::uint32_t value = 0;
-  for (std::size_t i = width; i-- > 0;) {
-    value = value << 8 | static_cast<unsigned char>(s[offset + i]);
-  }
-  return value;
 }
 
 struct mbf_case {
@@ -107,7 +101,7 @@ TEST(MbfFromDouble, RejectsNan) {
 TEST(MakeLogRecord, DefaultsGiveBlankFieldsAndZeroNumbers) {
   const std::string expected = std::string("\x01\x00", 2) + std::string(4, '\0') +
                                std::string(10, ' ') + std::string(4 + 2 + 2, '\0') +
-                               std::string(64 - 24, ' ');
+                               std::string(log_record_size - 24, ' ');
   EXPECT_EQ(make_log_record(log_fields{}), expected);
 }
 
@@ -130,13 +124,13 @@ TEST(MakeLogRecord, PlacesEveryFieldAtItsOffset) {
   f.remarks_tail = "TAIL";
   const std::string r = make_log_record(f);
 
-  ASSERT_EQ(r.size(), kLogRecordSize);
-  EXPECT_EQ(le(r, 0, 2), 0x1234u);
+  ASSERT_EQ(r.size(), log_record_size);
+  EXPECT_EQ(get_le16(r.data()), 0x1234u);
   EXPECT_EQ(r.substr(2, 4), "\xDE\xAD\xBE\xEF");
   EXPECT_EQ(r.substr(6, 10), "JX1ABC/3  ");
   EXPECT_EQ(r.substr(16, 4), "\xD0\xDB\x60\x94");
-  EXPECT_EQ(le(r, 20, 2), 12130u);
-  EXPECT_EQ(le(r, 22, 2), 1200u);
+  EXPECT_EQ(get_le16(r.data() + 20), 12130u);
+  EXPECT_EQ(get_le16(r.data() + 22), 1200u);
   EXPECT_EQ(r[24], 's');
   EXPECT_EQ(r.substr(25, 6), "599579");
   EXPECT_EQ(r.substr(31, 6), "HANAKO");
@@ -152,9 +146,9 @@ TEST(MakeLogRecord, WritesNegativeWordsAsTwosComplement) {
   f.time_word = -1;
   f.band_code = std::numeric_limits<std::int16_t>::min();
   const std::string r = make_log_record(f);
-  EXPECT_EQ(le(r, 0, 2), 0xFFFEu);
-  EXPECT_EQ(le(r, 20, 2), 0xFFFFu);
-  EXPECT_EQ(le(r, 22, 2), 0x8000u);
+  EXPECT_EQ(get_le16(r.data()), 0xFFFEu);
+  EXPECT_EQ(get_le16(r.data() + 20), 0xFFFFu);
+  EXPECT_EQ(get_le16(r.data() + 22), 0x8000u);
 }
 
 TEST(MakeLogRecord, CopiesTextBytesAsGivenAndCutsAtWidth) {
@@ -196,19 +190,19 @@ TEST(MakeCallField, LaysOutCallSlashAndDesignation) {
   EXPECT_THROW(make_call_field("JX1ABC", "1234"), std::invalid_argument);
 }
 
-constexpr std::size_t kDefaultHeader = 97;
+constexpr std::size_t default_header = 97;
 
 TEST(MakeDbaseTable, WritesHeaderDescriptorsAndRecords) {
   const std::string entry0 = "1001  KUMOGAWA CITY";
   const std::string entry1 = "100101HIGASHI-KUMOGAWA SHINDEN VLG";
   const std::string t = make_dbase_table({entry0, entry1});
 
-  ASSERT_EQ(t.size(), kDefaultHeader + 2 * 35 + 1);
+  ASSERT_EQ(t.size(), default_header + 2 * 35 + 1);
   EXPECT_EQ(t[0], '\x03');
   EXPECT_EQ(t.substr(1, 3), "\x5C\x0A\x15");  // 92-10-21
-  EXPECT_EQ(le(t, 4, 4), 2u);
-  EXPECT_EQ(le(t, 8, 2), kDefaultHeader);
-  EXPECT_EQ(le(t, 10, 2), 35u);
+  EXPECT_EQ(get_le32(t.data() + 4), 2u);
+  EXPECT_EQ(get_le16(t.data() + 8), default_header);
+  EXPECT_EQ(get_le16(t.data() + 10), 35u);
   EXPECT_EQ(t.substr(12, 20), std::string(20, '\0'));
 
   const std::string code = std::string("CODE", 4) + std::string(7, '\0') + 'C' +
@@ -219,8 +213,8 @@ TEST(MakeDbaseTable, WritesHeaderDescriptorsAndRecords) {
   EXPECT_EQ(t.substr(64, 32), name);
   EXPECT_EQ(t[96], '\x0D');
 
-  EXPECT_EQ(t.substr(kDefaultHeader, 35), " " + entry0 + std::string(34 - entry0.size(), ' '));
-  EXPECT_EQ(t.substr(kDefaultHeader + 35, 35), " " + entry1);
+  EXPECT_EQ(t.substr(default_header, 35), " " + entry0 + std::string(34 - entry0.size(), ' '));
+  EXPECT_EQ(t.substr(default_header + 35, 35), " " + entry1);
   EXPECT_EQ(t.back(), '\x1A');
 }
 
@@ -228,10 +222,10 @@ TEST(MakeDbaseTable, FlagsDeletedRecords) {
   dbase_table_options options;
   options.deleted = {0, 2};
   const std::string t = make_dbase_table({"A", "B", "C"}, options);
-  EXPECT_EQ(t[kDefaultHeader], '*');
-  EXPECT_EQ(t[kDefaultHeader + 35], ' ');
-  EXPECT_EQ(t[kDefaultHeader + 70], '*');
-  EXPECT_EQ(t[kDefaultHeader + 71], 'C');
+  EXPECT_EQ(t[default_header], '*');
+  EXPECT_EQ(t[default_header + 35], ' ');
+  EXPECT_EQ(t[default_header + 70], '*');
+  EXPECT_EQ(t[default_header + 71], 'C');
 }
 
 TEST(MakeDbaseTable, HeaderOptionsChangeOnlyWhatTheyName) {
@@ -253,10 +247,10 @@ TEST(MakeDbaseTable, HeaderOptionsChangeOnlyWhatTheyName) {
   dbase_table_options short_header;
   short_header.header_length = 64;
   const options_case cases[] = {
-      {"defaults", {}, 2, kDefaultHeader, kDefaultHeader + 70 + 1},
-      {"claim more", claim_more, 5, kDefaultHeader, kDefaultHeader + 70 + 1},
-      {"claim none", claim_none, 0, kDefaultHeader, kDefaultHeader + 70 + 1},
-      {"no eof mark", no_eof, 2, kDefaultHeader, kDefaultHeader + 70},
+      {"defaults", {}, 2, default_header, default_header + 70 + 1},
+      {"claim more", claim_more, 5, default_header, default_header + 70 + 1},
+      {"claim none", claim_none, 0, default_header, default_header + 70 + 1},
+      {"no eof mark", no_eof, 2, default_header, default_header + 70},
       {"long header", long_header, 2, 128, 128 + 70 + 1},
       {"short header", short_header, 2, 64, 64 + 70 + 1},
   };
@@ -264,8 +258,8 @@ TEST(MakeDbaseTable, HeaderOptionsChangeOnlyWhatTheyName) {
     SCOPED_TRACE(c.what);
     const std::string t = make_dbase_table({"1001  ONE", "1002  TWO"}, c.options);
     ASSERT_EQ(t.size(), c.size);
-    EXPECT_EQ(le(t, 4, 4), c.count);
-    EXPECT_EQ(le(t, 8, 2), c.records);
+    EXPECT_EQ(get_le32(t.data() + 4), c.count);
+    EXPECT_EQ(get_le16(t.data() + 8), c.records);
     EXPECT_EQ(t.substr(c.records, 10), " 1001  ONE");
     EXPECT_EQ(t.substr(c.records + 35, 10), " 1002  TWO");
     EXPECT_EQ(t.back() == '\x1A', c.options.eof_mark);
@@ -285,16 +279,16 @@ TEST(MakeDbaseTable, RecordLengthPadsOrCutsFieldData) {
   dbase_table_options longer;
   longer.record_length = 40;
   const std::string t = make_dbase_table({"1001  KUMOGAWA", std::string(39, 'X') + "Y"}, longer);
-  EXPECT_EQ(le(t, 10, 2), 40u);
-  EXPECT_EQ(t.substr(kDefaultHeader, 40), " 1001  KUMOGAWA" + std::string(25, ' '));
-  EXPECT_EQ(t.substr(kDefaultHeader + 40, 40), " " + std::string(39, 'X'));
-  EXPECT_EQ(t.size(), kDefaultHeader + 80 + 1);
+  EXPECT_EQ(get_le16(t.data() + 10), 40u);
+  EXPECT_EQ(t.substr(default_header, 40), " 1001  KUMOGAWA" + std::string(25, ' '));
+  EXPECT_EQ(t.substr(default_header + 40, 40), " " + std::string(39, 'X'));
+  EXPECT_EQ(t.size(), default_header + 80 + 1);
 
   dbase_table_options shorter;
   shorter.record_length = 10;
   const std::string s = make_dbase_table({"1001  KUMOGAWA"}, shorter);
-  EXPECT_EQ(le(s, 10, 2), 10u);
-  EXPECT_EQ(s.substr(kDefaultHeader), " 1001  KUM\x1A");
+  EXPECT_EQ(get_le16(s.data() + 10), 10u);
+  EXPECT_EQ(s.substr(default_header), " 1001  KUM\x1A");
 }
 
 TEST(MakeDbaseTable, RejectsImpossibleOptions) {

@@ -8,7 +8,7 @@
 namespace logxfer::fixtures {
 namespace {
 
-constexpr std::size_t kLogColumns = 15;
+constexpr std::size_t log_columns = 15;
 
 // Reports problems on one source line.
 class line_context {
@@ -130,8 +130,8 @@ int parse_time(std::string_view text, const line_context& at) {
 
 log_fields parse_log_line(std::string_view line, const line_context& at) {
   const std::vector<std::string_view> c = split(line, '|');
-  if (c.size() != kLogColumns) {
-    at.fail("expected " + std::to_string(kLogColumns) + " columns, found " +
+  if (c.size() != log_columns) {
+    at.fail("expected " + std::to_string(log_columns) + " columns, found " +
             std::to_string(c.size()));
   }
   log_fields f;
@@ -216,14 +216,6 @@ std::string make_area_text(const std::vector<area_entry>& entries) {
   return out;
 }
 
-std::string make_station_log(const std::vector<log_fields>& records) {
-  std::string out;
-  for (const log_fields& record : records) {
-    out += make_log_record(record);
-  }
-  return out;
-}
-
 sample_files build_samples(std::string_view station_log_source,
                            std::string_view area_table_source) {
   const std::vector<area_entry> areas = parse_area_table(area_table_source, "area_table.txt");
@@ -232,7 +224,7 @@ sample_files build_samples(std::string_view station_log_source,
     table_records.push_back(area_entry_bytes(entry));
   }
   dbase_table_options options;
-  options.date = kSampleTableDate;
+  options.date = sample_table_date;
   return {make_station_log(parse_station_log(station_log_source, "station_log.txt")),
           make_area_text(areas), make_dbase_table(table_records, options)};
 }

@@ -1,7 +1,6 @@
 // The sample data set: readable sources (a '|'-separated station log and area
 // table) turned into the station log file and both forms of the area table.
-#ifndef LOGXFER_TOOLS_SAMPLES_H_
-#define LOGXFER_TOOLS_SAMPLES_H_
+#pragma once
 
 #include <stdexcept>
 #include <string>
@@ -24,7 +23,7 @@ struct area_entry {
 };
 
 // Date stamped into the sample dBASE table header, so the file is reproducible.
-inline constexpr std::array<unsigned char, 3> kSampleTableDate{93, 6, 30};
+inline constexpr std::array<unsigned char, 3> sample_table_date{93, 6, 30};
 
 // Source lines are "serial|call|date|time|zone|band|mode|reports|name|
 // remarks_head|rcv|send|qsl|area_code|remarks_tail"; blank lines and lines
@@ -42,18 +41,13 @@ std::string area_entry_bytes(const area_entry& entry);
 // The area table text form: one 34-byte entry per line, CR LF line ends.
 std::string make_area_text(const std::vector<area_entry>& entries);
 
-// The station log file: the records back to back.
-std::string make_station_log(const std::vector<log_fields>& records);
-
 struct sample_files {
   std::string station_log;  // SAMPLE.ZQ
   std::string area_text;    // ALLJA.TXT
   std::string area_dbase;   // ALLJA.DBF
 };
 
-// Builds all three sample files from the two sources.  Throws sample_error.
+// Builds all three sample files from the two sources. Throws sample_error.
 sample_files build_samples(std::string_view station_log_source, std::string_view area_table_source);
 
 }  // namespace logxfer::fixtures
-
-#endif  // LOGXFER_TOOLS_SAMPLES_H_

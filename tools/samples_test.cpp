@@ -1,46 +1,23 @@
 #include "samples.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
+
+#include "files.h"
+#include "temp_dir.h"
 
 namespace logxfer::fixtures {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_file;
 
-const fs::path kExamples = LOGXFER_EXAMPLES_DIR;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot open " << path;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
-
-// A fresh directory under the system temporary directory, removed afterwards.
-class temp_dir {
- public:
-  temp_dir() {
-    std::string pattern = (fs::temp_directory_path() / "logxfer-samples-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-  }
-  ~temp_dir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+const fs::path examples = LOGXFER_EXAMPLES_DIR;
 
 int run_make_samples(const fs::path& source, const fs::path& out) {
   const std::string command = std::string("'") + LOGXFER_MAKE_SAMPLES + "' '" + source.string() +
@@ -48,39 +25,40 @@ int run_make_samples(const fs::path& source, const fs::path& out) {
   return std::system(command.c_str());
 }
 
-constexpr const char* kSampleFiles[] = {"SAMPLE.ZQ", "ALLJA.TXT", "ALLJA.DBF"};
+constexpr const char* sample_file_names[] = {"SAMPLE.ZQ", "ALLJA.TXT", "ALLJA.DBF"};
 
 TEST(Samples, BuildReproducesCommittedExamples) {
-  const sample_files files =
-      build_samples(slurp(kExamples / "station_log.txt"), slurp(kExamples / "area_table.txt"));
-  EXPECT_EQ(files.station_log, slurp(kExamples / "SAMPLE.ZQ"));
-  EXPECT_EQ(files.area_text, slurp(kExamples / "ALLJA.TXT"));
-  EXPECT_EQ(files.area_dbase, slurp(kExamples / "ALLJA.DBF"));
+  const sample_files files = build_samples(read_file(examples / "station_log.txt"),
+                                           read_file(examples / "area_table.txt"));
+  EXPECT_EQ(files.station_log, read_file(examples / "SAMPLE.ZQ"));
+  EXPECT_EQ(files.area_text, read_file(examples / "ALLJA.TXT"));
+  EXPECT_EQ(files.area_dbase, read_file(examples / "ALLJA.DBF"));
 }
 
 TEST(Samples, ToolWritesTheSameFilesAndFailsOnBadInput) {
-  const temp_dir out;
-  ASSERT_FALSE(out.path().empty());
-  ASSERT_EQ(run_make_samples(kExamples, out.path() / "new"), 0);
-  for (const char* name : kSampleFiles) {
-    EXPECT_EQ(slurp(out.path() / "new" / name), slurp(kExamples / name)) << name;
+  const testing::temp_dir out_dir;
+  const fs::path out = out_dir.path();
+  ASSERT_FALSE(out.empty());
+  ASSERT_EQ(run_make_samples(examples, out / "new"), 0);
+  for (const char* name : sample_file_names) {
+    EXPECT_EQ(read_file(out / "new" / name), read_file(examples / name)) << name;
   }
 
-  EXPECT_NE(run_make_samples(out.path() / "missing", out.path() / "x"), 0);
-  EXPECT_FALSE(fs::exists(out.path() / "x"));
+  EXPECT_NE(run_make_samples(out / "missing", out / "x"), 0);
+  EXPECT_FALSE(fs::exists(out / "x"));
 
-  const fs::path bad = out.path() / "bad";
+  const fs::path bad = out / "bad";
   fs::create_directory(bad);
   std::ofstream(bad / "station_log.txt") << "1|JX1ABC|921021|2500|J|7|C|599|A|B||||1|\n";
   std::ofstream(bad / "area_table.txt") << "1001|ONE\n";
-  EXPECT_NE(run_make_samples(bad, out.path() / "y"), 0);
+  EXPECT_NE(run_make_samples(bad, out / "y"), 0);
 }
 
 TEST(Samples, SampleSetCoversWhatTheConverterMustHandle) {
   const std::vector<log_fields> log =
-      parse_station_log(slurp(kExamples / "station_log.txt"), "station_log.txt");
+      parse_station_log(read_file(examples / "station_log.txt"), "station_log.txt");
   const std::vector<area_entry> areas =
-      parse_area_table(slurp(kExamples / "area_table.txt"), "area_table.txt");
+      parse_area_table(read_file(examples / "area_table.txt"), "area_table.txt");
   std::set<int> bands;
   std::set<char> modes, zones;
   std::set<std::string> codes, unknown_codes;

@@ -10,23 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "process_io.h"
+
 namespace logxfer::testing {
-
-temp_dir::temp_dir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "logxfer-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-temp_dir::~temp_dir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 namespace {
 
@@ -52,19 +42,6 @@ bool under_wine() {
   std::string r = runner();
   std::string base = r.substr(r.find_last_of('/') + 1);
   return base.rfind("wine", 0) == 0;
-}
-
-std::string drain(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return bytes;
 }
 
 // In the child: connects fd to the named file, or to the write end of a pipe.
@@ -148,21 +125,7 @@ run_result run_command(const std::string& dir, std::vector<std::string> argv_tex
   std::thread in_writer;
   if (options.stdin_pipe) {
     close(in_pipe[0]);
-    in_writer = std::thread([&] {
-      // A run that ends before it has read everything makes the write fail, not the tests end.
-      sigset_t pipe_signal;
-      sigemptyset(&pipe_signal);
-      sigaddset(&pipe_signal, SIGPIPE);
-      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-      const std::string& bytes = *options.stdin_pipe;
-      for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t put = write(in_pipe[1], bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) break;
-        done += static_cast<std::size_t>(put);
-      }
-      close(in_pipe[1]);
-    });
+    in_writer = std::thread([&] { write_all_and_close(in_pipe[1], *options.stdin_pipe); });
   }
   run_result result;
   // Both pipes are drained at once so that neither stream can block the child.
@@ -288,21 +251,5 @@ wine_drive::~wine_drive() {
   std::error_code ignored;
   std::filesystem::remove(link_, ignored);
 }
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!f) throw std::runtime_error("cannot write " + path);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw std::runtime_error("cannot read " + path);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
 
 }  // namespace logxfer::testing

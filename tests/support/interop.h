@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "process_io.h"
+
 extern char** environ;
 
 namespace logxfer::interop {
@@ -24,23 +26,6 @@ struct program_result {
   std::string out;
   std::string err;
 };
-
-namespace detail {
-
-inline std::string drain(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return bytes;
-}
-
-}  // namespace detail
 
 // Runs argv[0] (a path, or a name looked up in PATH) with the arguments as they are, no shell in
 // between, with input on its standard input.
@@ -67,18 +52,9 @@ inline program_result run_program(const std::vector<std::string>& argv,
   ::close(err[1]);
 
   program_result r;
-  std::thread writer([&] {
-    std::size_t done = 0;
-    while (spawned == 0 && done < input.size()) {
-      const ssize_t put = ::write(in[1], input.data() + done, input.size() - done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) break;
-      done += static_cast<std::size_t>(put);
-    }
-    ::close(in[1]);
-  });
-  std::thread error_reader([&] { r.err = detail::drain(err[0]); });
-  r.out = detail::drain(out[0]);
+  std::thread writer([&] { testing::write_all_and_close(in[1], spawned == 0 ? input : ""); });
+  std::thread error_reader([&] { r.err = testing::drain(err[0]); });
+  r.out = testing::drain(out[0]);
   writer.join();
   error_reader.join();
   if (spawned != 0) return r;

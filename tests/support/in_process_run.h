@@ -3,62 +3,19 @@
 // thousands of conversions without starting a process for each.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console.h"
+#include "console_texts.h"
 #include "dos_io.h"
-#include "expected_texts.h"
+#include "files.h"
 #include "run.h"
+#include "temp_dir.h"
 
 namespace logxfer::testing {
-
-// The bytes of a file; empty when it cannot be read.
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
-// Writes a file anew. The old one is removed first rather than truncated: some file systems
-// write a truncated file out to disk at its close, which makes loops over thousands of runs
-// slow.
-inline void spill(const std::string& path, const std::string& bytes) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-// A fresh directory, removed with everything in it at the end of the test.
-class scratch_dir {
- public:
-  scratch_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "logxfer-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~scratch_dir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 struct in_process_result {
   int status = -1;
@@ -95,15 +52,15 @@ class in_process_runner {
     // Closes the capture files; the run has written out everything it holds.
     std_out().attach(file_handle::standard(1));
     std_err().attach(file_handle::standard(2));
-    r.out = slurp(out_path_);
-    r.err = slurp(err_path_);
+    r.out = read_file_if_there(out_path_);
+    r.err = read_file_if_there(err_path_);
     return r;
   }
 
  private:
   static void capture(out_stream& stream, const std::string& path) {
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);  // see spill()
+    std::filesystem::remove(path, ignored);  // see replace_file()
     file_handle f;
     if (!f.open(path, file_handle::mode::write_truncate)) {
       throw std::runtime_error("cannot capture into " + path);

@@ -1,10 +1,13 @@
-// What the converter writes on the error stream, as the bytes arrive: the banner, the usage
-// text with a message and a name, status lines, progress counters and the closing text, all in
-// DOS text form.
+// What the converter writes on the error stream, as the bytes arrive there: the banner and the
+// usage text spelled out in full, the status lines and progress counters made from the program's
+// own formats (a test of their bytes states those once, in console_texts_test.cpp), the closing
+// text. Everything the DOS text stream writes has its LF as CR LF.
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+#include "console.h"
 
 namespace logxfer::testing {
 
@@ -39,23 +42,27 @@ inline std::string usage(const std::string& message, const std::string& name) {
 
 inline std::string closing() { return dos("\x1b[>5l\n"); }
 
+// A status line with its path, as it arrives: status_line(status::read, "ALLJA.TXT").
+inline std::string status_line(const char* format, const std::string& path) {
+  const int n = std::snprintf(nullptr, 0, format, path.c_str());
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, path.c_str());
+  text.pop_back();
+  return dos(text);
+}
+
+// The progress counters first to last, one after the other; nothing when last < first.
 inline std::string counters(long first, long last) {
   std::string out;
   char one[32];
   for (long i = first; i <= last; ++i) {
-    std::snprintf(one, sizeof one, "\x1b[6D%6ld", i);
+    std::snprintf(one, sizeof one, progress_format, i);
     out += one;
   }
   return out;
 }
 
-inline std::string counter_line(const std::string& label, const std::string& path) {
-  return dos("\x1b[42m " + label + path + " \x1b[m\n\t");
-}
-
-inline std::string status_line(const std::string& label, const std::string& path) {
-  const char* colour = label == "Create: " ? "\x1b[45m " : "\x1b[42m ";
-  return dos(colour + label + path + " \x1b[m\n\n");
-}
+// The end of a counter line, as the DOS text stream writes it.
+inline const std::string end_of_counters = dos(progress_line_end);
 
 }  // namespace logxfer::testing

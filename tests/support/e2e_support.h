@@ -1,5 +1,6 @@
 // Runs the built logxfer binary in a fresh temporary directory and captures what it leaves:
-// standard output, the error stream, the exit status and the files.
+// standard output, the error stream, the exit status and the files. Brings with it what every
+// end-to-end test uses: the folder, the files, the expected console texts.
 #pragma once
 
 #include <map>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "expected_texts.h"
+#include "console_texts.h"
+#include "files.h"
+#include "temp_dir.h"
 
 namespace logxfer::testing {
 
@@ -32,20 +35,6 @@ struct run_result {
   int status = -1;  // exit status, or 128 + signal
   std::string out;
   std::string err;
-};
-
-// A temporary directory removed with everything in it at the end of the test.
-class temp_dir {
- public:
-  temp_dir();
-  ~temp_dir();
-  temp_dir(const temp_dir&) = delete;
-  temp_dir& operator=(const temp_dir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 // The binary under test is the native build unless LOGXFER_E2E_BINARY names another, such as a
@@ -94,9 +83,5 @@ class wine_drive {
   std::string link_;
   std::string letter_;
 };
-
-void write_file(const std::string& path, const std::string& bytes);
-std::string read_file(const std::string& path);
-bool file_exists(const std::string& path);
 
 }  // namespace logxfer::testing

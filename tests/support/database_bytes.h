@@ -1,5 +1,5 @@
-// The header numbers of a HAMLOG database as the tests read and write them: little-endian, and
-// the record count at offset 4.
+// A HAMLOG database as the tests read and write its bytes: the header's numbers, little-endian,
+// the date of last update, and the program's template of an empty database.
 #pragma once
 
 #include <cstddef>
@@ -7,21 +7,27 @@
 #include <ctime>
 #include <string>
 
+#include "hamlog_template.h"
+#include "le_bytes.h"
+
 namespace logxfer::testing {
 
+// hamlog_template as the text that file contents are compared with.
+inline const std::string template_bytes(reinterpret_cast<const char*>(hamlog_template.data()),
+                                        hamlog_template.size());
+
 inline std::uint32_t le32_at(const std::string& file, std::size_t offset) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(file[offset + i]);
-  return v;
+  return get_le32(file.data() + offset);
 }
 
 // The record count a database's header gives.
-inline std::uint32_t count_of(const std::string& db) { return le32_at(db, 4); }
+inline std::uint32_t count_of(const std::string& db) { return le32_at(db, dbase_count_offset); }
 
 // A record count as the header holds it.
 inline std::string count_bytes(std::uint32_t n) {
-  return {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-          static_cast<char>(n >> 24)};
+  std::string bytes(4, '\0');
+  put_le32(bytes.data(), n);
+  return bytes;
 }
 
 // Today's date as the header's date of last update holds it: year modulo 100, month, day.

@@ -1,0 +1,92 @@
+// The library watched from inside a test: a standard stream caught in a file, the fault seam
+// rigged for a scope, and the fatal error that a call ends with.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "console.h"
+#include "dos_io.h"
+#include "files.h"
+#include "temp_dir.h"
+
+namespace logxfer::testing {
+
+// Sends one of the standard streams (fd 1 or 2) to a file for the life of this object.
+class stream_capture {
+ public:
+  stream_capture(out_stream& stream, int fd, std::string path)
+      : stream_(stream), fd_(fd), path_(std::move(path)) {
+    file_handle f;
+    if (!f.open(path_, file_handle::mode::write_truncate)) throw std::runtime_error("capture");
+    stream_.flush();
+    stream_.attach(std::move(f));
+  }
+  ~stream_capture() { restore(); }
+  stream_capture(const stream_capture&) = delete;
+  stream_capture& operator=(const stream_capture&) = delete;
+
+  // Everything written so far, the capture going on.
+  std::string so_far() {
+    if (!restored_) stream_.flush();
+    return read_file(path_);
+  }
+
+  // Everything written so far; the capture ends here.
+  std::string text() {
+    restore();
+    return read_file(path_);
+  }
+
+ private:
+  void restore() {
+    if (restored_) return;
+    restored_ = true;
+    // attach drops what the stream holds: it goes to the file first.
+    stream_.flush();
+    stream_.attach(file_handle::standard(fd_));
+  }
+
+  out_stream& stream_;
+  int fd_;
+  std::string path_;
+  bool restored_ = false;
+};
+
+// The error stream, in the file error_stream of the folder.
+class error_stream_capture : public stream_capture {
+ public:
+  explicit error_stream_capture(const temp_dir& dir)
+      : stream_capture(std_err(), 2, dir / "error_stream") {}
+};
+
+// Rigs the fault seam so that file operation fail_at, counted from now, fails; undone at the
+// end of the scope.
+class rigged_fault {
+ public:
+  explicit rigged_fault(long fail_at, bool onward = false) {
+    io_faults().ops_seen = 0;
+    io_faults().fail_onward = onward;
+    io_faults().fail_at = fail_at;
+  }
+  ~rigged_fault() { io_faults() = io_fault_plan{}; }
+  rigged_fault(const rigged_fault&) = delete;
+  rigged_fault& operator=(const rigged_fault&) = delete;
+};
+
+// The fatal error that f ends with; a test fails when f returns.
+inline fatal_error fatal_error_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const fatal_error& e) {
+    return e;
+  }
+  ADD_FAILURE() << "expected a fatal error";
+  return {"<returned>", "<returned>"};
+}
+
+}  // namespace logxfer::testing
