@@ -51,6 +51,7 @@ struct conversion {
   file_handle log_file;
   std::unique_ptr<area_table> table;
   std::unique_ptr<hamlog_db> db;
+  long_call_log long_calls;
 };
 
 void open_station_log(conversion& run) {
@@ -74,7 +75,7 @@ void convert_record(conversion& run, const log_record& record) {
     check_std_out();
     return;
   }
-  log_long_call(texts.call_text);
+  log_long_call(run.long_calls, texts.call_text);
   const hamlog_record image = build_hamlog_record(record, texts, *run.table);
   if (run.mode == run_mode::hamlog_text) {
     char line[hamlog_line_size];
@@ -118,6 +119,9 @@ void convert(const std::vector<std::string>& args) {
 
   record_loop(run);
 
+  // The long-callsign log stays open for the whole record loop and is closed before the
+  // database is finished, so that a failing close leaves the database's header as it was.
+  close_long_call_log(run.long_calls);
   run.log_file.close();
   if (run.db) {
     finish_hamlog_db(*run.db);
