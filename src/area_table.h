@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "area_code_index.h"
+
 namespace logxfer {
 
 class progress_sink;  // where the loaders show their progress, console.h
@@ -70,14 +72,21 @@ class area_table {
   // Made again at the first call after the texts or their order changed.
   const std::uint64_t* code_numbers() const;
 
+  // Each code of entries 0 to count() - 1 with find_area's answer for it, for find_area_fast.
+  // Made again at the first call after the texts, their order or the count changed.
+  const area_code_index& code_index() const;
+
  private:
   static_assert(sizeof(area_entry) * area_places == 288000);
+  void changed() { code_numbers_stale_ = code_index_stale_ = true; }
 
   std::unique_ptr<area_entry[]> storage_;
   area_entry* entries_[area_places] = {};
   std::int16_t count_ = 0;
   mutable std::uint64_t code_numbers_[area_places] = {};
   mutable bool code_numbers_stale_ = true;
+  mutable area_code_index code_index_;
+  mutable bool code_index_stale_ = true;
 };
 
 // Loads the area table from table_path, sorts it when it is out of order, and writes the new
@@ -125,6 +134,11 @@ void sort_area_table(area_table& table, std::int16_t sort_key_offset);
 // with that code it returns the first one the search meets. For 7,999 entries that is at most 13
 // comparisons.
 std::int16_t find_area(const area_table& table, const char* area_key);
+
+// find_area's answer, from the table's code index: the index holds, for each code in the table,
+// the entry number that find_area gave for it, so this gives the same entry of several with one
+// code, and -1 for a code the table does not hold.
+std::int16_t find_area_fast(const area_table& table, const char* area_key);
 
 // Writes the table to a new DOS text file, one line per entry, with the "Write:" status line and
 // a progress counter on shown. A file that could not be written whole is removed again before

@@ -1,0 +1,46 @@
+// A hash from area code numbers to entry numbers: the lookup of the record loop makes one probe,
+// or a few, where the binary search makes up to 13 dependent steps through the table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace logxfer {
+
+class area_code_index {
+ public:
+  void clear();
+  // Adds a code number (area_code_number, 48 bits) that is not in the index yet, with its entry
+  // number, 0 to 7,998.
+  void add(std::uint64_t code_number, std::int16_t entry);
+
+  // The entry number added with the code number, or -1 when it was not added.
+  std::int16_t find(std::uint64_t code_number) const {
+    for (std::size_t i = home(code_number);; i = (i + 1) % slot_count) {
+      const std::uint64_t slot = slots_[i];
+      if (slot == empty) return -1;
+      if (slot >> entry_bits == code_number) return static_cast<std::int16_t>((slot & 0xFFFF) - 1);
+    }
+  }
+
+ private:
+  // More than twice as many slots as a table has entries (7,999 at most), so that a search meets
+  // its code or an empty slot after a probe or two, and always meets an empty one in the end.
+  static constexpr int slot_bits = 14;
+  static constexpr std::size_t slot_count = std::size_t{1} << slot_bits;
+  static_assert(slot_count >= 2 * 7999);
+  // A slot holds the code number in its high 48 bits and the entry number + 1 in its low 16:
+  // one 8-byte read per probe. 0 is an empty slot.
+  static constexpr int entry_bits = 16;
+  static constexpr std::uint64_t empty = 0;
+
+  // Where a code's probes start: the top bits of the code times an odd constant (2^64 divided by
+  // the golden ratio), which spreads codes that differ only in their last digits.
+  static std::size_t home(std::uint64_t code_number) {
+    return static_cast<std::size_t>((code_number * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits));
+  }
+
+  std::uint64_t slots_[slot_count] = {};
+};
+
+}  // namespace logxfer
