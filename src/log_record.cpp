@@ -112,12 +112,19 @@ log_texts decode_log_record(const log_record& record) {
   t.serial_text[put_decimal(t.serial_text, record.serial(), 5)] = '\0';
   copy_text(t.call_text, record.text(log_field::call_field), log_field::call_field.width);
 
-  // "%6ld", which is never shorter than six characters, cut to its first six.
-  char date[decimal_text_max];
-  put_decimal(date, date_number(mbf_to_float(record.bytes + log_field::date_mbf.offset)), 6);
-  std::memcpy(t.date_text, date, 6);
+  // "%6ld", which is never shorter than six characters, cut to its first six, its blanks made
+  // zeros. A date of up to six digits, as every real one, is thus those digits with leading
+  // zeros.
+  const long date = date_number(mbf_to_float(record.bytes + log_field::date_mbf.offset));
+  if (date >= 0 && date <= 999999) {
+    put_digits(t.date_text, static_cast<unsigned long>(date), 6);
+  } else {
+    char wide[decimal_text_max];
+    put_decimal(wide, date, 6);
+    std::memcpy(t.date_text, wide, 6);
+    zero_fill(t.date_text);
+  }
   t.date_text[6] = '\0';
-  zero_fill(t.date_text);
 
   int time = record.word(log_field::time_word);
   if (time >= 10000 && time <= 19999) {
@@ -127,9 +134,15 @@ log_texts decode_log_record(const log_record& record) {
     std::strcpy(t.zone_text, "U");
     time %= 10000;
   }
-  // "%4d": the remainder lies from -9999 to 9999, at most five characters.
-  t.time_text[put_decimal(t.time_text, time, 4)] = '\0';
-  zero_fill(t.time_text);
+  // "%4d", its blanks made zeros: four digits with leading zeros for a time from 0 to 9999. A
+  // negative remainder, down to -9999, takes five characters at most.
+  if (time >= 0) {
+    put_digits(t.time_text, static_cast<unsigned long>(time), 4);
+    t.time_text[4] = '\0';
+  } else {
+    t.time_text[put_decimal(t.time_text, time, 4)] = '\0';
+    zero_fill(t.time_text);
+  }
 
   // band_text is always four characters and the zero byte.
   std::memcpy(t.freq_text, band_text(record.word(log_field::band_code)), sizeof t.freq_text);

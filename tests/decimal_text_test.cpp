@@ -97,5 +97,32 @@ TEST(PutDecimal, MatchesPrintfAcrossEveryDigitCount) {
   }
 }
 
+// Every value of six digits or fewer, where a number fits the width of the serial or the
+// progress counter.
+TEST(PutDecimal, MatchesPrintfForEveryValueOfUpToSixDigits) {
+  for (long v = 0; v <= 1000000; ++v) {
+    ASSERT_EQ(put_decimal_text(v, 6), printf_text(v, 6)) << v;
+    if (v <= 100000) {
+      ASSERT_EQ(put_decimal_text(v, 5), printf_text(v, 5)) << v;
+    }
+  }
+}
+
+// Every value of the digit counts the date and time texts use.
+TEST(PutDigits, MatchesPrintfWithLeadingZerosForEveryValue) {
+  for (unsigned digits : {4u, 6u}) {
+    unsigned long end = 1;
+    for (unsigned i = 0; i < digits; ++i) end *= 10;
+    char expected[16];
+    char text[16];
+    for (unsigned long v = 0; v < end; ++v) {
+      std::snprintf(expected, sizeof expected, "%0*lu", static_cast<int>(digits), v);
+      std::memset(text, '#', sizeof text);
+      put_digits(text, v, digits);
+      ASSERT_EQ(std::string(text, digits + 1), std::string(expected) + "#") << v;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace logxfer

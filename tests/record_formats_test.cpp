@@ -127,7 +127,10 @@ TEST(RecordFormats, DateTextIsPrintfSixColumnsCutToSix) {
                            999999,    1000000, 9999999, -99999,     -100000,       921021,
                            21021,     101.9,   -0.5,    2147483520, -2147483648.0, 123456789,
                            -12345678, 32767,   -32768,  1e9};
-  for (double v : values) {
+  std::vector<double> dates(std::begin(values), std::end(values));
+  // Across the six-digit range, in steps that meet every digit in every place.
+  for (long v = 0; v <= 1000000; v += 997) dates.push_back(static_cast<double>(v));
+  for (double v : dates) {
     log_fields f;
     f.date = v;
     const log_record r = record_from(f);
