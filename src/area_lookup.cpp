@@ -47,8 +47,8 @@ std::int16_t find_area(const area_table& table, const char* area_key) {
                 static_cast<std::int16_t>(table.count() - 1));
 }
 
-std::int16_t find_area_fast(const area_table& table, const char* area_key) {
-  return table.code_index().find(area_code_number(area_key));
+const char* find_area_text(const area_table& table, const char* area_key) {
+  return table.indexed_text(area_code_number(area_key));
 }
 
 }  // namespace logxfer

@@ -62,11 +62,18 @@ const area_code_index& area_table::code_index() const {
       // Of several entries with one code, the one the binary search meets first. The search
       // misses a code only in a table out of order, which a run never searches.
       const std::int16_t found = find_area(*this, text(i));
-      if (found >= 0) code_index_.add(codes[i], found);
+      if (found < 0) continue;
+      const auto place = static_cast<std::int16_t>(entries_[found] - storage_.get());
+      code_index_.add(codes[i], place);
     }
     code_index_stale_ = false;
   }
   return code_index_;
+}
+
+const char* area_table::indexed_text(std::uint64_t code_number) const {
+  const std::int16_t place = code_index().find(code_number);
+  return place < 0 ? nullptr : storage_[place].text;
 }
 
 }  // namespace logxfer

@@ -127,8 +127,7 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   }
   // The lookup comes first, so that the entry's text is on its way from memory while the fields
   // before QTH are put together.
-  const std::int16_t found = find_area_fast(table, area_key);
-  const char* const entry = found >= 0 ? table.text(found) : nullptr;
+  const char* const entry = find_area_text(table, area_key);
 
   const auto field = [&record](record_field f) { return source{record.text(f), f.width}; };
   w.blank(hamlog_deletion_flag);  // a present record

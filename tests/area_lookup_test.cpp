@@ -144,15 +144,17 @@ std::vector<std::string> keys_around(const area_table& table) {
   return keys;
 }
 
+// The same entry, not merely one with the same code: the pointers to the texts are compared.
 void expect_fast_lookup_as_find_area(const area_table& table) {
   for (const std::string& key : keys_around(table)) {
     const area_key k(key);
-    ASSERT_EQ(find_area_fast(table, k.text), find_area(table, k.text))
+    const std::int16_t found = find_area(table, k.text);
+    ASSERT_EQ(find_area_text(table, k.text), found >= 0 ? table.text(found) : nullptr)
         << '"' << key << "\" in a table of " << table.count();
   }
 }
 
-TEST(FindAreaFast, GivesFindAreasAnswerForEveryCode) {
+TEST(FindAreaText, GivesTheEntryFindAreaFindsForEveryCode) {
   std::vector<std::string> one_code(300, "100101SAME CODE");
   for (std::size_t i = 0; i < one_code.size(); i += 3) one_code[i] = "100101";
   std::vector<std::string> odd_codes;
@@ -169,7 +171,7 @@ TEST(FindAreaFast, GivesFindAreasAnswerForEveryCode) {
 
 // The index answers for the table as it is at the lookup: after a change of the texts, their
 // order or the count.
-TEST(FindAreaFast, FollowsTheTableWhenItChanges) {
+TEST(FindAreaText, FollowsTheTableWhenItChanges) {
   area_table table;
   load(table, full_table_texts());
   expect_fast_lookup_as_find_area(table);
