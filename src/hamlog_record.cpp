@@ -107,9 +107,9 @@ class image_writer {
 
 // The portable designation, characters 8 to 10 of the call sign; portable_width bytes to read
 // in either case.
-const char* portable_part(const char* call_text) {
+const char* portable_part(const log_texts& texts) {
   static constexpr char none[portable_width] = {};
-  return std::strlen(call_text) > portable_offset ? call_text + portable_offset : none;
+  return texts.call_length > portable_offset ? texts.call_text + portable_offset : none;
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   const auto field = [&record](record_field f) { return source{record.text(f), f.width}; };
   w.blank(hamlog_deletion_flag);  // a present record
   w.fill(hamlog_field_place("CALLS"), {texts.call_text, call_sign_width});
-  w.fill(hamlog_field_place("POTBL"), {portable_part(texts.call_text), portable_width});
+  w.fill(hamlog_field_place("POTBL"), {portable_part(texts), portable_width});
   w.fill(hamlog_field_place("DATE"), whole(texts.date_text));
   w.fill(hamlog_field_place("TIME"), {texts.time_text, time_digits}, whole(texts.zone_text));
   // The two reports make one piece: a zero byte in the first ends the second too.

@@ -8,12 +8,13 @@ namespace logxfer {
 
 namespace {
 
-// Copies at most width bytes of a text field, up to its first zero byte, and terminates it.
-// Fields are a few bytes long: a plain loop costs less than library calls.
-void copy_text(char* out, const char* field, std::size_t width) {
+// Copies at most width bytes of a text field, up to its first zero byte, and terminates it;
+// returns the length. Fields are a few bytes long: a plain loop costs less than library calls.
+std::size_t copy_text(char* out, const char* field, std::size_t width) {
   std::size_t n = 0;
   for (; n < width && field[n] != '\0'; ++n) out[n] = field[n];
   out[n] = '\0';
+  return n;
 }
 
 // The date number truncated toward zero, held to the signed 32-bit range.
@@ -44,7 +45,8 @@ char* zero_fill(char* text) {
 }
 
 const char* band_text(std::int16_t code) {
-  static char text[5];
+  // Room for a whole number text, so that the number can be written in place.
+  static char text[decimal_text_max + 1];
   switch (code) {
     case 2:
       return std::strcpy(text, "1.9 ");
@@ -57,11 +59,9 @@ const char* band_text(std::int16_t code) {
     case 145:
       return std::strcpy(text, "144 ");
     default: {
-      // The number ("%d") followed by four blanks, cut to four characters.
-      char wide[decimal_text_max + 4];
-      const std::size_t n = put_decimal(wide, code, 0);
-      std::memset(wide + n, ' ', 4);
-      std::memcpy(text, wide, 4);
+      // The number ("%d") followed by four blanks, cut to four characters: the blanks fill what
+      // the number leaves of the first four.
+      for (std::size_t n = put_decimal(text, code, 0); n < 4; ++n) text[n] = ' ';
       text[4] = '\0';
       return text;
     }
@@ -109,8 +109,10 @@ const char* flag_text(unsigned char c) {
 log_texts decode_log_record(const log_record& record) {
   log_texts t{};
   // "%5d": a 16-bit serial takes at most six characters.
-  t.serial_text[put_decimal(t.serial_text, record.serial(), 5)] = '\0';
-  copy_text(t.call_text, record.text(log_field::call_field), log_field::call_field.width);
+  t.serial_length = static_cast<std::uint8_t>(put_decimal(t.serial_text, record.serial(), 5));
+  t.serial_text[t.serial_length] = '\0';
+  t.call_length = static_cast<std::uint8_t>(
+      copy_text(t.call_text, record.text(log_field::call_field), log_field::call_field.width));
 
   // "%6ld", which is never shorter than six characters, cut to its first six, its blanks made
   // zeros. A date of up to six digits, as every real one, is thus those digits with leading
@@ -138,9 +140,11 @@ log_texts decode_log_record(const log_record& record) {
   // negative remainder, down to -9999, takes five characters at most.
   if (time >= 0) {
     put_digits(t.time_text, static_cast<unsigned long>(time), 4);
+    t.time_length = 4;
     t.time_text[4] = '\0';
   } else {
-    t.time_text[put_decimal(t.time_text, time, 4)] = '\0';
+    t.time_length = static_cast<std::uint8_t>(put_decimal(t.time_text, time, 4));
+    t.time_text[t.time_length] = '\0';
     zero_fill(t.time_text);
   }
 
@@ -150,20 +154,24 @@ log_texts decode_log_record(const log_record& record) {
 }
 
 std::size_t format_listing_line(const log_texts& texts, const log_record& record, char* out) {
-  // Each text ends at its zero byte; the record's text at the latest at the end of the record,
-  // where the record buffer holds its zero byte.
+  // Each text is copied whole, with whatever its array holds behind the text, and the line goes
+  // on after the text's length, so that the next text writes over the rest. The date and band
+  // texts are always six and four characters long. The record's text ends at its first zero
+  // byte, at the latest at the end of the record, where the record buffer holds one.
   char* p = out;
-  const auto append = [&p](const char* text, std::size_t most) {
-    const std::size_t n = strnlen(text, most);
-    std::memcpy(p, text, n);
-    p += n;
+  const auto append = [&p](const auto& text, std::size_t length) {
+    std::memcpy(p, text, sizeof text);
+    p += length;
   };
-  append(texts.serial_text, sizeof texts.serial_text);
-  append(texts.call_text, sizeof texts.call_text);
-  append(texts.date_text, sizeof texts.date_text);
-  append(texts.time_text, sizeof texts.time_text);
-  append(texts.freq_text, sizeof texts.freq_text);
-  append(record.text(log_field::mode_letter), log_record_size - log_field::mode_letter.offset);
+  append(texts.serial_text, texts.serial_length);
+  append(texts.call_text, texts.call_length);
+  append(texts.date_text, 6);
+  append(texts.time_text, texts.time_length);
+  append(texts.freq_text, 4);
+  constexpr std::size_t rest_max = log_record_size - log_field::mode_letter.offset;
+  const char* rest = record.text(log_field::mode_letter);
+  std::memcpy(p, rest, rest_max);
+  p += strnlen(rest, rest_max);
   *p++ = '\n';
   return static_cast<std::size_t>(p - out);
 }

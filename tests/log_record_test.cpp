@@ -93,13 +93,20 @@ TEST(DecodeLogRecord, TimeWordGivesTimeAndZone) {
 }
 
 TEST(DecodeLogRecord, CallTextStopsAtZeroByteAndKeepsBlanks) {
-  log_fields f;
-  f.call_field = "JX1ABC/3  ";
-  EXPECT_STREQ(decode(f).call_text, "JX1ABC/3  ");
-  f.call_field = std::string("JX1\0BC", 6);
-  EXPECT_STREQ(decode(f).call_text, "JX1");
-  f.call_field = "JX1ABCDEFG";
-  EXPECT_STREQ(decode(f).call_text, "JX1ABCDEFG");
+  const struct {
+    std::string field;
+    const char* text;
+  } cases[] = {{"JX1ABC/3  ", "JX1ABC/3  "},
+               {std::string("JX1\0BC", 6), "JX1"},
+               {"JX1ABCDEFG", "JX1ABCDEFG"},
+               {std::string(10, '\0'), ""}};
+  for (const auto& c : cases) {
+    log_fields f;
+    f.call_field = c.field;
+    const log_texts t = decode(f);
+    EXPECT_STREQ(t.call_text, c.text);
+    EXPECT_EQ(t.call_length, std::strlen(c.text)) << c.text;
+  }
 }
 
 TEST(BandText, KnownCodesAndNumbersCutToFour) {

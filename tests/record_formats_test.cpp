@@ -98,7 +98,9 @@ TEST(RecordFormats, SerialTextIsPrintfFiveColumnsForEverySerial) {
   for (long serial = INT16_MIN; serial <= INT16_MAX; ++serial) {
     log_fields f;
     f.serial = static_cast<std::int16_t>(serial);
-    ASSERT_EQ(decode_log_record(record_from(f)).serial_text, printf_text("%5d", serial)) << serial;
+    const log_texts t = decode_log_record(record_from(f));
+    ASSERT_EQ(t.serial_text, printf_text("%5d", serial)) << serial;
+    ASSERT_EQ(t.serial_length, std::strlen(t.serial_text)) << serial;
   }
 }
 
@@ -110,6 +112,7 @@ TEST(RecordFormats, TimeTextIsPrintfFourColumnsForEveryTimeWord) {
     const long time = zone_j ? word - 10000 : word % 10000;
     const log_texts t = decode_log_record(record_from(f));
     ASSERT_EQ(t.time_text, zero_filled(printf_text("%4d", time))) << word;
+    ASSERT_EQ(t.time_length, std::strlen(t.time_text)) << word;
     ASSERT_STREQ(t.zone_text, zone_j ? "J" : "U") << word;
   }
 }
@@ -149,7 +152,7 @@ TEST(RecordFormats, ListingLineIsThePrintfLineAndGoesOutWithDosLineEnds) {
     f.call_field =
         i % 5 == 0 ? std::string("JX1\0BC", 6) : fixtures::make_call_field("JX1ABC", "3");
     f.date = 850101 + 397 * i;
-    f.time_word = static_cast<std::int16_t>(i % 3 ? 10000 + 37 * i : -5 * i);
+    f.time_word = static_cast<std::int16_t>(i % 3 ? 10000 + 37 * i : -97 * i);
     f.band_code = static_cast<std::int16_t>(i % 4 ? 145 : 1000 * i);
     f.mode_letter = i % 7 == 0 ? '\0' : "ACFPRSx"[i % 7];
     f.reports = i % 6 == 0 ? std::string("59\n57 ") : "599579";  // a line feed of the record's own
