@@ -48,6 +48,22 @@ bool host_seek(int fd, std::uint64_t offset) {
   return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) == static_cast<__int64>(offset);
 }
 int host_unlink(const char* path) { return _unlink(path); }
+// Appending: the runtime's _O_APPEND moves to the end of the file before every write, which
+// takes three system calls or more for each line, and a line that another program writes in
+// between may be written over. A handle with append access alone has the system put every
+// write at the end, as O_APPEND does on POSIX.
+int host_open_append(const char* path) {
+  const HANDLE h = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
+  if (fd < 0) {
+    CloseHandle(h);
+    return -1;
+  }
+  _setmode(fd, _O_BINARY);
+  return fd;
+}
 [[maybe_unused]] const bool standard_descriptors_binary = [] {
   for (int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
   return true;
@@ -98,6 +114,12 @@ int host_open(const std::string& path, file_handle::mode m, bool& created) {
     created = fd >= 0;
     if (created) return fd;
   }
+#ifdef _WIN32
+  if (m == file_handle::mode::append) {
+    created = false;
+    return host_open_append(path.c_str());
+  }
+#endif
   int fd = ::open(path.c_str(), open_flags(m) | host_open_flags, host_create_mode);
   created = fd >= 0 && m == file_handle::mode::create_new;
   return fd;
