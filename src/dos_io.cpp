@@ -520,6 +520,12 @@ bool dos_text_reader::read_line(char* out, int size) {
 }
 
 long block_reader::read(void* out, std::size_t n) {
+  // Most reads lie within the block already read: one copy of all n bytes.
+  if (filled_ - used_ >= n) {
+    std::memcpy(out, buffer_ + used_, n);
+    used_ += n;
+    return static_cast<long>(n);
+  }
   unsigned char* dest = static_cast<unsigned char*>(out);
   std::size_t done = 0;
   while (done < n) {
