@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -21,8 +22,8 @@ inline constexpr char digit_pairs[] =
 }  // namespace detail
 
 // Writes value, which must be below 10^digits, as exactly that many decimal digits with leading
-// zeros, as "%0*lu" does. Writes no terminator.
-inline void put_digits(char* out, unsigned long value, std::size_t digits) {
+// zeros, as "%0*lu" does; at most nine digits, whose value 32 bits hold. Writes no terminator.
+inline void put_digits(char* out, std::uint32_t value, std::size_t digits) {
   char* p = out + digits;
   for (; digits >= 2; digits -= 2) {
     p -= 2;
@@ -41,7 +42,7 @@ inline std::size_t put_decimal(char* out, long value, std::size_t width) {
   // with leading zeros, the zeros in front of the first digit that counts then blanks.
   constexpr long below[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   if (width >= 1 && width < std::size(below) && value >= 0 && value < below[width]) {
-    put_digits(out, static_cast<unsigned long>(value), width);
+    put_digits(out, static_cast<std::uint32_t>(value), width);
     for (std::size_t i = 0; i + 1 < width && out[i] == '0'; ++i) out[i] = ' ';
     return width;
   }

@@ -119,7 +119,7 @@ log_texts decode_log_record(const log_record& record) {
   // zeros.
   const long date = date_number(mbf_to_float(record.bytes + log_field::date_mbf.offset));
   if (date >= 0 && date <= 999999) {
-    put_digits(t.date_text, static_cast<unsigned long>(date), 6);
+    put_digits(t.date_text, static_cast<std::uint32_t>(date), 6);
   } else {
     char wide[decimal_text_max];
     put_decimal(wide, date, 6);
@@ -139,7 +139,7 @@ log_texts decode_log_record(const log_record& record) {
   // "%4d", its blanks made zeros: four digits with leading zeros for a time from 0 to 9999. A
   // negative remainder, down to -9999, takes five characters at most.
   if (time >= 0) {
-    put_digits(t.time_text, static_cast<unsigned long>(time), 4);
+    put_digits(t.time_text, static_cast<std::uint32_t>(time), 4);
     t.time_length = 4;
     t.time_text[4] = '\0';
   } else {

@@ -118,9 +118,17 @@ TEST(PutDigits, MatchesPrintfWithLeadingZerosForEveryValue) {
     for (unsigned long v = 0; v < end; ++v) {
       std::snprintf(expected, sizeof expected, "%0*lu", static_cast<int>(digits), v);
       std::memset(text, '#', sizeof text);
-      put_digits(text, v, digits);
+      put_digits(text, static_cast<std::uint32_t>(v), digits);
       ASSERT_EQ(std::string(text, digits + 1), std::string(expected) + "#") << v;
     }
+  }
+  // Nine digits, the most it takes, at both ends of their range.
+  for (std::uint32_t v : {0u, 1u, 99999999u, 100000000u, 999999998u, 999999999u}) {
+    char expected[16];
+    char text[16];
+    std::snprintf(expected, sizeof expected, "%09u", v);
+    put_digits(text, v, 9);
+    EXPECT_EQ(std::string(text, 9), expected) << v;
   }
 }
 
