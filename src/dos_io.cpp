@@ -411,10 +411,16 @@ void out_stream::write(const char* data, std::size_t n) {
   // cheaper than a search for line feeds and a copy.
   constexpr std::size_t short_text = 16;
   if (n <= short_text && capacity - used_ >= 2 * short_text) {
+    // Locals, not the members: a byte stored into the buffer could otherwise be taken to change
+    // them, and they would be read again for every byte.
+    const bool dos_text = dos_text_;
+    char* out = buffer_ + used_;
     for (std::size_t i = 0; i < n; ++i) {
-      if (dos_text_ && data[i] == '\n') buffer_[used_++] = '\r';
-      buffer_[used_++] = data[i];
+      const char c = data[i];
+      if (dos_text && c == '\n') *out++ = '\r';
+      *out++ = c;
     }
+    used_ = static_cast<std::size_t>(out - buffer_);
     return;
   }
   if (!dos_text_) {

@@ -183,6 +183,22 @@ TEST(RecordFormats, ListingLineIsThePrintfLineAndGoesOutWithDosLineEnds) {
   EXPECT_EQ(out.text(), expected);
 }
 
+// Counters go up by one in a run, and each count's text is made from the one before: every count
+// from 0 past the six-digit range, and steps that break the run in every way.
+TEST(RecordFormats, ProgressCounterIsPrintfSixColumnsForEveryCountInARun) {
+  std::vector<long> counts;
+  for (long c = 0; c <= 1000002; ++c) counts.push_back(c);
+  for (long c : {5L, 6L, 6L, 5L, 99L, 100L, -2L, -1L, 0L, 999998L, 999999L, 1000000L, 41L, 42L})
+    counts.push_back(c);
+  memory_progress shown;
+  std::string expected;
+  for (long c : counts) {
+    shown.progress(c);
+    expected += printf_text("\x1b[6D%6ld", c);
+  }
+  EXPECT_TRUE(shown.text() == expected) << "the texts differ from printf's";
+}
+
 TEST(RecordFormats, ProgressCounterIsPrintfSixColumns) {
   const long counts[] = {0,        1,        9,     10,     99999,   100000,    999999,
                          1000000,  9999999,  -1,    -99999, -100000, INT32_MAX, INT32_MIN,
