@@ -26,11 +26,12 @@ class area_code_index {
   }
 
  private:
-  // More than twice as many slots as a table has entries (7,999 at most), so that a search meets
-  // its code or an empty slot after a probe or two, and always meets an empty one in the end.
-  static constexpr int slot_bits = 14;
+  // Four times as many slots as a table has entries (7,999 at most), so that most searches meet
+  // their code or an empty slot at the first probe, and every search meets an empty one in the
+  // end.
+  static constexpr int slot_bits = 15;
   static constexpr std::size_t slot_count = std::size_t{1} << slot_bits;
-  static_assert(slot_count >= 2 * 7999);
+  static_assert(slot_count >= 4 * 7999);
   // A slot holds the code number in its high 48 bits and the place + 1 in its low 16: one
   // 8-byte read per probe. 0 is an empty slot.
   static constexpr int place_bits = 16;

@@ -1,5 +1,6 @@
 #include "log_record.h"
 
+#include <array>
 #include <cstring>
 
 #include "decimal_text.h"
@@ -68,36 +69,26 @@ const char* band_text(std::int16_t code) {
   }
 }
 
-const char* mode_text(unsigned char letter) {
-  static char text[4];
-  switch (letter) {
-    case 'A':
-    case 'a':
-      return std::strcpy(text, "AM ");
-    case 'C':
-    case 'c':
-      return std::strcpy(text, "CW ");
-    case 'F':
-    case 'f':
-      return std::strcpy(text, "FM ");
-    case 'P':
-    case 'p':
-      return std::strcpy(text, "PKT");
-    case 'R':
-    case 'r':
-      return std::strcpy(text, "RTY");
-    case 'S':
-    case 's':
-      return std::strcpy(text, "SSB");
-    default:
-      // Any other byte and two blanks; a zero byte therefore gives an empty text.
-      text[0] = static_cast<char>(letter);
-      text[1] = ' ';
-      text[2] = ' ';
-      text[3] = '\0';
-      return text;
+// The text of every byte, made at compile time: the modes' own texts for their letters in both
+// cases, any other byte followed by two blanks (a zero byte therefore gives an empty text). A
+// table, not a choice among cases: the modes of a log follow no pattern a processor could guess.
+constexpr auto mode_texts = [] {
+  std::array<std::array<char, 4>, 256> texts{};
+  for (std::size_t c = 0; c < texts.size(); ++c) texts[c] = {static_cast<char>(c), ' ', ' ', '\0'};
+  const struct {
+    char letter;
+    const char* text;
+  } modes[] = {{'A', "AM "}, {'C', "CW "}, {'F', "FM "}, {'P', "PKT"}, {'R', "RTY"}, {'S', "SSB"}};
+  for (const auto& m : modes) {
+    for (char letter : {m.letter, static_cast<char>(m.letter - 'A' + 'a')}) {
+      auto& text = texts[static_cast<unsigned char>(letter)];
+      for (std::size_t i = 0; i < 3; ++i) text[i] = m.text[i];
+    }
   }
-}
+  return texts;
+}();
+
+const char* mode_text(unsigned char letter) { return mode_texts[letter].data(); }
 
 const char* flag_text(unsigned char c) {
   static char text[2];
@@ -128,14 +119,11 @@ log_texts decode_log_record(const log_record& record) {
   }
   t.date_text[6] = '\0';
 
+  // Chosen by values, not by branches: the zones of a log follow no pattern either.
   int time = record.word(log_field::time_word);
-  if (time >= 10000 && time <= 19999) {
-    std::strcpy(t.zone_text, "J");
-    time -= 10000;
-  } else {
-    std::strcpy(t.zone_text, "U");
-    time %= 10000;
-  }
+  const bool japan = time >= 10000 && time <= 19999;
+  t.zone_text[0] = japan ? 'J' : 'U';
+  time = japan ? time - 10000 : time % 10000;
   // "%4d", its blanks made zeros: four digits with leading zeros for a time from 0 to 9999. A
   // negative remainder, down to -9999, takes five characters at most.
   if (time >= 0) {

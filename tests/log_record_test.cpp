@@ -131,6 +131,13 @@ TEST(ModeText, LettersOfBothCasesAndOtherBytes) {
       {'x', "x  "}, {' ', "   "}, {0xB1, "\xB1  "}, {0, ""},
   };
   for (const auto& c : cases) EXPECT_STREQ(mode_text(c.letter), c.text) << int(c.letter);
+  // Every byte that is not a mode letter: itself and two blanks.
+  const std::string letters = "ACFPRSacfprs";
+  for (int c = 1; c < 256; ++c) {
+    if (letters.find(static_cast<char>(c)) != std::string::npos) continue;
+    EXPECT_EQ(mode_text(static_cast<unsigned char>(c)), std::string(1, static_cast<char>(c)) + "  ")
+        << c;
+  }
 }
 
 TEST(FlagText, OnlyTheDigitOneIsSet) {
