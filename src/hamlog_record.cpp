@@ -160,10 +160,4 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   return image;
 }
 
-std::size_t format_hamlog_line(const hamlog_record& image, char* out) {
-  std::memcpy(out, image.bytes + 1, hamlog_record_size - 1);
-  out[hamlog_line_size - 1] = '\n';
-  return hamlog_line_size;
-}
-
 }  // namespace logxfer

@@ -78,8 +78,8 @@ void convert_record(conversion& run, const log_record& record) {
   log_long_call(run.long_calls, texts.call_text);
   const hamlog_record image = build_hamlog_record(record, texts, *run.table);
   if (run.mode == run_mode::hamlog_text) {
-    char line[hamlog_line_size];
-    std_out().write(line, format_hamlog_line(image, line));
+    std_out().write(hamlog_line(image));
+    std_out().write("\n", 1);
     check_std_out();
   } else {
     append_hamlog_record(*run.db, image);
