@@ -40,8 +40,8 @@ bool appends(run_mode mode) { return mode == run_mode::append || mode == run_mod
 
 // Standard output carries the converted text; a write that fails there ends the run rather
 // than leaving a cut listing behind a run that reports success.
-void check_std_out() {
-  if (!std_out().ok()) fatal_usage("Can't write ", "standard output");
+void check_std_out(const out_stream& out) {
+  if (!out.ok()) fatal_usage("Can't write ", "standard output");
 }
 
 // Everything one run holds from its start to its end.
@@ -71,16 +71,18 @@ void convert_record(conversion& run, const log_record& record) {
   const log_texts texts = decode_log_record(record);
   if (run.mode == run_mode::listing) {
     char line[listing_line_max];
-    std_out().write(line, format_listing_line(texts, record, line));
-    check_std_out();
+    out_stream& out = std_out();
+    out.write(line, format_listing_line(texts, record, line));
+    check_std_out(out);
     return;
   }
   log_long_call(run.long_calls, texts.call_text);
   const hamlog_record image = build_hamlog_record(record, texts, *run.table);
   if (run.mode == run_mode::hamlog_text) {
-    std_out().write(hamlog_line(image));
-    std_out().write("\n", 1);
-    check_std_out();
+    out_stream& out = std_out();
+    out.write(hamlog_line(image));
+    out.write("\n", 1);
+    check_std_out(out);
   } else {
     append_hamlog_record(*run.db, image);
   }
@@ -128,7 +130,7 @@ void convert(const std::vector<std::string>& args) {
     close_hamlog_db(*run.db);
   }
   std_out().flush();
-  check_std_out();
+  check_std_out(std_out());
 }
 
 }  // namespace
