@@ -58,7 +58,7 @@ class sequence {
   std::uint64_t state_;
 };
 
-const char* const syllables[] = {"KA", "MI", "SA", "TO", "NA", "HA", "YO", "RI", "KU", "MO",
+const char* const syllables[] = {"KA", "MI", "SA",  "TO",  "NA", "HA", "YO", "RI", "KU", "MO",
                                  "GA", "WA", "SHI", "TSU", "ZA", "NE", "HO", "TA", "FU", "KI"};
 
 std::string place_name(sequence& s, const char* kind) {
@@ -128,16 +128,16 @@ std::string call_sign(sequence& s, bool long_call) {
 fx::log_fields make_contact(sequence& s, std::size_t i, unsigned long_call_percent,
                             const std::vector<fx::area_entry>& areas,
                             const std::set<std::string>& held) {
-  static const std::int16_t bands[] = {2,   4,   7,    8,    10,   14,   18,  21, 24,
-                                       28,  50,  145,  430,  1200, 2400, 5600};
+  static const std::int16_t bands[] = {2,  4,  7,  8,   10,  14,   18,   21,
+                                       24, 28, 50, 145, 430, 1200, 2400, 5600};
   static const char modes[] = "ACFPRSacfprs";
-  static const char* const reports[] = {"599599", "599579", "579559", "59 59 ", "59 57 ",
-                                        "57 55 ", "55 55 ", "449339"};
+  static const char* const reports[] = {"599599", "599579", "579559", "59 59 ",
+                                        "59 57 ", "57 55 ", "55 55 ", "449339"};
   static const char* const names[] = {"TARO", "JIRO", "HANAKO", "KENTA", "MIKA", "YUKO",
-                                      "GORO", "HARU",  "NAO",    "KAI",   "RIKU", "SABURO"};
-  static const char* const remarks[] = {"FB QSO",     "RIG 10W",   "DX WINDOW", "MOBILE",
-                                        "QRP 1W",     "GP ANT",    "CONTEST",   "BBS LINK",
-                                        "1ST QSO",    "AGAIN TNX", "",          "FM SIMPLEX"};
+                                      "GORO", "HARU", "NAO",    "KAI",   "RIKU", "SABURO"};
+  static const char* const remarks[] = {"FB QSO",  "RIG 10W",   "DX WINDOW", "MOBILE",
+                                        "QRP 1W",  "GP ANT",    "CONTEST",   "BBS LINK",
+                                        "1ST QSO", "AGAIN TNX", "",          "FM SIMPLEX"};
   static const char* const tails[] = {"", "", "", "PORT", "GP ANT", "599", "TNX"};
   static const char qsl_marks[] = {'J', 'J', 'J', 'D', 'B', ' '};
 
