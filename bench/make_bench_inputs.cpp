@@ -1,18 +1,20 @@
 // Writes the inputs of the benchmark: large station logs and one area table in both forms.
 //
-//   make_bench_inputs OUT_DIR N [N ...]
+//   make_bench_inputs [--long-calls PERCENT] OUT_DIR N [N ...]
 //
 // writes, into OUT_DIR,
-//   ALLJA.TXT    7,999 entries in code order, the text form
-//   ALLJA.DBF    the same entries in shuffled order, the dBASE form (sorted and rewritten by
-//                append-and-rewrite mode)
-//   LOG_N.ZQ     a station log of N records for every N given
+//   ALLJA.TXT         7,999 entries in code order, the text form
+//   ALLJA.DBF         the same entries in shuffled order, the dBASE form (sorted and rewritten by
+//                     append-and-rewrite mode)
+//   LOG_N_longP.ZQ    a station log of N records for every N given, with about P % call signs of
+//                     seven characters (P is 1 unless --long-calls says otherwise)
 //
 // The contacts are made up but look like a real log: every band code the converter names and a
 // few it does not, every mode letter in both cases, both zones, dates over several years,
-// portable designations, about 1 % call signs of seven characters (which go to the long-callsign
-// log), area codes that mostly hit the table and about 3 % that miss, and about 0.1 % empty
-// records (serial 0). The same arguments always give the same bytes.
+// portable designations, call signs of seven characters (which go to the long-callsign log) in
+// the share asked for, area codes that mostly hit the table and about 3 % that miss, and about
+// 0.1 % empty records (serial 0). The same arguments always give the same bytes; with a share of
+// 1 % they are the bytes of the logs the benchmark has always used.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -56,7 +58,7 @@ class sequence {
   std::uint64_t state_;
 };
 
-const char* const syllables[] = {"KA", "MI", "SA", "TO", "NA", "HA", "YO", "RI", "KU", "MO",
+const char* const syllables[] = {"KA", "MI", "SA",  "TO",  "NA", "HA", "YO", "RI", "KU", "MO",
                                  "GA", "WA", "SHI", "TSU", "ZA", "NE", "HO", "TA", "FU", "KI"};
 
 std::string place_name(sequence& s, const char* kind) {
@@ -123,18 +125,19 @@ std::string call_sign(sequence& s, bool long_call) {
   return call;
 }
 
-fx::log_fields make_contact(sequence& s, std::size_t i, const std::vector<fx::area_entry>& areas,
+fx::log_fields make_contact(sequence& s, std::size_t i, unsigned long_call_percent,
+                            const std::vector<fx::area_entry>& areas,
                             const std::set<std::string>& held) {
-  static const std::int16_t bands[] = {2,   4,   7,    8,    10,   14,   18,  21, 24,
-                                       28,  50,  145,  430,  1200, 2400, 5600};
+  static const std::int16_t bands[] = {2,  4,  7,  8,   10,  14,   18,   21,
+                                       24, 28, 50, 145, 430, 1200, 2400, 5600};
   static const char modes[] = "ACFPRSacfprs";
-  static const char* const reports[] = {"599599", "599579", "579559", "59 59 ", "59 57 ",
-                                        "57 55 ", "55 55 ", "449339"};
+  static const char* const reports[] = {"599599", "599579", "579559", "59 59 ",
+                                        "59 57 ", "57 55 ", "55 55 ", "449339"};
   static const char* const names[] = {"TARO", "JIRO", "HANAKO", "KENTA", "MIKA", "YUKO",
-                                      "GORO", "HARU",  "NAO",    "KAI",   "RIKU", "SABURO"};
-  static const char* const remarks[] = {"FB QSO",     "RIG 10W",   "DX WINDOW", "MOBILE",
-                                        "QRP 1W",     "GP ANT",    "CONTEST",   "BBS LINK",
-                                        "1ST QSO",    "AGAIN TNX", "",          "FM SIMPLEX"};
+                                      "GORO", "HARU", "NAO",    "KAI",   "RIKU", "SABURO"};
+  static const char* const remarks[] = {"FB QSO",  "RIG 10W",   "DX WINDOW", "MOBILE",
+                                        "QRP 1W",  "GP ANT",    "CONTEST",   "BBS LINK",
+                                        "1ST QSO", "AGAIN TNX", "",          "FM SIMPLEX"};
   static const char* const tails[] = {"", "", "", "PORT", "GP ANT", "599", "TNX"};
   static const char qsl_marks[] = {'J', 'J', 'J', 'D', 'B', ' '};
 
@@ -142,7 +145,7 @@ fx::log_fields make_contact(sequence& s, std::size_t i, const std::vector<fx::ar
   // Serials count up and start again, as in a station that keeps one file per year; a few
   // records are empty.
   f.serial = s.below(1000) == 0 ? 0 : static_cast<std::int16_t>(1 + i % 30000);
-  const bool long_call = s.percent(1);
+  const bool long_call = s.percent(long_call_percent);
   std::string portable;
   if (!long_call && s.percent(10)) portable = std::to_string(s.below(10));
   f.call_field = fx::make_call_field(call_sign(s, long_call), portable);
@@ -175,12 +178,13 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
   }
 }
 
-void write_log(const std::filesystem::path& path, std::size_t n,
+void write_log(const std::filesystem::path& path, std::size_t n, unsigned long_call_percent,
                const std::vector<fx::area_entry>& areas, const std::set<std::string>& held) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   sequence s(0x5eed0000 + n);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string record = fx::make_log_record(make_contact(s, i, areas, held));
+    const fx::log_fields contact = make_contact(s, i, long_call_percent, areas, held);
+    const std::string record = fx::make_log_record(contact);
     out.write(record.data(), static_cast<std::streamsize>(record.size()));
   }
   if (!out.flush()) {
@@ -189,14 +193,30 @@ void write_log(const std::filesystem::path& path, std::size_t n,
   }
 }
 
+// A whole number from the command line; false when the argument is not one.
+bool parse_count(const char* text, unsigned long long& value) {
+  char* end = nullptr;
+  value = std::strtoull(text, &end, 10);
+  return end != text && *end == '\0' && text[0] != '-';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: make_bench_inputs OUT_DIR N [N ...]\n";
+  int first = 1;
+  unsigned long long long_call_percent = 1;
+  if (argc > 2 && std::string(argv[1]) == "--long-calls") {
+    if (!parse_count(argv[2], long_call_percent) || long_call_percent > 100) {
+      std::cerr << "make_bench_inputs: not a percentage: " << argv[2] << "\n";
+      return 2;
+    }
+    first = 3;
+  }
+  if (argc < first + 2) {
+    std::cerr << "usage: make_bench_inputs [--long-calls PERCENT] OUT_DIR N [N ...]\n";
     return 2;
   }
-  const std::filesystem::path dir = argv[1];
+  const std::filesystem::path dir = argv[first];
   std::filesystem::create_directories(dir);
 
   sequence s(0xA11A);
@@ -215,14 +235,15 @@ int main(int argc, char** argv) {
   }
   write_file(dir / "ALLJA.DBF", fx::make_dbase_table(records));
 
-  for (int a = 2; a < argc; ++a) {
-    char* end = nullptr;
-    const unsigned long long n = std::strtoull(argv[a], &end, 10);
-    if (end == argv[a] || *end != '\0') {
+  for (int a = first + 1; a < argc; ++a) {
+    unsigned long long n = 0;
+    if (!parse_count(argv[a], n)) {
       std::cerr << "make_bench_inputs: not a record count: " << argv[a] << "\n";
       return 2;
     }
-    write_log(dir / ("LOG_" + std::to_string(n) + ".ZQ"), n, areas, held);
+    const std::string name =
+        "LOG_" + std::to_string(n) + "_long" + std::to_string(long_call_percent) + ".ZQ";
+    write_log(dir / name, n, static_cast<unsigned>(long_call_percent), areas, held);
   }
   return 0;
 }

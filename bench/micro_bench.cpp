@@ -1,5 +1,6 @@
 // Micro-benchmarks of the per-record path: decoding a record, the listing line, the HAMLOG
-// record image with its area lookup, one find_area in a full table, and the progress counter.
+// record image with its area lookup, one lookup in a full table by binary search and through the
+// code index, and the progress counter.
 // The standard streams are pointed at /dev/null, so that only the formatting and buffering are
 // measured.
 #include <benchmark/benchmark.h>
@@ -127,12 +128,10 @@ void record_image(benchmark::State& state) {
 }
 BENCHMARK(record_image);
 
-// One lookup in a 7,999-entry table: a code the table holds, or one it does not.
-void find_area_in_full_table(benchmark::State& state) {
-  const area_table& t = table();
-  const bool hit = state.range(0) != 0;
+// Keys for lookups in the full table: codes it holds, or codes it does not, in an order the
+// branch predictor cannot learn, as in a real log.
+std::vector<std::string> lookup_keys(bool hit) {
   std::vector<std::string> keys;
-  // Keys in an order the branch predictor cannot learn, as in a real log.
   std::uint32_t seed = 12345;
   for (int i = 0; i < 65536; ++i) {
     seed = seed * 1664525u + 1013904223u;
@@ -141,6 +140,13 @@ void find_area_in_full_table(benchmark::State& state) {
     if (!hit) key = std::to_string(std::stoi(key) + 1);
     keys.push_back(key);
   }
+  return keys;
+}
+
+// One binary search in a 7,999-entry table: a code the table holds, or one it does not.
+void find_area_in_full_table(benchmark::State& state) {
+  const area_table& t = table();
+  const std::vector<std::string> keys = lookup_keys(state.range(0) != 0);
   std::size_t i = 0;
   for (auto _ : state) {
     std::int16_t found = find_area(t, keys[i++ % keys.size()].c_str());
@@ -148,6 +154,18 @@ void find_area_in_full_table(benchmark::State& state) {
   }
 }
 BENCHMARK(find_area_in_full_table)->ArgName("hit")->Arg(1)->Arg(0);
+
+// The same lookups through the code index, as the record image makes them.
+void find_area_text_in_full_table(benchmark::State& state) {
+  const area_table& t = table();
+  const std::vector<std::string> keys = lookup_keys(state.range(0) != 0);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const char* text = find_area_text(t, keys[i++ % keys.size()].c_str());
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(find_area_text_in_full_table)->ArgName("hit")->Arg(1)->Arg(0);
 
 void progress_counter(benchmark::State& state) {
   discard_standard_streams();

@@ -67,6 +67,7 @@ void check_loaded_table(const area_table& table, std::int16_t n) {
     const std::int16_t found = find_area(table, key);
     FUZZ_CHECK(found >= 0 && found < n);
     FUZZ_CHECK(compare_area_codes(table.text(found), key) == 0);
+    FUZZ_CHECK(find_area_text(table, key) == table.text(found));
   }
 }
 

@@ -46,7 +46,7 @@ area_table& shared_table(int which);
 
 // What load_area_table promises of the table it returns: n is within the limit and the table's
 // count, every entry is at most 34 characters, the entries are in code order, and find_area
-// finds every code the table holds.
+// finds every code the table holds, and find_area_text the same entry.
 void check_loaded_table(const area_table& table, std::int16_t n);
 
 // True when the two lists hold the same texts, each as often, in any order.

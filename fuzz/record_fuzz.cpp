@@ -8,7 +8,7 @@
 // Invariants: the decoded texts have their fixed lengths; the listing line is the printf line of
 // its texts; the image is 135 characters with no zero byte, a blank deletion flag, the record's
 // area code in CODE and, in QTH, the name of an entry with that code exactly when the table
-// holds one; the text line is the image without its deletion flag, then a line feed.
+// holds one; the text line is the image without its deletion flag.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -59,11 +59,7 @@ void check_listing_line(const log_texts& t, const log_record& record) {
 }
 
 void check_text_line(const hamlog_record& image) {
-  char line[hamlog_line_size];
-  FUZZ_CHECK(format_hamlog_line(image, line) == hamlog_line_size);
-  FUZZ_CHECK(std::string_view(line, hamlog_line_size - 1) ==
-             std::string_view(image.bytes + 1, hamlog_record_size - 1));
-  FUZZ_CHECK(line[hamlog_line_size - 1] == '\n');
+  FUZZ_CHECK(hamlog_line(image) == std::string_view(image.bytes + 1, hamlog_record_size - 1));
 }
 
 void check_texts(const log_texts& t) {

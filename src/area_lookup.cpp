@@ -1,5 +1,5 @@
 // The lookup of an area code in the table: a binary search over the entries' codes, each code
-// made a number that orders as the codes do.
+// made a number that orders as the codes do; and the same answers from the table's code index.
 #include <cassert>
 #include <cstdint>
 
@@ -45,6 +45,10 @@ std::int16_t find_area(const area_table& table, const char* area_key) {
   // Each comparison is one of two numbers; the key is made a number once.
   return search(table.code_numbers(), area_code_number(area_key), 0,
                 static_cast<std::int16_t>(table.count() - 1));
+}
+
+const char* find_area_text(const area_table& table, const char* area_key) {
+  return table.indexed_text(area_code_number(area_key));
 }
 
 }  // namespace logxfer

@@ -1,5 +1,5 @@
-// The area table's storage: the one allocation of its places, the entry pointers, the count
-// and the code numbers the lookup reads.
+// The area table's storage: the one allocation of its places, the entry pointers, the count,
+// and the code numbers and the code index the lookups read.
 #include "area_table.h"
 
 #include <cassert>
@@ -15,7 +15,7 @@ bool area_table::obtain_storage() {
   if (!storage_) return false;
   for (std::int16_t i = 0; i < area_places; ++i) entries_[i] = &storage_[i];
   count_ = 0;
-  code_numbers_stale_ = true;
+  changed();
   return true;
 }
 
@@ -25,7 +25,7 @@ void area_table::set_text(std::int16_t i, const char* text, std::size_t length) 
   if (const void* zero = std::memchr(text, '\0', length)) {
     length = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
   }
-  code_numbers_stale_ = true;
+  changed();
   char* place = entries_[i]->text;
   std::memcpy(place, text, length);
   place[length] = '\0';
@@ -33,12 +33,13 @@ void area_table::set_text(std::int16_t i, const char* text, std::size_t length) 
 
 void area_table::set_count(std::int16_t n) {
   assert(n >= 0 && n <= area_entries_max);
+  if (n != count_) code_index_stale_ = true;
   count_ = n;
 }
 
 std::span<area_entry*> area_table::pointers() {
   assert(has_storage());
-  code_numbers_stale_ = true;
+  changed();
   return {entries_, static_cast<std::size_t>(count_)};
 }
 
@@ -50,6 +51,29 @@ const std::uint64_t* area_table::code_numbers() const {
     code_numbers_stale_ = false;
   }
   return code_numbers_;
+}
+
+const area_code_index& area_table::code_index() const {
+  if (code_index_stale_) {
+    code_index_.clear();
+    const std::uint64_t* codes = code_numbers();
+    for (std::int16_t i = 0; i < count_; ++i) {
+      if (code_index_.find(codes[i]) >= 0) continue;  // a code met before
+      // Of several entries with one code, the one the binary search meets first. The search
+      // misses a code only in a table out of order, which a run never searches.
+      const std::int16_t found = find_area(*this, text(i));
+      if (found < 0) continue;
+      const auto place = static_cast<std::int16_t>(entries_[found] - storage_.get());
+      code_index_.add(codes[i], place);
+    }
+    code_index_stale_ = false;
+  }
+  return code_index_;
+}
+
+const char* area_table::indexed_text(std::uint64_t code_number) const {
+  const std::int16_t place = code_index().find(code_number);
+  return place < 0 ? nullptr : storage_[place].text;
 }
 
 }  // namespace logxfer

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "area_code_index.h"
+
 namespace logxfer {
 
 class progress_sink;  // where the loaders show their progress, console.h
@@ -70,14 +72,24 @@ class area_table {
   // Made again at the first call after the texts or their order changed.
   const std::uint64_t* code_numbers() const;
 
+  // The text of the entry find_area finds for the code number, or nullptr when it finds none,
+  // from the code index: each code of entries 0 to count() - 1 with the place of find_area's
+  // entry for it. The index is made again at the first call after the texts, their order or the
+  // count changed.
+  const char* indexed_text(std::uint64_t code_number) const;
+
  private:
   static_assert(sizeof(area_entry) * area_places == 288000);
+  void changed() { code_numbers_stale_ = code_index_stale_ = true; }
+  const area_code_index& code_index() const;
 
   std::unique_ptr<area_entry[]> storage_;
   area_entry* entries_[area_places] = {};
   std::int16_t count_ = 0;
   mutable std::uint64_t code_numbers_[area_places] = {};
   mutable bool code_numbers_stale_ = true;
+  mutable area_code_index code_index_;
+  mutable bool code_index_stale_ = true;
 };
 
 // Loads the area table from table_path, sorts it when it is out of order, and writes the new
@@ -125,6 +137,11 @@ void sort_area_table(area_table& table, std::int16_t sort_key_offset);
 // with that code it returns the first one the search meets. For 7,999 entries that is at most 13
 // comparisons.
 std::int16_t find_area(const area_table& table, const char* area_key);
+
+// The text of the entry find_area finds for area_key, or nullptr when it finds none, from the
+// table's code index: the index holds each code of the table with the text of find_area's entry
+// for it, so of several entries with one code this gives the same one.
+const char* find_area_text(const area_table& table, const char* area_key);
 
 // Writes the table to a new DOS text file, one line per entry, with the "Write:" status line and
 // a progress counter on shown. A file that could not be written whole is removed again before

@@ -40,14 +40,27 @@ constexpr unsigned progress_clock_stride = 256;
 std::chrono::steady_clock::time_point last_progress_flush;
 unsigned progress_since_clock = 0;
 
-// progress_format's text before its number.
+// progress_format, "\x1b[6D%6ld": six columns back, the count right-aligned in six columns. The counters of a
+// run go up by one, so the text of the count shown last is kept: the next count's text is that
+// text with its last digit raised, the carry going into the digits before it.
 constexpr char progress_prefix[] = {'\x1b', '[', '6', 'D'};
 static_assert(std::string_view(progress_format)
                   .starts_with(std::string_view(progress_prefix, sizeof progress_prefix)));
-constexpr std::size_t progress_text_max = sizeof progress_prefix + decimal_text_max;
-std::size_t progress_text(char (&text)[progress_text_max], long count) {
-  std::memcpy(text, progress_prefix, sizeof progress_prefix);
-  return sizeof progress_prefix + put_decimal(text + sizeof progress_prefix, count, 6);
+std::string_view progress_text(long count) {
+  static long last_count = -1;
+  static char text[sizeof progress_prefix + decimal_text_max] = {'\x1b', '[', '6', 'D'};
+  static std::size_t length = 0;
+  char* const digits = text + sizeof progress_prefix;
+  constexpr long six_digits_end = 1000000;
+  if (last_count >= 0 && last_count + 1 < six_digits_end && count == last_count + 1) {
+    std::size_t i = 5;  // the count before had fewer than six nines: the carry stops in time
+    for (; digits[i] == '9'; --i) digits[i] = '0';
+    digits[i] = digits[i] == ' ' ? '1' : static_cast<char>(digits[i] + 1);
+  } else {
+    length = sizeof progress_prefix + put_decimal(digits, count, 6);
+  }
+  last_count = count;
+  return {text, length};
 }
 
 out_stream& standard_stream(out_stream& s, file_handle (*standard)()) {
@@ -83,8 +96,7 @@ void show_status_line(const char* format, const std::string& path) {
 }
 
 void show_progress(long count) {
-  char text[progress_text_max];
-  std_err().write(text, progress_text(text, count));
+  std_err().write(progress_text(count));
   if (++progress_since_clock < progress_clock_stride) return;
   progress_since_clock = 0;
   const auto now = std::chrono::steady_clock::now();
@@ -127,10 +139,7 @@ void memory_progress::status_line(const char* format, const std::string& path) {
   text_.pop_back();
 }
 
-void memory_progress::progress(long count) {
-  char text[progress_text_max];
-  text_.append(text, progress_text(text, count));
-}
+void memory_progress::progress(long count) { text_ += progress_text(count); }
 
 void memory_progress::end_progress_line() { text_ += progress_line_end; }
 

@@ -63,6 +63,26 @@ bool host_truncate(int fd, std::uint64_t size) {
   return h != INVALID_HANDLE_VALUE && SetFilePointerEx(h, at, nullptr, FILE_BEGIN) &&
          SetEndOfFile(h);
 }
+// Appending: the runtime's _O_APPEND moves to the end of the file before every write, which
+// takes three system calls or more for each line, and a line that another program writes in
+// between may be written over. A handle with append access alone has the system put every
+// write at the end, as O_APPEND does on POSIX.
+int host_open_append(const std::wstring& path) {
+  const HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
+  if (fd < 0) {
+    CloseHandle(h);
+    return -1;
+  }
+  _setmode(fd, _O_BINARY);
+  return fd;
+}
 [[maybe_unused]] const bool standard_descriptors_binary = [] {
   for (int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
   return true;
@@ -125,6 +145,12 @@ int host_open(const std::string& path, file_handle::mode m, bool& created) {
     created = fd >= 0;
     if (created) return fd;
   }
+#ifdef _WIN32
+  if (m == file_handle::mode::append) {
+    created = false;
+    return host_open_append(name);
+  }
+#endif
   int fd = host_open_file(name, open_flags(m));
   created = fd >= 0 && m == file_handle::mode::create_new;
   return fd;
@@ -552,10 +578,16 @@ void out_stream::write(const char* data, std::size_t n) {
   // cheaper than a search for line feeds and a copy.
   constexpr std::size_t short_text = 16;
   if (n <= short_text && capacity - used_ >= 2 * short_text) {
+    // Locals, not the members: a byte stored into the buffer could otherwise be taken to change
+    // them, and they would be read again for every byte.
+    const bool dos_text = dos_text_;
+    char* out = buffer_ + used_;
     for (std::size_t i = 0; i < n; ++i) {
-      if (dos_text_ && data[i] == '\n') buffer_[used_++] = '\r';
-      buffer_[used_++] = data[i];
+      const char c = data[i];
+      if (dos_text && c == '\n') *out++ = '\r';
+      *out++ = c;
     }
+    used_ = static_cast<std::size_t>(out - buffer_);
     return;
   }
   if (!dos_text_) {
@@ -679,6 +711,12 @@ bool dos_text_reader::read_line(char* out, int size) {
 }
 
 long block_reader::read(void* out, std::size_t n) {
+  // Most reads lie within the block already read: one copy of all n bytes.
+  if (filled_ - used_ >= n) {
+    std::memcpy(out, buffer_ + used_, n);
+    used_ += n;
+    return static_cast<long>(n);
+  }
   unsigned char* dest = static_cast<unsigned char*>(out);
   std::size_t done = 0;
   while (done < n) {

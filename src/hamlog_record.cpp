@@ -107,9 +107,9 @@ class image_writer {
 
 // The portable designation, characters 8 to 10 of the call sign; portable_width bytes to read
 // in either case.
-const char* portable_part(const char* call_text) {
+const char* portable_part(const log_texts& texts) {
   static constexpr char none[portable_width] = {};
-  return std::strlen(call_text) > portable_offset ? call_text + portable_offset : none;
+  return texts.call_length > portable_offset ? texts.call_text + portable_offset : none;
 }
 
 }  // namespace
@@ -127,13 +127,12 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   }
   // The lookup comes first, so that the entry's text is on its way from memory while the fields
   // before QTH are put together.
-  const std::int16_t found = find_area(table, area_key);
-  const char* const entry = found >= 0 ? table.text(found) : nullptr;
+  const char* const entry = find_area_text(table, area_key);
 
   const auto field = [&record](record_field f) { return source{record.text(f), f.width}; };
   w.blank(hamlog_deletion_flag);  // a present record
   w.fill(hamlog_field_place("CALLS"), {texts.call_text, call_sign_width});
-  w.fill(hamlog_field_place("POTBL"), {portable_part(texts.call_text), portable_width});
+  w.fill(hamlog_field_place("POTBL"), {portable_part(texts), portable_width});
   w.fill(hamlog_field_place("DATE"), whole(texts.date_text));
   w.fill(hamlog_field_place("TIME"), {texts.time_text, time_digits}, whole(texts.zone_text));
   // The two reports make one piece: a zero byte in the first ends the second too.
@@ -159,12 +158,6 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
   w.fill(hamlog_field_place("RCV"), {flag_text(record.byte(log_field::rcv_flag)), flag_text_width});
   w.finish();
   return image;
-}
-
-std::size_t format_hamlog_line(const hamlog_record& image, char* out) {
-  std::memcpy(out, image.bytes + 1, hamlog_record_size - 1);
-  out[hamlog_line_size - 1] = '\n';
-  return hamlog_line_size;
 }
 
 }  // namespace logxfer

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "area_table.h"
 #include "hamlog_fields.h"
@@ -21,9 +22,10 @@ struct hamlog_record {
 hamlog_record build_hamlog_record(const log_record& record, const log_texts& texts,
                                   const area_table& table);
 
-// HAMLOG text mode: the image without its deletion flag, then a line feed.
-inline constexpr std::size_t hamlog_line_size = hamlog_record_size;
-// Writes the line of the image into out, hamlog_line_size bytes; returns that size.
-std::size_t format_hamlog_line(const hamlog_record& image, char* out);
+// HAMLOG text mode: each line is the image without its deletion flag, 134 characters, then a
+// line end. The line is read from the image in place.
+inline std::string_view hamlog_line(const hamlog_record& image) {
+  return {image.bytes + 1, hamlog_record_size - 1};
+}
 
 }  // namespace logxfer

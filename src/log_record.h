@@ -65,7 +65,8 @@ struct log_record {
   std::int16_t serial() const { return word(log_field::serial); }
 };
 
-// The texts decoded from one record, each ended by a zero byte.
+// The texts decoded from one record, each ended by a zero byte, and the lengths of the three
+// whose length varies, so that the outputs need not measure them again.
 struct log_texts {
   char serial_text[7];  // "%5d"; six characters for serials below -9999
   char call_text[11];   // call_field up to its first zero byte, trailing blanks kept
@@ -73,6 +74,9 @@ struct log_texts {
   char time_text[6];    // four digits, leading zeros; five for remainders below -999
   char zone_text[2];    // "J" or "U"
   char freq_text[5];    // band_text of the band code
+  std::uint8_t serial_length;
+  std::uint8_t call_length;
+  std::uint8_t time_length;
 };
 
 log_texts decode_log_record(const log_record& record);
@@ -86,7 +90,8 @@ const char* flag_text(unsigned char c);
 char* zero_fill(char* text);
 
 // Room for the longest listing line: every text at its longest, the 40 bytes from the mode
-// letter on and the line feed.
+// letter on and the line feed; and for the whole arrays of the texts, which the line is made
+// from.
 inline constexpr std::size_t listing_line_max =
     sizeof(log_texts) + (log_record_size - log_field::mode_letter.offset) + 1;
 

@@ -1,9 +1,8 @@
 #include "long_call_log.h"
 
-#include <string>
+#include <cstring>
 
 #include "console.h"
-#include "dos_io.h"
 
 namespace logxfer {
 
@@ -17,20 +16,27 @@ bool fits_calls_field(const char* call_text) {
   return call_text[6] == ' ' || call_text[6] == '/';
 }
 
+void open_long_call_log(long_call_log& log) {
+  tmp_dir_path("TMP", log.path) += long_call_log_name;
+  if (!log.stream.file().open(log.path, file_handle::mode::append)) {
+    fatal_usage(message::cant_open, log.path);
+  }
+}
+
 }  // namespace
 
-void log_long_call(const char* call_text) {
+void log_long_call(long_call_log& log, const char* call_text) {
   if (fits_calls_field(call_text)) return;
+  if (!log.stream.file().is_open()) open_long_call_log(log);
+  log.stream.write(call_text, std::strlen(call_text));
+  log.stream.write("\n", 1);
+  // One write of the whole line: nothing of it waits in the program.
+  if (!log.stream.flush()) fatal_usage(message::cant_write, log.path);
+}
 
-  // The path as TMP names it now, in one string for the run: once the string has held it,
-  // logging a call sign takes no memory.
-  static std::string path;
-  tmp_dir_path("TMP", path) += long_call_log_name;
-  out_stream log(true);
-  if (!log.file().open(path, file_handle::mode::append)) fatal_usage(message::cant_open, path);
-  log.print("%s\n", call_text);
-  if (!log.flush()) fatal_usage(message::cant_write, path);
-  if (!log.close()) fatal_usage(message::file_close_error, path);
+void close_long_call_log(long_call_log& log) {
+  if (!log.stream.file().is_open()) return;
+  if (!log.stream.close()) fatal_usage(message::file_close_error, log.path);
 }
 
 }  // namespace logxfer

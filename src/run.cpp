@@ -44,9 +44,10 @@ bool appends(run_mode mode) { return mode == run_mode::append || mode == run_mod
 
 // Standard output carries the converted text; a write that fails there ends the run rather
 // than leaving a cut listing behind a run that reports success.
-void check_std_out() {
-  if (!std_out().ok()) fatal_usage(message::cant_write, message::standard_output);
+void check_std_out(const out_stream& out) {
+  if (!out.ok()) fatal_usage(message::cant_write, message::standard_output);
 }
+void check_std_out() { check_std_out(std_out()); }
 
 // Everything one run holds from its start to its end.
 struct conversion {
@@ -57,6 +58,7 @@ struct conversion {
   std::unique_ptr<hamlog_db> db;
   // The ADIF file of an export run (--adif, --adx), which takes every record instead.
   std::unique_ptr<adif_export> adif;
+  long_call_log long_calls;
 };
 
 void open_station_log(conversion& run) {
@@ -97,16 +99,18 @@ void convert_record(conversion& run, const log_record& record) {
   }
   if (run.mode == run_mode::listing) {
     char line[listing_line_max];
-    std_out().write(line, format_listing_line(texts, record, line));
-    check_std_out();
+    out_stream& out = std_out();
+    out.write(line, format_listing_line(texts, record, line));
+    check_std_out(out);
     return;
   }
-  log_long_call(texts.call_text);
+  log_long_call(run.long_calls, texts.call_text);
   const hamlog_record image = build_hamlog_record(record, texts, *run.table);
   if (run.mode == run_mode::hamlog_text) {
-    char line[hamlog_line_size];
-    std_out().write(line, format_hamlog_line(image, line));
-    check_std_out();
+    out_stream& out = std_out();
+    out.write(hamlog_line(image));
+    out.write("\n", 1);
+    check_std_out(out);
   } else {
     append_hamlog_record(*run.db, image);
   }
@@ -150,6 +154,9 @@ void convert(const std::vector<std::string>& args) {
 
   record_loop(run);
 
+  // The long-callsign log stays open for the whole record loop and is closed before the
+  // database is finished, so that a failing close leaves the database's header as it was.
+  close_long_call_log(run.long_calls);
   run.log_file.close();
   if (run.db) {
     finish_hamlog_db(*run.db);

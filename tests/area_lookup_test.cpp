@@ -1,6 +1,6 @@
 // The lookup compares codes with a loop of its own rather than strncmp. These tests hold it to
-// strncmp's order, bytes as unsigned values, and hold find_area on a full table to a plain
-// binary search that compares with strncmp.
+// strncmp's order, bytes as unsigned values, hold find_area on a full table to a plain binary
+// search that compares with strncmp, and hold the code index of the record loop to find_area.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,9 +73,9 @@ std::int16_t reference_find(const area_table& t, const char* key, int lo, int hi
   return -1;
 }
 
-TEST(FindArea, AgreesWithAPlainBinarySearchOnAFullTable) {
-  // 7,999 entries in code order: runs of equal codes, codes of four and five characters, and
-  // bytes above 0x7F.
+// 7,999 entries in code order: runs of equal codes, codes of four and five characters, and
+// bytes above 0x7F.
+std::vector<std::string> full_table_texts() {
   std::vector<std::string> texts;
   for (int i = 0; texts.size() < area_entries_max; ++i) {
     const std::string code = std::to_string(100000 + 3 * (i / 3));  // every code three times
@@ -88,27 +88,100 @@ TEST(FindArea, AgreesWithAPlainBinarySearchOnAFullTable) {
     }
   }
   texts.back() = "\xe0\xe0\xe0\xe0\xe0\xe0LAST";
-  std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+  return texts;
+}
+
+// Puts the texts into the table in code order.
+void load(area_table& table, std::vector<std::string> texts) {
+  std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
     return std::strncmp(a.c_str(), b.c_str(), 6) < 0;
   });
-  area_table table;
   ASSERT_TRUE(table.obtain_storage());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     table.set_text(static_cast<std::int16_t>(i), texts[i].data(), texts[i].size());
   }
   table.set_count(static_cast<std::int16_t>(texts.size()));
-  const auto hi = static_cast<std::int16_t>(texts.size() - 1);
+}
+
+// A key as the record image hands it over: at most six characters and a zero byte.
+struct area_key {
+  explicit area_key(const std::string& code) {
+    std::memcpy(text, code.data(), std::min<std::size_t>(code.size(), 6));
+  }
+  char text[8] = {};
+};
+
+TEST(FindArea, AgreesWithAPlainBinarySearchOnAFullTable) {
+  area_table table;
+  load(table, full_table_texts());
+  const auto hi = static_cast<std::int16_t>(table.count() - 1);
 
   std::vector<std::string> keys;
-  for (const std::string& t : texts) keys.push_back(t.substr(0, 6));
+  for (std::int16_t i = 0; i <= hi; ++i) keys.push_back(std::string(table.text(i)).substr(0, 6));
   for (int i = 0; i < 2000; ++i) keys.push_back(std::to_string(99990 + 7 * i));  // mostly misses
   keys.insert(keys.end(), {"", "1", "0", "999999", "\xe0\xe0\xe0\xe0\xe0\xe0", "\xff"});
   for (const std::string& key : keys) {
-    // The key as the record image hands it over: at most six characters and a zero byte.
-    char k[8] = {};
-    std::memcpy(k, key.data(), std::min<std::size_t>(key.size(), 6));
-    ASSERT_EQ(find_area(table, k), reference_find(table, k, 0, hi)) << '"' << key << '"';
+    const area_key k(key);
+    ASSERT_EQ(find_area(table, k.text), reference_find(table, k.text, 0, hi)) << '"' << key << '"';
   }
+}
+
+// Every code of the table, each of its prefixes, its neighbours in the last byte, and the odd
+// codes above: codes it holds, once or many times, and codes it does not hold.
+std::vector<std::string> keys_around(const area_table& table) {
+  std::vector<std::string> keys = codes;
+  for (std::int16_t i = 0; i < table.count(); ++i) {
+    const std::string code = std::string(table.text(i)).substr(0, 6);
+    for (std::size_t n = 0; n <= code.size(); ++n) keys.push_back(code.substr(0, n));
+    if (!code.empty()) {
+      for (int step : {-1, 1}) {
+        std::string next = code;
+        next.back() = static_cast<char>(next.back() + step);
+        keys.push_back(next);
+      }
+    }
+  }
+  return keys;
+}
+
+// The same entry, not merely one with the same code: the pointers to the texts are compared.
+void expect_fast_lookup_as_find_area(const area_table& table) {
+  for (const std::string& key : keys_around(table)) {
+    const area_key k(key);
+    const std::int16_t found = find_area(table, k.text);
+    ASSERT_EQ(find_area_text(table, k.text), found >= 0 ? table.text(found) : nullptr)
+        << '"' << key << "\" in a table of " << table.count();
+  }
+}
+
+TEST(FindAreaText, GivesTheEntryFindAreaFindsForEveryCode) {
+  std::vector<std::string> one_code(300, "100101SAME CODE");
+  for (std::size_t i = 0; i < one_code.size(); i += 3) one_code[i] = "100101";
+  std::vector<std::string> odd_codes;
+  for (const std::string& c : codes) odd_codes.push_back(c + "NAME");
+  const std::vector<std::vector<std::string>> tables = {
+      full_table_texts(), {}, {"100101SAMPLE CITY"}, one_code, odd_codes,
+  };
+  for (const auto& texts : tables) {
+    area_table table;
+    load(table, texts);
+    expect_fast_lookup_as_find_area(table);
+  }
+}
+
+// The index answers for the table as it is at the lookup: after a change of the texts, their
+// order or the count.
+TEST(FindAreaText, FollowsTheTableWhenItChanges) {
+  area_table table;
+  load(table, full_table_texts());
+  expect_fast_lookup_as_find_area(table);
+  table.set_count(1000);
+  expect_fast_lookup_as_find_area(table);
+  table.set_text(500, "100700CHANGED", 13);
+  expect_fast_lookup_as_find_area(table);
+  std::span<area_entry*> pointers = table.pointers();
+  std::swap(pointers[10], pointers[900]);
+  expect_fast_lookup_as_find_area(table);
 }
 
 }  // namespace

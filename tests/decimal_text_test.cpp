@@ -97,5 +97,40 @@ TEST(PutDecimal, MatchesPrintfAcrossEveryDigitCount) {
   }
 }
 
+// Every value of six digits or fewer, where a number fits the width of the serial or the
+// progress counter.
+TEST(PutDecimal, MatchesPrintfForEveryValueOfUpToSixDigits) {
+  for (long v = 0; v <= 1000000; ++v) {
+    ASSERT_EQ(put_decimal_text(v, 6), printf_text(v, 6)) << v;
+    if (v <= 100000) {
+      ASSERT_EQ(put_decimal_text(v, 5), printf_text(v, 5)) << v;
+    }
+  }
+}
+
+// Every value of the digit counts the date and time texts use.
+TEST(PutDigits, MatchesPrintfWithLeadingZerosForEveryValue) {
+  for (unsigned digits : {4u, 6u}) {
+    unsigned long end = 1;
+    for (unsigned i = 0; i < digits; ++i) end *= 10;
+    char expected[16];
+    char text[16];
+    for (unsigned long v = 0; v < end; ++v) {
+      std::snprintf(expected, sizeof expected, "%0*lu", static_cast<int>(digits), v);
+      std::memset(text, '#', sizeof text);
+      put_digits(text, static_cast<std::uint32_t>(v), digits);
+      ASSERT_EQ(std::string(text, digits + 1), std::string(expected) + "#") << v;
+    }
+  }
+  // Nine digits, the most it takes, at both ends of their range.
+  for (std::uint32_t v : {0u, 1u, 99999999u, 100000000u, 999999998u, 999999999u}) {
+    char expected[16];
+    char text[16];
+    std::snprintf(expected, sizeof expected, "%09u", v);
+    put_digits(text, v, 9);
+    EXPECT_EQ(std::string(text, 9), expected) << v;
+  }
+}
+
 }  // namespace
 }  // namespace logxfer

@@ -1,6 +1,7 @@
 // A large append killed with SIGKILL at a random moment, then a normal run: the database must
 // hold, as counted records, the old ones, the killed run's only if it got as far as its header,
-// and the new run's, all intact.
+// and the new run's, all intact. And an append killed in the middle leaves in the long-callsign
+// log the line of every long call sign it met.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -116,6 +117,61 @@ TEST(KilledAppend, NextRunAppendsBehindTheCountedRecords) {
   EXPECT_TRUE(db.compare(hamlog_header_length, counted.size(), counted) == 0)
       << "a counted record is damaged";
   EXPECT_EQ(db[hamlog_header_length + counted.size()], '\x1a');
+}
+
+// Every tenth contact has a call sign of ten characters, which goes to the long-callsign log.
+std::string station_log_with_long_calls(int count, std::string& long_call_lines) {
+  return fixtures::make_station_log(static_cast<std::size_t>(count), [&](std::size_t k) {
+    const int i = static_cast<int>(k);
+    const std::string call = numbered(i % 10 == 0 ? "JX%04dLONG" : "JX%04d", i % 10000);
+    if (i % 10 == 0) long_call_lines += call + "\r\n";
+    return sample_contact(i % 30000 + 1, call);
+  });
+}
+
+// The kill comes once a good part of the records has reached the database. Those records were
+// converted after the lines of their long call signs, so each of those lines must be in the log
+// already: a line held back in the program would be lost with it.
+TEST(KilledAppend, LeavesTheLineOfEveryLongCallSignItMet) {
+  if (windows_target()) {
+    GTEST_SKIP() << "the kill is sent to the native build; its long-callsign log is the same";
+  }
+  constexpr int records = 400000;
+  std::string lines;
+  temp_dir dir;
+  write_file(dir / "ALLJA.TXT", "100101SAMPLE CITY\r\n");
+  write_file(dir / "LOG.ZQ", station_log_with_long_calls(records, lines));
+  const std::size_t line_length = 12;
+
+  const pid_t pid = start_append(dir.path());
+  ASSERT_GT(pid, 0);
+  const std::uintmax_t quarter = hamlog_header_length + hamlog_record_size * records / 4;
+  // The size of the database, 0 while it is not there yet.
+  const auto db_size = [&dir] {
+    std::error_code missing;
+    const std::uintmax_t size = std::filesystem::file_size(dir / "MOULOG.DBF", missing);
+    return missing ? 0 : size;
+  };
+  int status = 0;
+  bool ended = false;
+  while (!ended && db_size() < quarter) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  }
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+
+  const std::string db = read_file(dir / "MOULOG.DBF");
+  const std::size_t stored = (db.size() - hamlog_header_length) / hamlog_record_size;
+  ASSERT_GE(stored, static_cast<std::size_t>(records / 4));
+  const std::string logged = read_file(dir / "LOGXFER.ERR");
+  // Contacts 0, 10, 20 ... have long call signs: (stored + 9) / 10 of them among the stored.
+  EXPECT_GE(logged.size(), (stored + 9) / 10 * line_length) << "lines were held back";
+  EXPECT_EQ(logged.size() % line_length, 0u) << "a cut line";
+  EXPECT_EQ(logged, lines.substr(0, logged.size()));
 }
 
 }  // namespace

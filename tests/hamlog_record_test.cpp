@@ -95,9 +95,7 @@ TEST_F(HamlogRecordTest, TextLineIsTheImageWithoutItsDeletionFlag) {
   const std::string image = image_of(f);
   hamlog_record record;
   std::memcpy(record.bytes, image.data(), hamlog_record_size);
-  char line[hamlog_line_size];
-  ASSERT_EQ(format_hamlog_line(record, line), hamlog_line_size);
-  EXPECT_EQ(std::string(line, hamlog_line_size), image.substr(1) + "\n");
+  EXPECT_EQ(hamlog_line(record), image.substr(1));
 }
 
 // Each case changes the contact and names the fields of the image that must change, with the

@@ -93,13 +93,20 @@ TEST(DecodeLogRecord, TimeWordGivesTimeAndZone) {
 }
 
 TEST(DecodeLogRecord, CallTextStopsAtZeroByteAndKeepsBlanks) {
-  log_fields f;
-  f.call_field = "JX1ABC/3  ";
-  EXPECT_STREQ(decode(f).call_text, "JX1ABC/3  ");
-  f.call_field = std::string("JX1\0BC", 6);
-  EXPECT_STREQ(decode(f).call_text, "JX1");
-  f.call_field = "JX1ABCDEFG";
-  EXPECT_STREQ(decode(f).call_text, "JX1ABCDEFG");
+  const struct {
+    std::string field;
+    const char* text;
+  } cases[] = {{"JX1ABC/3  ", "JX1ABC/3  "},
+               {std::string("JX1\0BC", 6), "JX1"},
+               {"JX1ABCDEFG", "JX1ABCDEFG"},
+               {std::string(10, '\0'), ""}};
+  for (const auto& c : cases) {
+    log_fields f;
+    f.call_field = c.field;
+    const log_texts t = decode(f);
+    EXPECT_STREQ(t.call_text, c.text);
+    EXPECT_EQ(t.call_length, std::strlen(c.text)) << c.text;
+  }
 }
 
 TEST(BandText, KnownCodesAndNumbersCutToFour) {
@@ -124,6 +131,13 @@ TEST(ModeText, LettersOfBothCasesAndOtherBytes) {
       {'x', "x  "}, {' ', "   "}, {0xB1, "\xB1  "}, {0, ""},
   };
   for (const auto& c : cases) EXPECT_STREQ(mode_text(c.letter), c.text) << int(c.letter);
+  // Every byte that is not a mode letter: itself and two blanks.
+  const std::string letters = "ACFPRSacfprs";
+  for (int c = 1; c < 256; ++c) {
+    if (letters.find(static_cast<char>(c)) != std::string::npos) continue;
+    EXPECT_EQ(mode_text(static_cast<unsigned char>(c)), std::string(1, static_cast<char>(c)) + "  ")
+        << c;
+  }
 }
 
 TEST(FlagText, OnlyTheDigitOneIsSet) {

@@ -53,7 +53,9 @@ TEST(RecordFormats, SerialTextIsPrintfFiveColumnsForEverySerial) {
   for (long serial = INT16_MIN; serial <= INT16_MAX; ++serial) {
     log_fields f;
     f.serial = static_cast<std::int16_t>(serial);
-    ASSERT_EQ(decode_log_record(record_from(f)).serial_text, printf_text("%5d", serial)) << serial;
+    const log_texts t = decode_log_record(record_from(f));
+    ASSERT_EQ(t.serial_text, printf_text("%5d", serial)) << serial;
+    ASSERT_EQ(t.serial_length, std::strlen(t.serial_text)) << serial;
   }
 }
 
@@ -65,6 +67,7 @@ TEST(RecordFormats, TimeTextIsPrintfFourColumnsForEveryTimeWord) {
     const long time = zone_j ? word - 10000 : word % 10000;
     const log_texts t = decode_log_record(record_from(f));
     ASSERT_EQ(t.time_text, zero_filled(printf_text("%4d", time))) << word;
+    ASSERT_EQ(t.time_length, std::strlen(t.time_text)) << word;
     ASSERT_STREQ(t.zone_text, zone_j ? "J" : "U") << word;
   }
 }
@@ -82,7 +85,10 @@ TEST(RecordFormats, DateTextIsPrintfSixColumnsCutToSix) {
                            999999,    1000000, 9999999, -99999,     -100000,       921021,
                            21021,     101.9,   -0.5,    2147483520, -2147483648.0, 123456789,
                            -12345678, 32767,   -32768,  1e9};
-  for (double v : values) {
+  std::vector<double> dates(std::begin(values), std::end(values));
+  // Across the six-digit range, in steps that meet every digit in every place.
+  for (long v = 0; v <= 1000000; v += 997) dates.push_back(static_cast<double>(v));
+  for (double v : dates) {
     log_fields f;
     f.date = v;
     const log_record r = record_from(f);
@@ -101,7 +107,7 @@ TEST(RecordFormats, ListingLineIsThePrintfLineAndGoesOutWithDosLineEnds) {
     f.call_field =
         i % 5 == 0 ? std::string("JX1\0BC", 6) : fixtures::make_call_field("JX1ABC", "3");
     f.date = 850101 + 397 * i;
-    f.time_word = static_cast<std::int16_t>(i % 3 ? 10000 + 37 * i : -5 * i);
+    f.time_word = static_cast<std::int16_t>(i % 3 ? 10000 + 37 * i : -97 * i);
     f.band_code = static_cast<std::int16_t>(i % 4 ? 145 : 1000 * i);
     f.mode_letter = i % 7 == 0 ? '\0' : "ACFPRSx"[i % 7];
     f.reports = i % 6 == 0 ? std::string("59\n57 ") : "599579";  // a line feed of the record's own
@@ -131,6 +137,22 @@ TEST(RecordFormats, ListingLineIsThePrintfLineAndGoesOutWithDosLineEnds) {
     expected += dos(printf_line);
   }
   EXPECT_EQ(out.text(), expected);
+}
+
+// Counters go up by one in a run, and each count's text is made from the one before: every count
+// from 0 past the six-digit range, and steps that break the run in every way.
+TEST(RecordFormats, ProgressCounterIsPrintfSixColumnsForEveryCountInARun) {
+  std::vector<long> counts;
+  for (long c = 0; c <= 1000002; ++c) counts.push_back(c);
+  for (long c : {5L, 6L, 6L, 5L, 99L, 100L, -2L, -1L, 0L, 999998L, 999999L, 1000000L, 41L, 42L})
+    counts.push_back(c);
+  memory_progress shown;
+  std::string expected;
+  for (long c : counts) {
+    shown.progress(c);
+    expected += printf_text("\x1b[6D%6ld", c);
+  }
+  EXPECT_TRUE(shown.text() == expected) << "the texts differ from printf's";
 }
 
 TEST(RecordFormats, ProgressCounterIsPrintfSixColumns) {
