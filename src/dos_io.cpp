@@ -394,7 +394,8 @@ bool file_handle::open(const std::string& path, mode m) {
   created_ = false;
   failure_ = open_failure::other;
   if (injected_fault()) return false;
-  if (m == mode::write_truncate && is_protected(path)) {
+  // Writing afresh or appending to one of the run's own files would destroy it.
+  if ((m == mode::write_truncate || m == mode::append) && is_protected(path)) {
     errno = EEXIST;
     return false;
   }

@@ -107,10 +107,11 @@ bool is_special_file(const std::string& path);
 // Waits, without a busy loop.
 void pause_for_ms(long ms);
 
-// The files a run reads and appends to are never written over by the files it writes afresh:
-// once protected, a path that names the same existing file (under any name) cannot be opened
-// with mode::write_truncate. A path that names no file yet protects the place where it would
-// be made: the same name in the same folder (in either case of letters on Windows).
+// The files a run reads and updates are never written over by the files it writes afresh or
+// appends to: once protected, a path that names the same existing file (under any name) cannot
+// be opened with mode::write_truncate or mode::append. A path that names no file yet protects
+// the place where it would be made: the same name in the same folder (in either case of letters
+// on Windows).
 void protect_from_overwrite(const std::string& path);
 // Forgets every protected file: a new run starts with none.
 void clear_overwrite_protection();

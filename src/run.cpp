@@ -135,10 +135,11 @@ void convert(const std::vector<std::string>& args) {
   run.mode = mode_for(args.size());
   run.log_path = args[0];
 
-  // The new area text file is written afresh; it must never take the place of the log, the
-  // table it is made from, or the database, even one that this run is yet to create.
-  if (run.mode == run_mode::append_rewrite) {
-    for (std::size_t i = 0; i < 3; ++i) protect_from_overwrite(args[i]);
+  // The new area text file is written afresh and the long-callsign log appended to; neither may
+  // take the place of the log, the table, or the database, even one that this run is yet to
+  // create.
+  if (run.mode != run_mode::listing) {
+    for (std::size_t i = 0; i < args.size() && i < 3; ++i) protect_from_overwrite(args[i]);
   }
 
   // The order is fixed: a run that cannot open its log or load its area table never touches

@@ -150,5 +150,51 @@ TEST_F(OwnFiles, ADatabaseYetToBeMadeIsHeldByItsNameInItsFolder) {
   }
 }
 
+// The long-callsign log is appended to: when the TMP folder's LOGXFER.ERR is the run's station
+// log, area table or database, the first long call sign ends the run with "Can't open " and the
+// log's path, and that file is as it was (a database the run made is removed again).
+TEST_F(OwnFiles, TheLongCallsignLogNeverTakesThePlaceOfTheRunsOwnFiles) {
+  const std::string err_log = "LOGXFER.ERR";
+  const std::string long_call_log =
+      fixtures::make_log_record(sample_contact(1, "JX1ABCDEFG")) +
+      fixtures::make_log_record(sample_contact(2, "JX2ABC"));
+  write_file(dir / "LONG.ZQ", long_call_log);
+  fs::create_directory(dir / "ELSEWHERE");
+  // A database of an earlier run, whose long call signs went elsewhere.
+  run_options elsewhere = options;
+  elsewhere.env["TMP"] = "ELSEWHERE";
+  ASSERT_EQ(run_logxfer(dir.path(), {"LONG.ZQ", table_name, db_name}, elsewhere).status, 0);
+  const std::string database = read_file(dir / db_name);
+
+  struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string bytes;  // what the file named LOGXFER.ERR holds before the run; empty: none
+  } cases[] = {
+      {"the station log", {err_log, table_name}, long_call_log},
+      {"the area table", {"LONG.ZQ", err_log}, "100101SAMPLE CITY\r\n"},
+      {"an existing database", {"LONG.ZQ", table_name, err_log}, database},
+      {"a database the run makes", {"LONG.ZQ", table_name, err_log}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / err_log);
+    if (!c.bytes.empty()) write_file(dir / err_log, c.bytes);
+    const run_result r = run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.ends_with(usage("Can't open ", err_log))) << r.err;
+    EXPECT_EQ(r.out, "");
+    if (c.bytes.empty()) {
+      EXPECT_FALSE(file_exists(dir / err_log));
+    } else {
+      EXPECT_EQ(read_file(dir / err_log), c.bytes);
+    }
+    // The same run with its long call signs logged elsewhere goes through.
+    fs::remove(dir / err_log);
+    if (!c.bytes.empty()) write_file(dir / err_log, c.bytes);
+    EXPECT_EQ(run_logxfer(dir.path(), c.args, elsewhere).status, 0);
+  }
+}
+
 }  // namespace
 }  // namespace logxfer::testing
