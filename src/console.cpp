@@ -40,9 +40,9 @@ constexpr unsigned progress_clock_stride = 256;
 std::chrono::steady_clock::time_point last_progress_flush;
 unsigned progress_since_clock = 0;
 
-// progress_format, "\x1b[6D%6ld": six columns back, the count right-aligned in six columns. The counters of a
-// run go up by one, so the text of the count shown last is kept: the next count's text is that
-// text with its last digit raised, the carry going into the digits before it.
+// progress_format, "\x1b[6D%6ld": six columns back, the count right-aligned in six columns. The
+// counters of a run go up by one, so the text of the count shown last is kept: the next count's
+// text is that text with its last digit raised, the carry going into the digits before it.
 constexpr char progress_prefix[] = {'\x1b', '[', '6', 'D'};
 static_assert(std::string_view(progress_format)
                   .starts_with(std::string_view(progress_prefix, sizeof progress_prefix)));

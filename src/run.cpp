@@ -75,16 +75,12 @@ void load_areas(conversion& run, const std::vector<std::string>& args, progress_
 
 // An export run: the record as ADIF, its QTH the one its HAMLOG image gets from the area table.
 void export_record(conversion& run, const log_record& record, const log_texts& texts) {
-  constexpr std::size_t qth_index = [] {
-    std::size_t i = 0;
-    while (std::string_view(hamlog_fields[i].name) != "QTH") ++i;
-    return i;
-  }();
+  constexpr hamlog_place qth_field = hamlog_field_place("QTH");
   std::string_view qth;
   hamlog_record image;
   if (run.table) {
     image = build_hamlog_record(record, texts, *run.table);
-    qth = {image.bytes + hamlog_field_offset(qth_index), hamlog_fields[qth_index].length};
+    qth = {image.bytes + qth_field.offset, qth_field.length};
   }
   run.adif->add(record, texts, qth);
   check_std_out();

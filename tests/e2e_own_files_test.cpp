@@ -155,9 +155,8 @@ TEST_F(OwnFiles, ADatabaseYetToBeMadeIsHeldByItsNameInItsFolder) {
 // log's path, and that file is as it was (a database the run made is removed again).
 TEST_F(OwnFiles, TheLongCallsignLogNeverTakesThePlaceOfTheRunsOwnFiles) {
   const std::string err_log = "LOGXFER.ERR";
-  const std::string long_call_log =
-      fixtures::make_log_record(sample_contact(1, "JX1ABCDEFG")) +
-      fixtures::make_log_record(sample_contact(2, "JX2ABC"));
+  const std::string long_call_log = fixtures::make_log_record(sample_contact(1, "JX1ABCDEFG")) +
+                                    fixtures::make_log_record(sample_contact(2, "JX2ABC"));
   write_file(dir / "LONG.ZQ", long_call_log);
   fs::create_directory(dir / "ELSEWHERE");
   // A database of an earlier run, whose long call signs went elsewhere.

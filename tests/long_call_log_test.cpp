@@ -13,8 +13,8 @@
 #include "console.h"
 #include "database_bytes.h"
 #include "dos_io.h"
-#include "fixtures.h"
 #include "files.h"
+#include "fixtures.h"
 #include "in_process_run.h"
 #include "station_logs.h"
 #include "temp_dir.h"
@@ -115,7 +115,8 @@ TEST_F(LongCallLog, EachFailureNamesTheLog) {
               }),
               c.message + ("|" + first_log));
     io_faults() = {};
-    EXPECT_EQ(read_file_if_there(first_log), c.fail_at == 1 ? "JX1ABCD\r\n" : "JX1ABCD\r\nJX2ABCD\r\n");
+    EXPECT_EQ(read_file_if_there(first_log),
+              c.fail_at == 1 ? "JX1ABCD\r\n" : "JX1ABCD\r\nJX2ABCD\r\n");
   }
 }
 
