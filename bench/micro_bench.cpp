@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "area_table.h"
-#include "console.h"
-#include "dos_io.h"
+#include "area/area_table.h"
+#include "console/console.h"
+#include "host/dos_io.h"
 #include "fixtures.h"
-#include "hamlog_record.h"
-#include "log_record.h"
+#include "hamlog/hamlog_record.h"
+#include "station_log/log_record.h"
 
 namespace {
 

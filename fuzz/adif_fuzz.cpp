@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "adif_fields.h"
-#include "adif_writer.h"
+#include "adif/adif_fields.h"
+#include "adif/adif_writer.h"
 #include "fuzz_support.h"
-#include "log_record.h"
+#include "station_log/log_record.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "area_table.h"
-#include "console.h"
+#include "area/area_table.h"
+#include "console/console.h"
 #include "fuzz_support.h"
-#include "le_bytes.h"
+#include "base/le_bytes.h"
 
 namespace {
 

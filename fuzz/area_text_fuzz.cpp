@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "area_table.h"
-#include "console.h"
+#include "area/area_table.h"
+#include "console/console.h"
 #include "console_texts.h"
 #include "fuzz_support.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "console.h"
-#include "dos_io.h"
+#include "console/console.h"
+#include "host/dos_io.h"
 #include "temp_dir.h"
 
 namespace logxfer::fuzzing {

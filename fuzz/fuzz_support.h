@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "area_table.h"
+#include "area/area_table.h"
 #include "area_tables.h"
 #include "files.h"
 

@@ -17,13 +17,13 @@
 #include <cstring>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 #include "database_bytes.h"
-#include "dbase_date.h"
+#include "dbase/dbase_date.h"
 #include "fuzz_support.h"
-#include "hamlog_db.h"
-#include "hamlog_template.h"
-#include "le_bytes.h"
+#include "hamlog/hamlog_db.h"
+#include "hamlog/hamlog_template.h"
+#include "base/le_bytes.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "hamlog_template.h"
-#include "le_bytes.h"
+#include "hamlog/hamlog_template.h"
+#include "base/le_bytes.h"
 #include "samples.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "area_table.h"
+#include "area/area_table.h"
 #include "fuzz_support.h"
-#include "hamlog_fields.h"
-#include "hamlog_record.h"
-#include "log_record.h"
+#include "hamlog/hamlog_fields.h"
+#include "hamlog/hamlog_record.h"
+#include "station_log/log_record.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "console.h"
-#include "plain_messages.h"
-#include "program_version.h"
+#include "console/console.h"
+#include "console/plain_messages.h"
+#include "console/program_version.h"
 
 namespace logxfer {
 

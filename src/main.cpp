@@ -4,7 +4,7 @@
 #include "run.h"
 
 #ifdef _WIN32
-#include "dos_io.h"
+#include "host/dos_io.h"
 
 // Windows hands the command line over in UTF-16, which spells every file name whatever the code
 // page; the arguments are kept as UTF-8. The runtime expands no wildcards here either.

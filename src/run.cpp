@@ -3,16 +3,16 @@
 #include <memory>
 #include <string_view>
 
-#include "adif_export.h"
-#include "area_table.h"
-#include "console.h"
-#include "dos_io.h"
+#include "adif/adif_export.h"
+#include "area/area_table.h"
+#include "console/console.h"
+#include "host/dos_io.h"
 #include "front_door.h"
-#include "hamlog_db.h"
-#include "hamlog_record.h"
-#include "log_record.h"
-#include "long_call_log.h"
-#include "plain_messages.h"
+#include "hamlog/hamlog_db.h"
+#include "hamlog/hamlog_record.h"
+#include "station_log/log_record.h"
+#include "hamlog/long_call_log.h"
+#include "console/plain_messages.h"
 
 namespace logxfer {
 

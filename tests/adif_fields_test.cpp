@@ -1,4 +1,4 @@
-#include "adif_fields.h"
+#include "adif/adif_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "adif_writer.h"
+#include "adif/adif_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "adif_summary.h"
+#include "adif/adif_summary.h"
 
 namespace logxfer {
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "area_table.h"
+#include "area/area_table.h"
 #include "area_tables.h"
 #include "console_texts.h"
 #include "error_capture.h"
 #include "files.h"
 #include "fixtures.h"
 #include "in_process_run.h"
-#include "le_bytes.h"
+#include "base/le_bytes.h"
 #include "temp_dir.h"
 
 namespace logxfer {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "area_table.h"
+#include "area/area_table.h"
 
 namespace logxfer {
 namespace {

@@ -1,4 +1,4 @@
-#include "area_table.h"
+#include "area/area_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "area_table.h"
+#include "area/area_table.h"
 #include "area_tables.h"
 #include "console_texts.h"
 #include "error_capture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dos_io.h"
+#include "host/dos_io.h"
 #include "files.h"
 #include "temp_dir.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace logxfer {
 namespace {

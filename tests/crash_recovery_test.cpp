@@ -13,7 +13,7 @@
 
 #include "database_bytes.h"
 #include "fixtures.h"
-#include "hamlog_template.h"
+#include "hamlog/hamlog_template.h"
 #include "in_process_run.h"
 #include "station_logs.h"
 

@@ -1,4 +1,4 @@
-#include "dbase_date.h"
+#include "dbase/dbase_date.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "hamlog_template.h"
+#include "hamlog/hamlog_template.h"
 
 namespace logxfer::testing {
 namespace {

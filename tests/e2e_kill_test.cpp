@@ -17,7 +17,7 @@
 #include "database_bytes.h"
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "hamlog_template.h"
+#include "hamlog/hamlog_template.h"
 #include "station_logs.h"
 
 namespace logxfer::testing {

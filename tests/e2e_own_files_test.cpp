@@ -13,7 +13,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "hamlog_template.h"
+#include "hamlog/hamlog_template.h"
 #include "station_logs.h"
 
 namespace logxfer::testing {

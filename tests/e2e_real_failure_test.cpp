@@ -15,7 +15,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
-#include "hamlog_fields.h"
+#include "hamlog/hamlog_fields.h"
 #include "station_logs.h"
 
 namespace logxfer::testing {

@@ -11,7 +11,7 @@
 
 #include "area_tables.h"
 #include "console_texts.h"
-#include "dos_io.h"
+#include "host/dos_io.h"
 #include "error_capture.h"
 #include "files.h"
 #include "temp_dir.h"

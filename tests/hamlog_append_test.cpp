@@ -1,5 +1,5 @@
 #include "database_bytes.h"
-#include "hamlog_db.h"
+#include "hamlog/hamlog_db.h"
 #include "hamlog_db_fixture.h"
 
 namespace logxfer::testing {

@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "hamlog_db.h"
+#include "hamlog/hamlog_db.h"
 #include "hamlog_db_fixture.h"
 
 namespace logxfer::testing {

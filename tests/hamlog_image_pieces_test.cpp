@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "area_table.h"
-#include "hamlog_record.h"
-#include "log_record.h"
+#include "area/area_table.h"
+#include "hamlog/hamlog_record.h"
+#include "station_log/log_record.h"
 
 namespace logxfer {
 namespace {

@@ -1,4 +1,4 @@
-#include "hamlog_record.h"
+#include "hamlog/hamlog_record.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 #include "files.h"
 #include "fixtures.h"
 #include "station_logs.h"

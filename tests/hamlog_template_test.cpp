@@ -1,4 +1,4 @@
-#include "hamlog_template.h"
+#include "hamlog/hamlog_template.h"
 
 #include <gtest/gtest.h>
 

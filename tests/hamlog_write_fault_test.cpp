@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "hamlog_db.h"
+#include "hamlog/hamlog_db.h"
 #include "hamlog_db_fixture.h"
 
 namespace logxfer::testing {

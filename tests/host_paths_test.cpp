@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dos_io.h"
+#include "host/dos_io.h"
 
 namespace logxfer {
 namespace {

@@ -1,4 +1,4 @@
-#include "log_record.h"
+#include "station_log/log_record.h"
 
 #include <gtest/gtest.h>
 

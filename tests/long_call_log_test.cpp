@@ -1,7 +1,7 @@
 // The long-callsign log of one run: opened at the first long call sign under the TMP of that
 // moment, each line in the file as soon as it is logged, closed after the record loop and before
 // the database is finished.
-#include "long_call_log.h"
+#include "hamlog/long_call_log.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 #include "database_bytes.h"
-#include "dos_io.h"
+#include "host/dos_io.h"
 #include "files.h"
 #include "fixtures.h"
 #include "in_process_run.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
+#include "console/console.h"
 #include "console_texts.h"
-#include "dos_io.h"
+#include "host/dos_io.h"
 #include "error_capture.h"
 #include "fixtures.h"
-#include "log_record.h"
+#include "station_log/log_record.h"
 #include "temp_dir.h"
 
 namespace logxfer {

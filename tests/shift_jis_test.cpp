@@ -1,4 +1,4 @@
-#include "shift_jis.h"
+#include "host/shift_jis.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "fixtures.h"
-#include "hamlog_template.h"
+#include "hamlog/hamlog_template.h"
 #include "in_process_run.h"
 #include "station_logs.h"
 

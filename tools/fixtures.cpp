@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "le_bytes.h"
+#include "base/le_bytes.h"
 
 namespace logxfer::fixtures {
 namespace {

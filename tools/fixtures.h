@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "log_record.h"
+#include "station_log/log_record.h"
 
 namespace logxfer::fixtures {
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "le_bytes.h"
+#include "base/le_bytes.h"
 
 namespace logxfer::fixtures {
 namespace {

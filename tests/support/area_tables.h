@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "area_table.h"
-#include "console.h"
+#include "area/area_table.h"
+#include "console/console.h"
 #include "error_capture.h"
 #include "files.h"
 #include "temp_dir.h"

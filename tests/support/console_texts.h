@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace logxfer::testing {
 

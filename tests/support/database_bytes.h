@@ -7,8 +7,8 @@
 #include <ctime>
 #include <string>
 
-#include "hamlog_template.h"
-#include "le_bytes.h"
+#include "hamlog/hamlog_template.h"
+#include "base/le_bytes.h"
 
 namespace logxfer::testing {
 

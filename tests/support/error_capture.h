@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "console.h"
-#include "dos_io.h"
+#include "console/console.h"
+#include "host/dos_io.h"
 #include "files.h"
 #include "temp_dir.h"
 

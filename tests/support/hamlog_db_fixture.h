@@ -12,16 +12,16 @@
 #include <memory>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 #include "console_texts.h"
 #include "database_bytes.h"
-#include "dos_io.h"
+#include "host/dos_io.h"
 #include "error_capture.h"
 #include "files.h"
-#include "hamlog_fields.h"
-#include "hamlog_record.h"
-#include "hamlog_template.h"
-#include "le_bytes.h"
+#include "hamlog/hamlog_fields.h"
+#include "hamlog/hamlog_record.h"
+#include "hamlog/hamlog_template.h"
+#include "base/le_bytes.h"
 #include "temp_dir.h"
 
 namespace logxfer::testing {

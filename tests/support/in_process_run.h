@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
+#include "console/console.h"
 #include "console_texts.h"
-#include "dos_io.h"
+#include "host/dos_io.h"
 #include "files.h"
 #include "run.h"
 #include "temp_dir.h"

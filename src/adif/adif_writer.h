@@ -1,0 +1,59 @@
+// The two files of an ADIF export, as text in a buffer: ADI, tagged fields in ASCII, and ADX,
+// the XML form in UTF-8, each with its header, one record per contact and its end.
+//
+// ADI                                       ADX
+//   logxfer 3.26.1 ADIF export ...            <?xml version="1.0" encoding="UTF-8"?>
+//   <ADIF_VER:5>3.1.4                         <ADX>
+//   <PROGRAMID:7>logxfer                        <HEADER>
+//   <PROGRAMVERSION:6>3.26.1                      <ADIF_VER>3.1.4</ADIF_VER> ...
+//   <CREATED_TIMESTAMP:15>20261220 101500       </HEADER>
+//   <EOH>                                       <RECORDS>
+//   <CALL:6>JX1ABC <QSO_DATE:8>...<EOR>           <RECORD><CALL>JX1ABC</CALL> ...</RECORD>
+//                                               </RECORDS>
+//                                             </ADX>
+// Line ends are written as LF; the DOS text stream they go to makes them CR LF.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "adif/adif_fields.h"
+#include "host/host_charset.h"
+
+namespace logxfer {
+
+enum class adif_form { adi, adx };
+
+inline constexpr std::string_view adif_version = "3.1.4";
+inline constexpr std::string_view adif_program_id = "logxfer";
+
+class adif_writer {
+ public:
+  // created is the file's UTC creation time, "YYYYMMDD HHMMSS".
+  adif_writer(adif_form form, std::string_view program_version, std::string_view created);
+
+  void header(std::string& out) const;
+  // One contact. In an ADI, a text that is not ASCII is left out; in an ADX it goes into the
+  // field's international form, converted to UTF-8.
+  void record(std::string& out, const adif_contact& contact);
+  void end(std::string& out) const;
+
+  // 0, or for an ADX on a system without a converter for Shift-JIS, the system's reason.
+  int conversion_error() const { return form_ == adif_form::adi ? 0 : converter_.error(); }
+
+  // The bytes of the ADX's texts that were not Shift-JIS text and became U+FFFD.
+  std::size_t bytes_not_shift_jis() const { return bytes_not_shift_jis_; }
+
+ private:
+  void adi_record(std::string& out, const adif_contact& contact) const;
+  void adx_record(std::string& out, const adif_contact& contact);
+
+  adif_form form_;
+  std::string program_version_;
+  std::string created_;
+  shift_jis_converter converter_;
+  std::size_t bytes_not_shift_jis_ = 0;
+};
+
+}  // namespace logxfer

@@ -1,0 +1,76 @@
+// The HAMLOG database of an append run: opening it behind the last counted record, or creating
+// it from hamlog_template, under a lock that other runs wait for; appending records; and, at the
+// end, the end-of-file mark, the date of last update and the new record count. A run that fails
+// leaves the file as it found it. Every failure ends the run through fatal_usage.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/dos_io.h"
+#include "hamlog/hamlog_fields.h"
+#include "hamlog/hamlog_record.h"
+
+namespace logxfer {
+
+// The database as the run found it: what a run that fails puts back.
+struct hamlog_db_found {
+  bool created = false;           // no file was there: this run made it, a failed run removes it
+  std::uint64_t size = 0;         // the file's length, taken under the lock
+  std::uint64_t records_end = 0;  // header length + count x record length: the first new record
+  std::array<unsigned char, 7> update{};  // header bytes 1-7, the date and the count
+  bool update_written = false;            // the finish has begun to write over bytes 1-7
+  bool tail_written = false;              // a write from records_end on has begun
+  std::string overwritten;  // the old bytes from records_end on that this run has written over
+};
+
+// The open database of one run, locked from opening to closing. Records are gathered into
+// blocks of whole records, and each block goes to its known place in one write; nothing reaches
+// the file on the way out of a failed run. Destroyed without a successful close_hamlog_db, it
+// puts the file back as it was found (removes it, when this run made it).
+struct hamlog_db {
+  hamlog_db() = default;
+  hamlog_db(const hamlog_db&) = delete;
+  hamlog_db& operator=(const hamlog_db&) = delete;
+  ~hamlog_db();
+
+  std::string path;
+  file_handle file;
+  std::uint16_t header_length = 0;   // header bytes 8-9, as read at opening
+  std::uint16_t record_length = 0;   // header bytes 10-11, as read at opening
+  std::uint32_t record_count = 0;    // header bytes 4-7; raised by appended_count at the end
+  std::uint32_t appended_count = 0;  // records written in this run
+  hamlog_db_found found;
+
+  // 485 records, 65,475 bytes, a write; one byte more for the end-of-file mark behind them.
+  static constexpr std::size_t block_capacity = 485 * hamlog_record_size;
+  std::uint64_t block_at = 0;  // the file offset of the block's first byte
+  std::size_t block_used = 0;
+  char block[block_capacity + 1];
+};
+
+// Opens the database for update, creating it first when there is none, locks it, and positions
+// it behind its last counted record; then shows the "Append:" line. While another run holds the
+// lock it waits, at most 60 seconds, then ends with "Can't open ". A file that is not a plain
+// file, or whose header does not describe HAMLOG records inside the file, is refused with
+// "Not a HAMLOG database " before anything is written to it. A file already at the path is never
+// written over by the creation ("Can't create "); a file this run created and then failed with is
+// removed again.
+std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path);
+
+// Counts the record, shows the count, and puts the 135 bytes behind the previous record. A
+// record that the 32-bit count could not hold ends the run with "File write err".
+void append_hamlog_record(hamlog_db& db, const hamlog_record& record);
+
+// Writes the end-of-file mark behind the last record, today's date and the new record count
+// into the header, and ends the counter line. Called once, also when nothing was appended; the
+// header on disk keeps its old count and date until this call.
+void finish_hamlog_db(hamlog_db& db);
+
+// Closes the database at the end of a complete run, which lets go of its lock. A failure here
+// is reported too: the run must not claim success for a header that did not reach the disk.
+void close_hamlog_db(hamlog_db& db);
+
+}  // namespace logxfer

@@ -1,0 +1,164 @@
+// Opening the database of an append run: the file that is there or a new one made from
+// hamlog_template, taken under its lock, and its header read and checked only once the lock is
+// held. Other runs may open the same database at the same moment; each appends behind the one
+// before it.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/console.h"
+#include "hamlog/hamlog_db.h"
+#include "hamlog/hamlog_template.h"
+#include "base/le_bytes.h"
+
+namespace logxfer {
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+// How long a run waits for the lock another run holds.
+constexpr long lock_wait_ms = 60000;
+
+// The tests' own shorter limit; nothing else sets this variable.
+long lock_wait_limit_ms() {
+  const char* value = std::getenv("LOGXFER_TEST_LOCK_WAIT_MS");
+  if (value == nullptr || *value == '\0') return lock_wait_ms;
+  long ms = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || ms > lock_wait_ms) return lock_wait_ms;
+    ms = ms * 10 + (*c - '0');
+  }
+  return std::min(ms, lock_wait_ms);
+}
+
+// An empty file is what another run leaves between making the database and locking it, the
+// next thing it does; that run is given this long to take the lock before the empty file is
+// refused as no database.
+constexpr long creation_grace_ms = 1000;
+// Between two tries at a database that changed hands.
+constexpr long retry_pause_ms = 5;
+
+long ms_left(steady::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady::now());
+  return std::max<long>(0, static_cast<long>(left.count()));
+}
+
+struct deadlines {
+  steady::time_point lock;            // no lock by then: "Can't open "
+  steady::time_point empty_accepted;  // an empty file still empty then is refused
+};
+
+deadlines deadlines_from_now() {
+  const long wait = lock_wait_limit_ms();
+  const steady::time_point now = steady::now();
+  return {now + std::chrono::milliseconds(wait),
+          now + std::chrono::milliseconds(std::min(wait, creation_grace_ms))};
+}
+
+// Takes the file that was at the path under its lock; false when it must be tried again from the
+// start.
+bool take_existing(hamlog_db& db, file_handle& f, const deadlines& until) {
+  file_status st;
+  if (!f.status(st)) fatal_usage(message::cant_open, db.path);
+  // A FIFO or a device would be read from for ever, or written to without a trace.
+  if (!st.regular) fatal_usage(message::not_a_hamlog_database, db.path);
+  if (!f.lock(ms_left(until.lock))) fatal_usage(message::cant_open, db.path);
+  // A run that made the file and failed removes it while it holds the lock; this handle would
+  // then append to a file without a name.
+  if (!f.is_at(db.path)) return false;
+  if (!f.status(st)) fatal_usage(message::cant_open, db.path);
+  if (st.size == 0 && steady::now() < until.empty_accepted) return false;
+  db.file = std::move(f);
+  db.found.size = st.size;
+  return true;
+}
+
+// Makes a new database at the path, after the "Create:" line, and keeps it open in db. It is
+// locked before the template goes in, so that a run that finds it waits for the whole template;
+// from then on a failure removes it. False when a file appeared at the path since it was found
+// missing: another run has just made it, and this one goes on as if it had been there, without
+// a "Create:" line.
+bool create_hamlog_db(hamlog_db& db, bool none_there, const deadlines& until) {
+  // Only a new file is written. A file that is already there but could not be opened for update
+  // (read-only, say) may be someone's database: writing the template over it would drop its
+  // records from the count and overwrite the first of them.
+  file_handle f;
+  const bool made = f.open(db.path, file_handle::mode::create_new);
+  if (!made && none_there && f.failure() == file_handle::open_failure::file_exists) return false;
+  show_status_line(status::create, db.path);
+  if (!made) fatal_usage(message::cant_create, db.path);
+  db.file = std::move(f);
+  db.found.created = true;
+  if (!db.file.lock(ms_left(until.lock)) ||
+      !db.file.write(hamlog_template.data(), hamlog_template.size())) {
+    fatal_usage(message::cant_create, db.path);
+  }
+  if (!db.file.seek(0)) fatal_usage(message::cant_open, db.path);
+  db.found.size = hamlog_template.size();
+  return true;
+}
+
+// Opens the database that is there, or creates it when there is none, and locks it. When two
+// runs find none, one creates it; the other's creation fails because the file now exists, and it
+// opens that file as if it had been there.
+void acquire(hamlog_db& db) {
+  const deadlines until = deadlines_from_now();
+  for (bool first = true;; first = false) {
+    if (!first) {
+      if (steady::now() >= until.lock) fatal_usage(message::cant_open, db.path);
+      pause_for_ms(retry_pause_ms);
+    }
+    file_handle f;
+    if (f.open(db.path, file_handle::mode::update)) {
+      if (take_existing(db, f, until)) return;
+      continue;
+    }
+    const bool none_there = f.failure() == file_handle::open_failure::no_such_file;
+    // A socket cannot even be opened.
+    if (!none_there && is_special_file(db.path)) {
+      fatal_usage(message::not_a_hamlog_database, db.path);
+    }
+    if (create_hamlog_db(db, none_there, until)) return;
+  }
+}
+
+// Takes the counts from the header and the offset behind the last counted record. A file whose
+// header does not describe 135-byte records lying inside the file is refused: records appended
+// to it would damage a file that is not a HAMLOG database, or a truncated one.
+void read_header(hamlog_db& db) {
+  unsigned char prefix[dbase_header_prefix_size];
+  const long got = db.file.read_fully(prefix, sizeof prefix);
+  if (got < 0) fatal_usage(message::cant_open, db.path);
+  if (got < static_cast<long>(sizeof prefix)) fatal_usage(message::not_a_hamlog_database, db.path);
+  db.record_count = get_le32(prefix + dbase_count_offset);
+  db.header_length = get_le16(prefix + dbase_header_length_offset);
+  db.record_length = get_le16(prefix + dbase_record_length_offset);
+  // 16-bit length plus 32-bit count times 135 stays far below 2^64.
+  const std::uint64_t end = std::uint64_t{db.header_length} +
+                            std::uint64_t{db.record_count} * std::uint64_t{db.record_length};
+  if (db.record_length != hamlog_record_size || db.header_length < hamlog_header_length ||
+      end > db.found.size) {
+    fatal_usage(message::not_a_hamlog_database, db.path);
+  }
+  static_assert(dbase_count_offset + 4 == dbase_date_offset + 7);
+  std::memcpy(db.found.update.data(), prefix + dbase_date_offset, db.found.update.size());
+  db.found.records_end = end;
+  db.block_at = end;
+}
+
+}  // namespace
+
+std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path) {
+  auto db = std::make_unique<hamlog_db>();
+  db->path = path;
+  acquire(*db);
+  read_header(*db);
+  // The first new record goes behind the counted ones, over the old end-of-file mark.
+  if (!db->file.seek(db->found.records_end)) fatal_usage(message::file_write_err, "");
+  show_status_line(status::append, path);
+  return db;
+}
+
+}  // namespace logxfer
