@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "host/dos_io.h"
 #include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_record.h"
+#include "host/dos_io.h"
 
 namespace logxfer {
 
@@ -50,6 +50,11 @@ struct hamlog_db {
   std::size_t block_used = 0;
   char block[block_capacity + 1];
 };
+
+// How long a run waits for the lock another run holds on a database: 60 seconds, or the tests'
+// shorter limit from LOGXFER_TEST_LOCK_WAIT_MS (milliseconds; nothing else sets it).
+inline constexpr long lock_wait_ms = 60000;
+long lock_wait_limit_ms();
 
 // Opens the database for update, creating it first when there is none, locks it, and positions
 // it behind its last counted record; then shows the "Append:" line. While another run holds the

@@ -7,31 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/le_bytes.h"
 #include "console/console.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_template.h"
-#include "base/le_bytes.h"
 
 namespace logxfer {
 
 namespace {
 
 using steady = std::chrono::steady_clock;
-
-// How long a run waits for the lock another run holds.
-constexpr long lock_wait_ms = 60000;
-
-// The tests' own shorter limit; nothing else sets this variable.
-long lock_wait_limit_ms() {
-  const char* value = std::getenv("LOGXFER_TEST_LOCK_WAIT_MS");
-  if (value == nullptr || *value == '\0') return lock_wait_ms;
-  long ms = 0;
-  for (const char* c = value; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9' || ms > lock_wait_ms) return lock_wait_ms;
-    ms = ms * 10 + (*c - '0');
-  }
-  return std::min(ms, lock_wait_ms);
-}
 
 // An empty file is what another run leaves between making the database and locking it, the
 // next thing it does; that run is given this long to take the lock before the empty file is
@@ -149,6 +134,17 @@ void read_header(hamlog_db& db) {
 }
 
 }  // namespace
+
+long lock_wait_limit_ms() {
+  const char* value = std::getenv("LOGXFER_TEST_LOCK_WAIT_MS");
+  if (value == nullptr || *value == '\0') return lock_wait_ms;
+  long ms = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || ms > lock_wait_ms) return lock_wait_ms;
+    ms = ms * 10 + (*c - '0');
+  }
+  return std::min(ms, lock_wait_ms);
+}
 
 std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path) {
   auto db = std::make_unique<hamlog_db>();
