@@ -64,7 +64,10 @@ void adx_reader::begin_field(adif_record& into, std::string_view element,
     if (program.empty() || field.empty()) return;
     field_name_.assign("APP_").append(program).append("_").append(field);
     const std::string_view type_text = attribute(attributes, count, "TYPE");
-    if (!type_text.empty()) type = type_text.front();
+    // A type indicator is one letter; anything else is no type.
+    if (!type_text.empty() && type_text.front() > 0x20 && type_text.front() < 0x7F) {
+      type = type_text.front();
+    }
   } else if (same_letters(element, "USERDEF")) {
     const std::string_view field = attribute(attributes, count, "FIELDNAME");
     if (field.empty()) return;
