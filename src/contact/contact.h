@@ -36,6 +36,9 @@ struct contact {
   bool has_time = false;  // false when the source held no valid date and time
   contact_time utc;       // the start of the contact, in UTC
   char zone = 'U';        // the zone the source gave its time in: 'J' (JST, UTC+9) or 'U'
+  // False when the source said nothing of its zone (ADIF without this program's zone field):
+  // the HAMLOG writers' "auto" zone then follows the station's country, not zone.
+  bool zone_given = true;
 
   std::string band;      // the ADIF band ("40m"), empty when unknown
   std::string freq_mhz;  // the frequency in MHz as the source gave it ("7.074"), when it had one
