@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "adif/adif_export.h"
+#include "adif/adif_input.h"
 #include "area/area_table.h"
 #include "console/console.h"
 #include "console/plain_messages.h"
@@ -130,10 +131,24 @@ void convert(const std::vector<std::string>& args) {
   check_std_out();
 }
 
+// The records of an ADIF input that gave no contact, counted by their reason, and told to the
+// report of an append run when it has one.
+struct adif_skips final : adif_skip_listener {
+  std::uint64_t count = 0;
+  adif_skip_listener* also = nullptr;
+  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
+               std::string_view time, adif_read_note why) override {
+    ++count;
+    if (also != nullptr) also->skipped(number, call, date, time, why);
+  }
+};
+
 // The input of an option run: its reader, and the area table a station log's QTH comes from.
 struct option_input {
   std::unique_ptr<area_table> table;
   std::unique_ptr<contact_reader> reader;
+  adif_input* adif = nullptr;  // the reader, when the input is ADIF
+  std::unique_ptr<adif_skips> skips = std::make_unique<adif_skips>();
 };
 
 // Opens the input in the fixed order of the runs without options: the input first, then the
@@ -141,6 +156,13 @@ struct option_input {
 option_input open_input(const option_run& o) {
   option_input in;
   const input_form form = input_form_of(o);
+  if (form == input_form::adi || form == input_form::adx) {
+    auto adif = std::make_unique<adif_input>(
+        form == input_form::adi ? adif_form::adi : adif_form::adx, o.paths[0], *in.skips);
+    in.adif = adif.get();
+    in.reader = std::move(adif);
+    return in;
+  }
   if (form != input_form::station_log) {
     fail_plainly(std::string("reading ") + input_form_name(form) + " is not built into this " +
                  "version; see 'logxfer --help'");
@@ -168,6 +190,13 @@ void transfer(contact_reader& reader, contact_writer& writer, const option_outpu
   out.check();
 }
 
+// The records of an ADIF input that gave no contact, as a line of their own after the summary.
+void show_skipped(const adif_skips& skips, const std::string& input) {
+  if (skips.count == 0) return;
+  show_plain_line(std::to_string(skips.count) + (skips.count == 1 ? " record" : " records") +
+                  " of " + input + " skipped: no call, date or time, or cut off");
+}
+
 // --adif and --adx: the contacts of the input as one ADIF file, then the summary line.
 void export_contacts(const option_run& o, adif_form form) {
   // The output never takes the place of an input, under any name.
@@ -181,6 +210,7 @@ void export_contacts(const option_run& o, adif_form form) {
   in.reader.reset();
   out.commit();
   show_plain_line(writer.summary());
+  show_skipped(*in.skips, o.paths[0]);
 }
 
 // A run of an option: no banner and no usage text; an error is one plain line and status 1.
