@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "contact/contact.h"
+
 namespace logxfer {
 
 inline constexpr int dxcc_japan = 339;
@@ -31,6 +33,12 @@ constexpr std::string_view prefecture_of_area_code(std::string_view code) {
   const int prefecture = (code[0] - '0') * 10 + (code[1] - '0');
   if (prefecture < 1 || prefecture > 47) return {};
   return code.substr(0, 2);
+}
+
+// A contact with a station in Japan: the DXCC entity when the source gave one, else the call
+// sign's prefix. The HAMLOG writers choose the zone and the DX flag by it.
+constexpr bool in_japan(const contact& c) {
+  return c.dxcc != 0 ? c.dxcc == dxcc_japan : is_japanese_call(c.call);
 }
 
 }  // namespace logxfer

@@ -45,4 +45,17 @@ std::size_t append_shift_jis_as_utf8(std::string_view text, shift_jis_converter&
   return not_text;
 }
 
+std::size_t shift_jis_fit(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return text.size();
+  std::size_t i = 0;
+  while (i < width) {
+    const bool pair = first_of_two(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+                      second_of_two(static_cast<unsigned char>(text[i + 1]));
+    const std::size_t length = pair ? 2 : 1;
+    if (i + length > width) break;
+    i += length;
+  }
+  return i;
+}
+
 }  // namespace logxfer

@@ -23,4 +23,9 @@ namespace logxfer {
 std::size_t append_shift_jis_as_utf8(std::string_view text, shift_jis_converter& converter,
                                      std::string& out);
 
+// How many bytes of text fit in width without splitting a character: text itself when it is no
+// longer, else the longest start of it that ends between two characters, split as above (a
+// first byte followed by a valid second is one character of two bytes).
+std::size_t shift_jis_fit(std::string_view text, std::size_t width);
+
 }  // namespace logxfer

@@ -1,0 +1,343 @@
+#include "hamlog/hamlog_contact.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/decimal_text.h"
+#include "contact/contact_time.h"
+#include "contact/japan.h"
+#include "host/shift_jis.h"
+
+namespace logxfer {
+
+namespace {
+
+// The second remarks part of a station log record lies in the last six characters of RMKS.
+constexpr std::size_t remarks_tail_width = 6;
+constexpr std::size_t remarks_tail_offset = hamlog_remarks_width - remarks_tail_width;
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\0')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  return text;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_letters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper(x) == upper(y); });
+}
+
+void assign_upper(std::string& out, std::string_view text) {
+  out.assign(text);
+  for (char& c : out) c = upper(c);
+}
+
+bool digits_at(std::string_view text, std::size_t at, std::size_t count, int& value) {
+  if (text.size() < at + count) return false;
+  value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// DATE YYMMDD (years 50-99 are 1950-1999, 00-49 are 2000-2049) and TIME HHMM with its zone.
+bool parse_time(std::string_view date, std::string_view time, contact& c) {
+  contact_time t;
+  int yy = 0;
+  if (date.size() != 6 || time.size() != 5 || !digits_at(date, 0, 2, yy) ||
+      !digits_at(date, 2, 2, t.month) || !digits_at(date, 4, 2, t.day) ||
+      !digits_at(time, 0, 2, t.hour) || !digits_at(time, 2, 2, t.minute)) {
+    return false;
+  }
+  t.year = yy >= 50 ? 1900 + yy : 2000 + yy;
+  const char zone = upper(time[4]);
+  if ((zone != 'J' && zone != 'U') || !is_valid_time(t)) return false;
+  c.utc = zone == 'J' ? utc_from_japan(t) : t;
+  c.zone = zone;
+  return true;
+}
+
+bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// Puts text at its place, cut to the place's width (at a Shift-JIS character boundary when
+// sjis), blanks after it and for control characters; true when it had to be cut.
+bool put(hamlog_record& image, hamlog_place place, std::string_view text, bool sjis = false) {
+  const std::size_t n =
+      sjis ? shift_jis_fit(text, place.length) : std::min(text.size(), place.length);
+  char* at = image.bytes + place.offset;
+  for (std::size_t i = 0; i < n; ++i) {
+    at[i] = is_control(static_cast<unsigned char>(text[i])) ? ' ' : text[i];
+  }
+  std::memset(at + n, ' ', place.length - n);
+  return n < text.size();
+}
+
+void put_time(hamlog_record& image, const hamlog_time& t) {
+  char* date = image.bytes + hamlog_field_place("DATE").offset;
+  put_digits(date, static_cast<std::uint32_t>(t.local.year % 100), 2);
+  put_digits(date + 2, static_cast<std::uint32_t>(t.local.month), 2);
+  put_digits(date + 4, static_cast<std::uint32_t>(t.local.day), 2);
+  char* time = image.bytes + hamlog_field_place("TIME").offset;
+  put_digits(time, static_cast<std::uint32_t>(t.local.hour), 2);
+  put_digits(time + 2, static_cast<std::uint32_t>(t.local.minute), 2);
+  time[4] = t.zone;
+}
+
+char mark(bool set) { return set ? '*' : ' '; }
+
+bool set_mark(std::string_view text) { return !trimmed(text).empty(); }
+
+// The last run of two or more blanks inside a text without blanks around it.
+std::size_t last_gap(std::string_view text, std::size_t& gap_end) {
+  for (std::size_t end = text.size(); end > 1; --end) {
+    if (text[end - 1] == ' ' && text[end - 2] == ' ') {
+      std::size_t begin = end - 2;
+      while (begin > 0 && text[begin - 1] == ' ') --begin;
+      gap_end = end;
+      return begin;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Whether a layout's text is the contact's remarks.
+bool layout_holds(std::string_view layout, const std::string& remarks) {
+  if (layout.size() != hamlog_remarks_width) return false;
+  char text[hamlog_remarks_width];
+  const std::size_t n = hamlog_remarks_text(layout, text);
+  return std::string_view(text, n) == remarks;
+}
+
+}  // namespace
+
+bool parse_hamlog_zone(std::string_view word, hamlog_zone& zone) {
+  if (word == "auto") {
+    zone = hamlog_zone::auto_zone;
+  } else if (word == "jst") {
+    zone = hamlog_zone::jst;
+  } else if (word == "utc") {
+    zone = hamlog_zone::utc;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+hamlog_time hamlog_time_of(const contact& c, hamlog_zone choice) {
+  char zone = 'U';
+  switch (choice) {
+    case hamlog_zone::jst:
+      zone = 'J';
+      break;
+    case hamlog_zone::utc:
+      break;
+    case hamlog_zone::auto_zone:
+      zone = c.zone_given ? c.zone : (in_japan(c) ? 'J' : 'U');
+      break;
+  }
+  return {zone == 'J' ? japan_from_utc(c.utc) : c.utc, zone == 'J' ? 'J' : 'U'};
+}
+
+hamlog_field_texts hamlog_field_texts_of(const hamlog_record& image) {
+  const auto at = [&image](hamlog_place p) {
+    return std::string_view(image.bytes + p.offset, p.length);
+  };
+  return {at(hamlog_field_place("CALLS")), at(hamlog_field_place("POTBL")),
+          at(hamlog_field_place("DATE")),  at(hamlog_field_place("TIME")),
+          at(hamlog_field_place("HIS")),   at(hamlog_field_place("MY")),
+          at(hamlog_field_place("FREQ")),  at(hamlog_field_place("MODE")),
+          at(hamlog_field_place("CODE")),  at(hamlog_field_place("NAME")),
+          at(hamlog_field_place("QTH")),   at(hamlog_field_place("GLID")),
+          at(hamlog_field_place("QSL")),   at(hamlog_field_place("RMKS")),
+          at(hamlog_field_place("SEND")),  at(hamlog_field_place("RCV"))};
+}
+
+void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
+  assign_upper(c.call, trimmed(f.calls));
+  assign_upper(c.portable, trimmed(f.potbl));
+
+  c.has_time = parse_time(f.date, f.time, c);
+  if (!c.has_time) {
+    c.utc = {};
+    c.zone = 'U';
+  }
+  c.zone_given = true;
+
+  bool exact = false;
+  const hamlog_band* band = hamlog_band_of_text(f.freq, exact);
+  c.band.assign(band != nullptr ? band->band : "");
+  c.freq_mhz.assign(exact ? trimmed(f.freq) : std::string_view());
+  const adif_mode_pair mode = adif_mode_of_hamlog(f.mode);
+  c.mode.assign(mode.mode);
+  c.submode.assign(mode.submode);
+
+  c.rst_sent.assign(trimmed(f.his));
+  c.rst_rcvd.assign(trimmed(f.my));
+  c.name.assign(trimmed(f.name));
+  c.qth.assign(trimmed(f.qth));
+  c.remarks.resize(f.rmks.size());
+  c.remarks.resize(hamlog_remarks_text(f.rmks, c.remarks.data()));
+
+  c.area_code.assign(trimmed(f.code));
+  c.grid.assign(trimmed(f.glid));
+  c.dxcc = 0;  // HAMLOG keeps no entity: the call's prefix tells
+
+  const std::string_view qsl = trimmed(f.qsl);
+  c.qsl_route = qsl.empty() ? 0 : qsl.front();
+  c.qsl_sent = set_mark(f.send);
+  c.qsl_rcvd = set_mark(f.rcv);
+
+  c.hamlog.freq.assign(f.freq);
+  c.hamlog.mode.assign(f.mode);
+  c.hamlog.remarks.assign(f.rmks);
+}
+
+const hamlog_band* hamlog_band_for(const contact& c) {
+  if (!c.band.empty()) return hamlog_band_of_name(c.band);
+  bool exact = false;
+  return c.freq_mhz.empty() ? nullptr : hamlog_band_of_text(c.freq_mhz, exact);
+}
+
+std::string_view hamlog_freq_for(const contact& c) {
+  const hamlog_band* band = hamlog_band_for(c);
+  if (!trimmed(c.hamlog.freq).empty()) {
+    bool exact = false;
+    if (hamlog_band_of_text(c.hamlog.freq, exact) == band) return c.hamlog.freq;
+  }
+  return band != nullptr ? band->freq_text : std::string_view();
+}
+
+hamlog_mode_text hamlog_mode_for(const contact& c) {
+  if (!trimmed(c.hamlog.mode).empty()) {
+    const adif_mode_pair pair = adif_mode_of_hamlog(c.hamlog.mode);
+    if (same_letters(pair.mode, c.mode) && same_letters(pair.submode, c.submode)) {
+      const std::string_view text = trimmed(c.hamlog.mode);
+      return {text, text};
+    }
+  }
+  return hamlog_mode_of(c.mode, c.submode);
+}
+
+hamlog_remarks_parts hamlog_remarks_of(const contact& c) {
+  const std::string_view layout = c.hamlog.remarks;
+  if (!layout_holds(layout, c.remarks)) return {c.remarks, {}};
+  const std::string_view text = trimmed(layout);
+  std::size_t gap_end = 0;
+  const std::size_t gap = last_gap(text, gap_end);
+  if (gap == std::string_view::npos) return {text, {}};
+  return {text.substr(0, gap), text.substr(gap_end)};
+}
+
+bool hamlog_remarks_layout(std::string_view first, std::string_view second,
+                           char (&out)[hamlog_remarks_width]) {
+  std::size_t second_at = 0;
+  if (second.empty()) {
+    if (first.size() > hamlog_remarks_width) return false;
+  } else if (second.size() <= remarks_tail_width && first.size() + 2 <= remarks_tail_offset) {
+    second_at = remarks_tail_offset;
+  } else if (first.size() + 2 + second.size() <= hamlog_remarks_width) {
+    second_at = hamlog_remarks_width - second.size();
+  } else {
+    return false;
+  }
+  std::memset(out, ' ', hamlog_remarks_width);
+  std::memcpy(out, first.data(), first.size());
+  if (!second.empty()) std::memcpy(out + second_at, second.data(), second.size());
+  return true;
+}
+
+std::size_t hamlog_remarks_text(std::string_view layout, char* out) {
+  layout = trimmed(layout);
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const bool blank = layout[i] == ' ' || layout[i] == '\0';
+    if (blank && n > 0 && out[n - 1] == ' ') continue;
+    out[n++] = blank ? ' ' : layout[i];
+  }
+  return n;
+}
+
+void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image,
+                        hamlog_notes& notes) {
+  const auto note_if = [&notes](bool cut, hamlog_note n) {
+    if (cut) notes.add(n);
+  };
+  image.bytes[hamlog_deletion_flag.offset] = ' ';  // a present record
+  note_if(put(image, hamlog_field_place("CALLS"), c.call), hamlog_note::call_cut);
+  note_if(put(image, hamlog_field_place("POTBL"), c.portable), hamlog_note::portable_cut);
+  if (c.has_time) {
+    put_time(image, hamlog_time_of(c, zone));
+  } else {
+    put(image, hamlog_field_place("DATE", "TIME"), {});
+    notes.add(hamlog_note::time_left_out);
+  }
+  note_if(put(image, hamlog_field_place("HIS"), c.rst_sent), hamlog_note::report_cut);
+  note_if(put(image, hamlog_field_place("MY"), c.rst_rcvd), hamlog_note::report_cut);
+
+  const std::string_view freq = hamlog_freq_for(c);
+  put(image, hamlog_field_place("FREQ"), freq);
+  note_if(trimmed(freq).empty(), hamlog_note::freq_left_out);
+
+  const hamlog_mode_text mode = hamlog_mode_for(c);
+  note_if(put(image, hamlog_field_place("MODE"), mode.db_text), hamlog_note::mode_cut);
+  note_if(mode.text.empty(), hamlog_note::mode_left_out);
+  if (!c.submode.empty()) {
+    const adif_mode_pair back = adif_mode_of_hamlog(mode.text);
+    note_if(!same_letters(back.mode, c.mode) || !same_letters(back.submode, c.submode),
+            hamlog_note::submode_folded);
+  }
+
+  note_if(put(image, hamlog_field_place("CODE"), c.area_code), hamlog_note::code_cut);
+  note_if(put(image, hamlog_field_place("NAME"), c.name, true), hamlog_note::name_cut);
+  note_if(put(image, hamlog_field_place("QTH"), c.qth, true), hamlog_note::qth_cut);
+  note_if(put(image, hamlog_field_place("GLID"), c.grid), hamlog_note::grid_cut);
+  const char route = c.qsl_route != 0 ? c.qsl_route : ' ';
+  put(image, hamlog_field_place("QSL"), {&route, 1});
+  if (layout_holds(c.hamlog.remarks, c.remarks)) {
+    put(image, hamlog_field_place("RMKS"), c.hamlog.remarks);
+  } else {
+    note_if(put(image, hamlog_field_place("RMKS"), c.remarks, true), hamlog_note::remarks_cut);
+  }
+  const char send = mark(c.qsl_sent);
+  const char rcv = mark(c.qsl_rcvd);
+  put(image, hamlog_field_place("SEND"), {&send, 1});
+  put(image, hamlog_field_place("RCV"), {&rcv, 1});
+}
+
+const char* hamlog_note_text(hamlog_note note) {
+  switch (note) {
+    case hamlog_note::call_cut:
+      return "call longer than the CALLS field";
+    case hamlog_note::portable_cut:
+      return "portable designation longer than the POTBL field";
+    case hamlog_note::report_cut:
+      return "report longer than the HIS or MY field";
+    case hamlog_note::mode_cut:
+      return "mode cut at the MODE field's width";
+    case hamlog_note::submode_folded:
+      return "submode folded into the mode";
+    case hamlog_note::mode_left_out:
+      return "mode left out";
+    case hamlog_note::freq_left_out:
+      return "band left out";
+    case hamlog_note::time_left_out:
+      return "date and time left out";
+    case hamlog_note::code_cut:
+      return "area code cut at the CODE field's width";
+    case hamlog_note::name_cut:
+      return "name cut at the NAME field's width";
+    case hamlog_note::qth_cut:
+      return "QTH cut at the QTH field's width";
+    case hamlog_note::grid_cut:
+      return "grid locator cut at the GLID field's width";
+    case hamlog_note::remarks_cut:
+      return "remarks cut at the RMKS field's width";
+  }
+  return "";
+}
+
+}  // namespace logxfer
