@@ -21,6 +21,7 @@ struct action_entry {
 constexpr action_entry actions[] = {
     {"--adif", option_action::adif, 1, 2, "INPUT [AREA]"},
     {"--adx", option_action::adx, 1, 2, "INPUT [AREA]"},
+    {"--append", option_action::append, 2, 3, "INPUT [AREA] MOULOG.DBF"},
     {"--help", option_action::help, 0, 0, "no paths"},
     {"-h", option_action::help, 0, 0, "no paths"},
     {"--version", option_action::version, 0, 0, "no paths"},
@@ -28,7 +29,9 @@ constexpr action_entry actions[] = {
 
 constexpr unsigned bit(option_action a) { return 1u << static_cast<unsigned>(a); }
 constexpr unsigned adif_actions = bit(option_action::adif) | bit(option_action::adx);
+constexpr unsigned append_actions = bit(option_action::append);
 constexpr unsigned file_actions = adif_actions;
+constexpr unsigned input_actions = adif_actions | append_actions;
 
 // The options that shape an action, each with its value.
 struct setting_entry {
@@ -100,7 +103,7 @@ constexpr form_entry forms[] = {
 };
 
 constexpr setting_entry settings[] = {
-    {"--from", "station, adi, adx, csv or dbf", file_actions, "--adif or --adx",
+    {"--from", "station, adi, adx, csv or dbf", input_actions, "--adif, --adx or --append",
      [](option_run& run, std::string_view spelling, const std::string& value) {
        for (const form_entry& f : forms) {
          if (value == f.spelling) {
@@ -125,6 +128,26 @@ constexpr setting_entry settings[] = {
        if (!is_locator(value)) refuse_value(spelling, value, "a grid locator (PM95, PM95uq)");
        run.my_grid = value;
      }},
+    {"--time", "auto, jst or utc", append_actions, "--append",
+     [](option_run& run, std::string_view spelling, const std::string& value) {
+       if (!parse_hamlog_zone(value, run.zone)) refuse_value(spelling, value, "auto, jst or utc");
+     }},
+    {"--dupes", "a number of minutes", append_actions, "--append",
+     [](option_run& run, std::string_view spelling, const std::string& value) {
+       // At most a week: a window beyond it would make one contact of a month's contest.
+       std::uint32_t minutes = 0;
+       bool ok = !value.empty() && value.size() <= 5;
+       for (char c : value) {
+         ok = ok && is_digit(c);
+         if (ok) minutes = minutes * 10 + static_cast<std::uint32_t>(c - '0');
+       }
+       if (!ok || minutes > 10080) refuse_value(spelling, value, "a number of minutes, 0 to 10080");
+       run.dupes_minutes = minutes;
+     }},
+    {"--dry-run", "", append_actions, "--append",
+     [](option_run& run, std::string_view, const std::string&) { run.dry_run = true; }},
+    {"--report", "a file name", append_actions, "--append",
+     [](option_run& run, std::string_view, const std::string& value) { run.report = value; }},
 };
 
 constexpr std::string_view help_text =
@@ -204,7 +227,11 @@ void take_option(option_run& run, unsigned& settings_seen, const std::vector<std
   }
   const setting_entry* s = setting_of(spelling);
   if (s == nullptr) fail_plainly("unknown option '" + args[i] + "'" + std::string(see_help));
-  if (!value) {
+  // A setting without a value name is a switch.
+  if (s->value_name.empty()) {
+    if (value) fail_plainly(spelling + " takes no value" + std::string(see_help));
+    value = "";
+  } else if (!value) {
     if (i + 1 >= args.size()) {
       fail_plainly(spelling + " needs " + std::string(s->value_name) + std::string(see_help));
     }
@@ -217,7 +244,7 @@ void take_option(option_run& run, unsigned& settings_seen, const std::vector<std
 // Every option given shapes the action given, and the action has the paths it takes.
 void check_option_run(const option_run& run, unsigned settings_seen) {
   if (run.action == option_action::none) {
-    fail_plainly("no action given (--adif or --adx)" + std::string(see_help));
+    fail_plainly("no action given (--adif, --adx or --append)" + std::string(see_help));
   }
   const action_entry* a = action_of(run.action_spelling);
   for (std::size_t k = 0; k < std::size(settings); ++k) {
@@ -229,7 +256,7 @@ void check_option_run(const option_run& run, unsigned settings_seen) {
   if (run.paths.size() < a->least_paths || run.paths.size() > a->most_paths) {
     fail_plainly(run.action_spelling + " takes " + a->paths_text + std::string(see_help));
   }
-  if (run.paths.size() > 1 && input_form_of(run) != input_form::station_log) {
+  if (input_path_count(run) > 1 && input_form_of(run) != input_form::station_log) {
     fail_plainly("an area table goes with a station log only; " + run.paths[0] + " is read as " +
                  input_form_name(input_form_of(run)));
   }
@@ -273,6 +300,11 @@ option_run parse_option_run(const std::vector<std::string>& args) {
   }
   check_option_run(run, settings_seen);
   return run;
+}
+
+std::size_t input_path_count(const option_run& run) {
+  const std::size_t n = run.paths.size();
+  return run.action == option_action::append && n > 0 ? n - 1 : n;
 }
 
 input_form input_form_of_name(std::string_view path) {

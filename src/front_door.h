@@ -5,15 +5,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hamlog/hamlog_contact.h"
+
 namespace logxfer {
 
 // What an option run does.
-enum class option_action { none, adif, adx, help, version };
+enum class option_action { none, adif, adx, append, help, version };
 
 // The forms an input can have.
 enum class input_form { station_log, adi, adx, csv, dbf };
@@ -26,7 +29,16 @@ struct option_run {
   std::string output;              // -o, --output: empty or "-" for standard output
   std::string station_call;        // --station-call, in capitals
   std::string my_grid;             // --my-grid
+  // --append's settings.
+  hamlog_zone zone = hamlog_zone::auto_zone;  // --time auto|jst|utc
+  std::uint32_t dupes_minutes = 10;           // --dupes MINUTES; 0 keeps every contact
+  bool dry_run = false;                       // --dry-run
+  std::string report;                         // --report FILE; empty for none
 };
+
+// The paths of the run that are its input and the input's area table: all of them but the
+// database of --append, which is the last.
+std::size_t input_path_count(const option_run& run);
 
 // True when the arguments make an option run.
 bool is_option_run(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 
 #include "adif/adif_export.h"
 #include "adif/adif_input.h"
+#include "append_run.h"
 #include "area/area_table.h"
 #include "console/console.h"
 #include "console/plain_messages.h"
@@ -168,7 +169,7 @@ option_input open_input(const option_run& o) {
                  "version; see 'logxfer --help'");
   }
   auto log = std::make_unique<station_log_reader>(o.paths[0]);
-  if (o.paths.size() == 2) {
+  if (input_path_count(o) == 2) {
     in.table = std::make_unique<area_table>();
     load_area_table(*in.table, o.paths[1], "", no_progress());
     log->look_up_areas_in(*in.table);
@@ -213,6 +214,26 @@ void export_contacts(const option_run& o, adif_form form) {
   show_skipped(*in.skips, o.paths[0]);
 }
 
+// --append: the input opened first, then the area table, then the database; the run's own
+// files protected from what it writes (the report, LOGXFER.ERR).
+void append_contacts(const option_run& o) {
+  for (const std::string& path : o.paths) {
+    if (path != standard_input_path) protect_from_overwrite(path);
+  }
+  append_run run(o);
+  option_input in = open_input(o);
+  in.skips->also = &run;
+  append_input source;
+  source.reader = in.reader.get();
+  if (in.adif != nullptr) {
+    source.file = &in.adif->file();
+    source.adif = &in.adif->mapping();
+  } else if (auto* log = dynamic_cast<station_log_reader*>(in.reader.get())) {
+    source.file = &log->file();
+  }
+  run.run(source);
+}
+
 // A run of an option: no banner and no usage text; an error is one plain line and status 1.
 int run_option(const std::vector<std::string>& args) {
   try {
@@ -229,6 +250,9 @@ int run_option(const std::vector<std::string>& args) {
         break;
       case option_action::adx:
         export_contacts(o, adif_form::adx);
+        break;
+      case option_action::append:
+        append_contacts(o);
         break;
       case option_action::none:
         break;

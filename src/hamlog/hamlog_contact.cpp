@@ -268,7 +268,12 @@ void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image
   };
   image.bytes[hamlog_deletion_flag.offset] = ' ';  // a present record
   note_if(put(image, hamlog_field_place("CALLS"), c.call), hamlog_note::call_cut);
-  note_if(put(image, hamlog_field_place("POTBL"), c.portable), hamlog_note::portable_cut);
+  // A call longer than CALLS, with no portable part, from a station log: POTBL as the log's
+  // call-sign field gave it, characters 8-10, as the runs without options write it.
+  const std::string_view potbl = c.portable.empty() && c.call.size() > 6 && !c.hamlog.potbl.empty()
+                                     ? std::string_view(c.hamlog.potbl)
+                                     : std::string_view(c.portable);
+  note_if(put(image, hamlog_field_place("POTBL"), potbl), hamlog_note::portable_cut);
   if (c.has_time) {
     put_time(image, hamlog_time_of(c, zone));
   } else {

@@ -120,6 +120,8 @@ constexpr std::size_t freq_width = 4;
 constexpr std::size_t mode_width = 3;
 constexpr std::size_t remarks_width = 46;
 void set_hamlog_texts(const log_record& record, const log_texts& texts, hamlog_texts& h) {
+  const std::string_view call_text = texts.call_text;
+  h.potbl.assign(call_text.size() > 7 ? call_text.substr(7, 3) : std::string_view());
   h.freq.clear();
   append_padded(h.freq, texts.freq_text, freq_width);
   h.mode.clear();
