@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/le_bytes.h"
 #include "fixtures.h"
 #include "hamlog/hamlog_template.h"
-#include "base/le_bytes.h"
 #include "samples.h"
 
 namespace {
@@ -131,6 +131,34 @@ corpus adif_seeds(const samples& s) {
     ++n;
     c["edge_" + std::to_string(n)] = make_log_record(f) + qths[n % qths.size()];
   }
+  return c;
+}
+
+// ADI files in the layouts real programs write, and the ways a file goes wrong.
+corpus adi_read_seeds(const fs::path& source) {
+  corpus c;
+  c["sample"] = read_file(source / "SAMPLE.adi");
+  c["wsjtx"] =
+      "WSJT-X ADIF Export<eoh>\n<call:5>JA1XY <gridsquare:4>PM95 <mode:3>FT8 <rst_sent:3>-10 "
+      "<qso_date:8>20240101 <time_on:6>235930 <band:3>20m <freq:9>14.075000 <eor>\n";
+  c["typed"] = "<ADIF_VER:5>3.1.4<EOH><FREQ:5:N>7.074<QSO_DATE:8:D>20240101<CALL:3>K1A<EOR>";
+  c["intl"] = "<EOH><CALL:6>JA1ABC<NAME:6>\xe5\xb1\xb1\xe7\x94\xb0<EOR>";
+  c["lying_length"] = "<EOH><CALL:6>JA1<EOR><CALL:2>AB<EOR>";
+  c["cut_tag"] = "<EOH><CALL:2>AB<EOR><MODE:2";
+  c["nul"] = bytes("<EOH>\0<CALL:3>A\0B<EOR>\0");
+  return c;
+}
+
+corpus adx_read_seeds(const fs::path& source) {
+  corpus c;
+  c["sample"] = read_file(source / "SAMPLE.adx");
+  c["app"] =
+      "<?xml version=\"1.0\"?><ADX><HEADER><PROGRAMID>x</PROGRAMID></HEADER><RECORDS><RECORD>"
+      "<CALL>JA1ABC</CALL><APP PROGRAMID=\"LOGXFER\" FIELDNAME=\"CODE\" TYPE=\"S\">100101</APP>"
+      "<USERDEF FIELDNAME=\"X\">1</USERDEF><NAME_INTL>\xe5\xb1\xb1 &amp; &#13;</NAME_INTL>"
+      "</RECORD></RECORDS></ADX>";
+  c["broken"] = "<ADX><RECORDS><RECORD><CALL>AB</RECORD>";
+  c["entity"] = "<!DOCTYPE ADX [<!ENTITY a \"aaaa\">]><ADX>&a;</ADX>";
   return c;
 }
 
@@ -268,6 +296,8 @@ int main(int argc, char** argv) {
     write_corpus(out / "area_dbase", area_dbase_seeds(s));
     write_corpus(out / "hamlog_db", hamlog_db_seeds());
     write_corpus(out / "adif", adif_seeds(s));
+    write_corpus(out / "adi_read", adi_read_seeds(source));
+    write_corpus(out / "adx_read", adx_read_seeds(source));
   } catch (const std::exception& e) {
     std::cerr << "make_seeds: " << e.what() << '\n';
     return 1;

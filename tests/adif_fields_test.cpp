@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fixtures.h"
+#include "station_log/station_log_reader.h"
 #include "station_logs.h"
 
 namespace logxfer {
@@ -22,7 +23,11 @@ adif_contact contact_of(const log_fields& f, std::string_view qth = {}) {
   log_record record;
   std::memcpy(record.bytes, bytes.data(), log_record_size);
   record.bytes[log_record_size] = 0;
-  return adif_contact_of(record, decode_log_record(record), qth);
+  contact c;
+  contact_of_record(record, decode_log_record(record), qth, c);
+  adif_contact values;
+  adif_values_of(c, values);
+  return values;
 }
 
 bool omitted(const adif_contact& c, adif_omission why) {

@@ -1,6 +1,5 @@
-// One contact as ADIF fields: the decoded station log record (and the QTH its area code gave)
-// mapped to the values of an ADIF 3.1.4 record, with the reasons why a field is left out.
-// Nothing is written here; adif_writer turns the values into ADI or ADX text.
+// One contact as ADIF fields: the values of an ADIF 3.1.4 record, with the reasons why a field
+// is left out. Nothing is written here; adif_writer turns the values into ADI or ADX text.
 #pragma once
 
 #include <array>
@@ -9,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "station_log/log_record.h"
+#include "contact/contact.h"
 
 namespace logxfer {
 
@@ -67,9 +66,7 @@ struct adif_contact {
   bool has_international() const;
 };
 
-// Maps one decoded record. qth is the QTH field of the record's HAMLOG image (28 bytes) when
-// the run has an area table, and empty when it has none.
-adif_contact adif_contact_of(const log_record& record, const log_texts& texts,
-                             std::string_view qth);
+// Maps one contact into out, every value set afresh and its memory reused.
+void adif_values_of(const contact& c, adif_contact& out);
 
 }  // namespace logxfer

@@ -143,6 +143,17 @@ std::int16_t find_area(const area_table& table, const char* area_key);
 // for it, so of several entries with one code this gives the same one.
 const char* find_area_text(const area_table& table, const char* area_key);
 
+// The area name of an entry text that find_area_text gave: its characters from the seventh on,
+// up to its end; empty for no entry or an entry without a name. The HAMLOG image's QTH field
+// and the option runs' QTH are both this text.
+inline std::string_view area_name_of(const char* entry_text) {
+  if (entry_text == nullptr) return {};
+  std::size_t n = 0;
+  while (n < area_text_max && entry_text[n] != '\0') ++n;
+  if (n <= area_code_length) return {};
+  return {entry_text + area_code_length, n - area_code_length};
+}
+
 // Writes the table to a new DOS text file, one line per entry, with the "Write:" status line and
 // a progress counter on shown. A file that could not be written whole is removed again before
 // "File write err" is reported.

@@ -21,6 +21,9 @@ constexpr plain_wording plain_wordings[] = {
     {message::cant_open, "cannot open ", true},
     {message::cant_read, "cannot read ", true},
     {message::cant_write, "cannot write ", true},
+    {message::cant_create, "cannot create ", true},
+    {message::file_close_error, "cannot close ", true},
+    {message::file_write_err, "cannot write the database", false},
     {message::too_many_data, "too many entries in the area table (at most 7,999)", false},
     {message::memory_allocation_error, "not enough memory for the area table", false},
 };

@@ -24,6 +24,9 @@ struct hamlog_texts {
   std::string freq;     // the FREQ field ("7   ", "430 ")
   std::string mode;     // the MODE field ("CW ", "SSB")
   std::string remarks;  // the RMKS field with its layout (head, blanks, tail)
+  // A station log's characters 8-10 of its call-sign field, which the runs without options put
+  // in POTBL also when the call is longer than CALLS and has no portable part.
+  std::string potbl;
 };
 
 struct contact {

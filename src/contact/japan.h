@@ -1,5 +1,5 @@
-// Which contacts are with a station in Japan: the DXCC entity when the source gave one, else the
-// call sign's prefix. The HAMLOG writers choose the zone and the DX flag by it.
+// Stations in Japan: DXCC entity 339, which the call sign's prefix tells, and the JARL
+// prefecture number and JCC/JCG code that a HAMLOG area code holds for them.
 #pragma once
 
 #include <string_view>
@@ -8,22 +8,37 @@
 
 namespace logxfer {
 
-// DXCC's number for Japan.
-inline constexpr int japan_dxcc = 339;
+inline constexpr int dxcc_japan = 339;
 
-// The prefixes of Japan: JA-JS, 7J-7N and 8J-8N; but JD1 is Ogasawara or Minami Torishima,
-// two entities of their own.
-constexpr bool japan_call(std::string_view call) {
+// JA-JS, 7J-7N and 8J-8N are Japan; JD1 is Ogasawara or Minami-Torishima, two other entities.
+// The call is the call sign without its portable part, in capitals.
+constexpr bool is_japanese_call(std::string_view call) {
   if (call.size() < 2) return false;
   const char first = call[0];
   const char second = call[1];
-  if (first == 'J') return second >= 'A' && second <= 'S' && call.substr(0, 3) != "JD1";
-  if (first == '7' || first == '8') return second >= 'J' && second <= 'N';
-  return false;
+  if (first == 'J') {
+    if (second < 'A' || second > 'S') return false;
+    return !(second == 'D' && call.size() > 2 && call[2] == '1');
+  }
+  return (first == '7' || first == '8') && second >= 'J' && second <= 'N';
 }
 
+// A JCC or JCG number: 4 to 6 digits, the first two the prefecture, 01 to 47. Returns the
+// prefecture's two digits, or an empty text when the code is no such number.
+constexpr std::string_view prefecture_of_area_code(std::string_view code) {
+  if (code.size() < 4 || code.size() > 6) return {};
+  for (char c : code) {
+    if (c < '0' || c > '9') return {};
+  }
+  const int prefecture = (code[0] - '0') * 10 + (code[1] - '0');
+  if (prefecture < 1 || prefecture > 47) return {};
+  return code.substr(0, 2);
+}
+
+// A contact with a station in Japan: the DXCC entity when the source gave one, else the call
+// sign's prefix. The HAMLOG writers choose the zone and the DX flag by it.
 constexpr bool in_japan(const contact& c) {
-  return c.dxcc != 0 ? c.dxcc == japan_dxcc : japan_call(c.call);
+  return c.dxcc != 0 ? c.dxcc == dxcc_japan : is_japanese_call(c.call);
 }
 
 }  // namespace logxfer

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/decimal_text.h"
-#include "contact/contact_clock.h"
+#include "contact/contact_time.h"
 #include "contact/japan.h"
 #include "host/shift_jis.h"
 
@@ -55,8 +55,8 @@ bool parse_time(std::string_view date, std::string_view time, contact& c) {
   }
   t.year = yy >= 50 ? 1900 + yy : 2000 + yy;
   const char zone = upper(time[4]);
-  if ((zone != 'J' && zone != 'U') || !valid_time(t)) return false;
-  c.utc = zone == 'J' ? add_hours(t, -jst_offset_hours) : t;
+  if ((zone != 'J' && zone != 'U') || !is_valid_time(t)) return false;
+  c.utc = zone == 'J' ? utc_from_japan(t) : t;
   c.zone = zone;
   return true;
 }
@@ -139,7 +139,7 @@ hamlog_time hamlog_time_of(const contact& c, hamlog_zone choice) {
       zone = c.zone_given ? c.zone : (in_japan(c) ? 'J' : 'U');
       break;
   }
-  return {zone == 'J' ? add_hours(c.utc, jst_offset_hours) : c.utc, zone == 'J' ? 'J' : 'U'};
+  return {zone == 'J' ? japan_from_utc(c.utc) : c.utc, zone == 'J' ? 'J' : 'U'};
 }
 
 hamlog_field_texts hamlog_field_texts_of(const hamlog_record& image) {
@@ -194,6 +194,7 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   c.hamlog.freq.assign(f.freq);
   c.hamlog.mode.assign(f.mode);
   c.hamlog.remarks.assign(f.rmks);
+  c.hamlog.potbl.clear();  // a station log's alone
 }
 
 const hamlog_band* hamlog_band_for(const contact& c) {
@@ -268,7 +269,12 @@ void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image
   };
   image.bytes[hamlog_deletion_flag.offset] = ' ';  // a present record
   note_if(put(image, hamlog_field_place("CALLS"), c.call), hamlog_note::call_cut);
-  note_if(put(image, hamlog_field_place("POTBL"), c.portable), hamlog_note::portable_cut);
+  // A call longer than CALLS, with no portable part, from a station log: POTBL as the log's
+  // call-sign field gave it, characters 8-10, as the runs without options write it.
+  const std::string_view potbl = c.portable.empty() && c.call.size() > 6 && !c.hamlog.potbl.empty()
+                                     ? std::string_view(c.hamlog.potbl)
+                                     : std::string_view(c.portable);
+  note_if(put(image, hamlog_field_place("POTBL"), potbl), hamlog_note::portable_cut);
   if (c.has_time) {
     put_time(image, hamlog_time_of(c, zone));
   } else {

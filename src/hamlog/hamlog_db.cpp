@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "base/le_bytes.h"
 #include "console/console.h"
 #include "dbase/dbase_date.h"
 #include "hamlog/hamlog_template.h"
-#include "base/le_bytes.h"
 
 namespace logxfer {
 
@@ -79,7 +79,7 @@ void append_hamlog_record(hamlog_db& db, const hamlog_record& record) {
     write_error();
   }
   ++db.appended_count;
-  show_progress(db.appended_count);
+  db.shown->progress(db.appended_count);
   // A failure met when the full block is written is this record's failure.
   if (db.block_used + hamlog_record_size > hamlog_db::block_capacity) write_block(db);
   std::memcpy(db.block + db.block_used, record.bytes, hamlog_record_size);
@@ -102,7 +102,7 @@ void finish_hamlog_db(hamlog_db& db) {
   put_le32(update + 3, db.record_count);
   db.found.update_written = true;
   if (!db.file.seek(dbase_date_offset) || !db.file.write(update, sizeof update)) write_error();
-  end_progress_line();
+  db.shown->end_progress_line();
 }
 
 void close_hamlog_db(hamlog_db& db) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "console/console.h"
 #include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_record.h"
 #include "host/dos_io.h"
@@ -38,6 +39,9 @@ struct hamlog_db {
 
   std::string path;
   file_handle file;
+  // Where its status lines and counters go: the console in a run without options, nowhere in
+  // an option run.
+  progress_sink* shown = &console_progress();
   std::uint16_t header_length = 0;   // header bytes 8-9, as read at opening
   std::uint16_t record_length = 0;   // header bytes 10-11, as read at opening
   std::uint32_t record_count = 0;    // header bytes 4-7; raised by appended_count at the end
@@ -63,7 +67,19 @@ long lock_wait_limit_ms();
 // "Not a HAMLOG database " before anything is written to it. A file already at the path is never
 // written over by the creation ("Can't create "); a file this run created and then failed with is
 // removed again.
-std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path);
+std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path,
+                                          progress_sink& shown = console_progress());
+
+// Opens the database that is there under its lock, as open_hamlog_db does, to be read only:
+// nothing is created and nothing written. nullptr when there is no file at the path.
+std::unique_ptr<hamlog_db> open_hamlog_db_to_read(const std::string& path);
+
+// Hands each counted record of the open database to take, in order, counted from 1, then puts
+// the file's position back behind the last of them.
+void read_hamlog_records(hamlog_db& db,
+                         void (*take)(void* data, std::uint32_t number,
+                                      const hamlog_record& record),
+                         void* data);
 
 // Counts the record, shows the count, and puts the 135 bytes behind the previous record. A
 // record that the 32-bit count could not hold ends the run with "File write err".

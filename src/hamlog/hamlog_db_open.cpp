@@ -72,7 +72,7 @@ bool create_hamlog_db(hamlog_db& db, bool none_there, const deadlines& until) {
   file_handle f;
   const bool made = f.open(db.path, file_handle::mode::create_new);
   if (!made && none_there && f.failure() == file_handle::open_failure::file_exists) return false;
-  show_status_line(status::create, db.path);
+  db.shown->status_line(status::create, db.path);
   if (!made) fatal_usage(message::cant_create, db.path);
   db.file = std::move(f);
   db.found.created = true;
@@ -146,15 +146,62 @@ long lock_wait_limit_ms() {
   return std::min(ms, lock_wait_ms);
 }
 
-std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path) {
+std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path, progress_sink& shown) {
   auto db = std::make_unique<hamlog_db>();
   db->path = path;
+  db->shown = &shown;
   acquire(*db);
   read_header(*db);
   // The first new record goes behind the counted ones, over the old end-of-file mark.
   if (!db->file.seek(db->found.records_end)) fatal_usage(message::file_write_err, "");
-  show_status_line(status::append, path);
+  shown.status_line(status::append, path);
   return db;
+}
+
+std::unique_ptr<hamlog_db> open_hamlog_db_to_read(const std::string& path) {
+  auto db = std::make_unique<hamlog_db>();
+  db->path = path;
+  db->shown = &no_progress();
+  const deadlines until = deadlines_from_now();
+  for (bool first = true;; first = false) {
+    if (!first) {
+      if (steady::now() >= until.lock) fatal_usage(message::cant_open, db->path);
+      pause_for_ms(retry_pause_ms);
+    }
+    // Opened for update only because the lock that other runs take asks for it: nothing is
+    // written through it.
+    file_handle f;
+    if (!f.open(path, file_handle::mode::update)) {
+      if (f.failure() == file_handle::open_failure::no_such_file) return nullptr;
+      if (is_special_file(path)) fatal_usage(message::not_a_hamlog_database, path);
+      fatal_usage(message::cant_open, path);
+    }
+    if (take_existing(*db, f, until)) break;
+  }
+  read_header(*db);
+  return db;
+}
+
+void read_hamlog_records(hamlog_db& db,
+                         void (*take)(void* data, std::uint32_t number,
+                                      const hamlog_record& record),
+                         void* data) {
+  if (!db.file.seek(db.header_length)) fatal_usage(message::cant_read, db.path);
+  // The records go through the append block, which is empty until the first append.
+  constexpr std::size_t per_read = hamlog_db::block_capacity / hamlog_record_size;
+  hamlog_record image;
+  for (std::uint32_t done = 0; done < db.record_count;) {
+    const std::size_t n = std::min<std::size_t>(per_read, db.record_count - done);
+    const std::size_t bytes = n * hamlog_record_size;
+    if (db.file.read_fully(db.block, bytes) != static_cast<long>(bytes)) {
+      fatal_usage(message::cant_read, db.path);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      std::memcpy(image.bytes, db.block + i * hamlog_record_size, hamlog_record_size);
+      take(data, ++done, image);
+    }
+  }
+  if (!db.file.seek(db.found.records_end)) fatal_usage(message::cant_read, db.path);
 }
 
 }  // namespace logxfer

@@ -334,6 +334,8 @@ void clear_overwrite_protection() {
   protected_places().clear();
 }
 
+bool is_protected_from_overwrite(const std::string& path) { return is_protected(path); }
+
 namespace {
 
 // Locks: on POSIX an open-file-description lock over the whole file (l_len 0 reaches past
@@ -532,6 +534,43 @@ bool file_handle::remove_and_close(const std::string& path) {
 bool remove_file(const std::string& path) {
   if (injected_fault()) return false;
   return host_unlink(path) == 0;
+}
+
+bool rename_file(const std::string& from, const std::string& to) {
+  if (injected_fault()) return false;
+  if (is_protected(to)) {
+    errno = EEXIST;
+    return false;
+  }
+#ifdef _WIN32
+  if (MoveFileExW(system_path(from).c_str(), system_path(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return false;
+#else
+  return ::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+bool create_file_beside(const std::string& target, file_handle& f, std::string& temp_path) {
+#ifdef _WIN32
+  const unsigned long pid = GetCurrentProcessId();
+#else
+  const unsigned long pid = static_cast<unsigned long>(::getpid());
+#endif
+  for (int n = 0; n < 100; ++n) {
+    temp_path = target + "." + std::to_string(pid) + "-" + std::to_string(n) + ".tmp";
+    if (f.open(temp_path, file_handle::mode::create_new)) return true;
+    if (f.failure() != file_handle::open_failure::file_exists) return false;
+  }
+  return false;
+}
+
+bool is_directory(const std::string& path) {
+  host_stat st;
+  return host_stat_path(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool is_special_file(const std::string& path) {

@@ -1,0 +1,48 @@
+// Fuzz target: any bytes read as an ADI file.
+//
+// Invariants: the reader ends with records or with a plain error, never a crash; no record holds
+// more than adif_limits allow; and the records, written again as ADI and read back, are the
+// same fields with the same bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "adif/adi_reader.h"
+#include "adif/adif_record_text.h"
+#include "adif_read_check.h"
+#include "console/plain_messages.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace logxfer;
+using namespace logxfer::fuzzing;
+
+// Every record of the bytes, or false when the reader ended with an error.
+bool read_all(std::string_view bytes, std::vector<read_record>& out, std::string* again) {
+  memory_source in(bytes, 4096);
+  adi_reader reader(in, "fuzz.adi");
+  adif_record r;
+  try {
+    while (reader.next(r)) {
+      FUZZ_CHECK(r.size() <= adif_limits::fields);
+      out.push_back(copy_of(r));
+      if (again != nullptr) append_adi_record(*again, r);
+    }
+  } catch (const plain_error&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<read_record> first;
+  std::string again;
+  if (!read_all(bytes_of(data, size), first, &again)) return 0;
+  std::vector<read_record> second;
+  FUZZ_CHECK(read_all(again, second, nullptr));
+  FUZZ_CHECK(second == first);
+  return 0;
+}

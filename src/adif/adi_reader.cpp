@@ -1,0 +1,172 @@
+#include "adif/adi_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/plain_messages.h"
+
+namespace logxfer {
+
+namespace {
+
+// A longer name, length or type text is no tag of a real file: the '<' was text.
+constexpr std::size_t most_length_digits = 18;
+constexpr std::size_t most_type_bytes = 16;
+
+bool same_letters(std::string_view text, std::string_view capitals) {
+  if (text.size() != capitals.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c =
+        text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != capitals[i]) return false;
+  }
+  return true;
+}
+
+// Field names may hold neither blanks at their ends nor the characters ADIF reserves.
+bool field_name(std::string_view name) {
+  if (name.empty() || name.front() == ' ' || name.back() == ' ') return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == ',' || c == '{' || c == '}';
+  });
+}
+
+}  // namespace
+
+struct adi_reader::tag {
+  enum class kind { field, end_of_record, end_of_header } what = kind::field;
+  char name[adif_limits::name_bytes];
+  std::size_t name_length = 0;
+  std::uint64_t length = 0;
+  char type = 0;
+  std::string_view name_text() const { return {name, name_length}; }
+};
+
+adi_reader::adi_reader(byte_source& in, std::string name) : in_(in), name_(std::move(name)) {}
+
+int adi_reader::get() {
+  if (at_ == end_) {
+    const long got = in_.read(buffer_, sizeof buffer_);
+    if (got < 0) fatal_usage(message::cant_read, name_);
+    if (got == 0) return -1;
+    at_ = 0;
+    end_ = static_cast<std::size_t>(got);
+  }
+  return static_cast<unsigned char>(buffer_[at_++]);
+}
+
+void adi_reader::fail_in_record(const std::string& what) const {
+  const std::string where = in_header_ ? "the header" : "record " + std::to_string(records_ + 1);
+  fail_plainly(name_ + ": " + where + ": " + what);
+}
+
+// Reads what follows a '<'. False when it is no tag: the bytes read were text, and a '<' met on
+// the way is left to be read again as the start of the next tag.
+bool adi_reader::read_tag(tag& t) {
+  t = tag{};
+  int c;
+  while ((c = get()) >= 0 && c != ':' && c != '>') {
+    if (c == '<' || t.name_length == sizeof t.name) {
+      if (c == '<') --at_;
+      return false;
+    }
+    t.name[t.name_length++] = static_cast<char>(c);
+  }
+  if (c < 0) return false;
+  if (c == '>') {
+    std::string_view marker = t.name_text();
+    while (!marker.empty() && marker.back() == ' ') marker.remove_suffix(1);
+    if (same_letters(marker, "EOR")) {
+      t.what = tag::kind::end_of_record;
+    } else if (same_letters(marker, "EOH")) {
+      t.what = tag::kind::end_of_header;
+    } else {
+      return false;
+    }
+    return true;
+  }
+  std::size_t digits = 0;
+  while ((c = get()) >= '0' && c <= '9' && digits < most_length_digits) {
+    t.length = t.length * 10 + static_cast<unsigned>(c - '0');
+    ++digits;
+  }
+  if (c == '<') --at_;
+  if (digits == 0 || (c != ':' && c != '>')) return false;
+  if (c == ':') {
+    std::size_t type_bytes = 0;
+    while ((c = get()) >= 0 && c != '>' && c != '<' && type_bytes < most_type_bytes) {
+      if (type_bytes++ == 0) t.type = static_cast<char>(c);
+    }
+    if (c == '<') --at_;
+    if (c != '>') return false;
+  }
+  return field_name(t.name_text());
+}
+
+// The value of a field: exactly its length in bytes, whatever they are.
+void adi_reader::take_value(adif_record& r, const tag& t) {
+  const bool kept = t.length <= adif_limits::value_bytes &&
+                    r.room_for(t.name_length, static_cast<std::size_t>(t.length));
+  if (kept) {
+    r.begin_field(t.name_text(), t.type);
+  } else {
+    ++r.dropped;
+  }
+  std::uint64_t left = t.length;
+  while (left > 0) {
+    if (at_ == end_ && get() >= 0) --at_;
+    if (at_ == end_) {
+      fail_in_record("the length of " + std::string(t.name_text()) +
+                     " runs past the end of the file");
+    }
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, end_ - at_));
+    if (kept) r.append_value({buffer_ + at_, piece});
+    at_ += piece;
+    left -= piece;
+  }
+}
+
+bool adi_reader::next(adif_record& r) {
+  r.clear();
+  if (!started_) {
+    started_ = true;
+    const int first = get();
+    if (first < 0) return false;
+    --at_;
+    in_header_ = first != '<';
+  }
+  tag t;
+  for (;;) {
+    const int c = get();
+    if (c < 0) {
+      // Fields with no <EOR> before the end: a record cut off, which the caller reports.
+      if (r.empty() && r.dropped == 0) return false;
+      r.complete = false;
+      r.number = ++records_;
+      return true;
+    }
+    if (c != '<' || !read_tag(t)) continue;
+    switch (t.what) {
+      case tag::kind::field:
+        take_value(r, t);
+        break;
+      case tag::kind::end_of_record:
+        in_header_ = false;
+        r.number = ++records_;
+        return true;
+      case tag::kind::end_of_header:
+        // The fields so far were the header's, when no record came before them.
+        if (!header_done_ && records_ == 0) {
+          std::swap(header_, r);
+          r.clear();
+          header_.number = 0;
+        }
+        header_done_ = true;
+        in_header_ = false;
+        break;
+    }
+  }
+}
+
+}  // namespace logxfer

@@ -1,0 +1,48 @@
+// The ADI reader: the tagged form of ADIF, read as its specification says and as real files
+// demand. A header is free text and fields up to <EOH>, or absent when the file starts with a
+// tag; a field is <NAME:LENGTH> or <NAME:LENGTH:TYPE> followed by exactly LENGTH bytes (bytes,
+// not characters); a record ends at <EOR>. Names and the two markers in any case; whatever
+// stands between fields (line ends, blanks, text, a '<' that starts no tag) is passed over.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "adif/adif_record.h"
+#include "host/byte_source.h"
+
+namespace logxfer {
+
+class adi_reader {
+ public:
+  // name is the input as the error lines call it.
+  adi_reader(byte_source& in, std::string name);
+
+  // The next record into r; false at the end of the file. Fields that the end of the file
+  // cuts off before an <EOR> come as a last record that is not complete. A length that runs
+  // past the end of the file ends the run with a plain error naming the record.
+  bool next(adif_record& r);
+
+  // The header's fields, once the first record has been read.
+  const adif_record& header() const { return header_; }
+
+ private:
+  struct tag;
+  int get();
+  bool read_tag(tag& t);
+  void take_value(adif_record& r, const tag& t);
+  [[noreturn]] void fail_in_record(const std::string& what) const;
+
+  byte_source& in_;
+  std::string name_;
+  adif_record header_;
+  std::uint64_t records_ = 0;
+  bool started_ = false;
+  bool in_header_ = false;  // free header text came first, and no <EOH> yet
+  bool header_done_ = false;
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
+  char buffer_[1 << 16];
+};
+
+}  // namespace logxfer

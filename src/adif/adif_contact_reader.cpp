@@ -1,0 +1,387 @@
+#include "adif/adif_contact_reader.h"
+
+#include <algorithm>
+#include <array>
+
+#include "adif/adi_reader.h"
+#include "adif/adx_reader.h"
+#include "console/plain_messages.h"
+
+namespace logxfer {
+
+namespace {
+
+// The fields the mapping reads, in the order of their names, for a binary search.
+enum class in_field : std::uint8_t {
+  app_code,
+  app_freq,
+  app_mode,
+  app_qsl,
+  app_rmks,
+  app_zone,
+  band,
+  call,
+  cnty,
+  comment,
+  comment_intl,
+  dxcc,
+  freq,
+  gridsquare,
+  mode,
+  name,
+  name_intl,
+  qsl_rcvd,
+  qsl_sent,
+  qso_date,
+  qth,
+  qth_intl,
+  rst_rcvd,
+  rst_sent,
+  submode,
+  time_on,
+  count
+};
+struct field_name {
+  std::string_view name;
+  in_field field;
+};
+constexpr std::array<field_name, static_cast<std::size_t>(in_field::count)> field_names{{
+    {"APP_LOGXFER_CODE", in_field::app_code},
+    {"APP_LOGXFER_FREQ", in_field::app_freq},
+    {"APP_LOGXFER_MODE", in_field::app_mode},
+    {"APP_LOGXFER_QSL", in_field::app_qsl},
+    {"APP_LOGXFER_RMKS", in_field::app_rmks},
+    {"APP_LOGXFER_ZONE", in_field::app_zone},
+    {"BAND", in_field::band},
+    {"CALL", in_field::call},
+    {"CNTY", in_field::cnty},
+    {"COMMENT", in_field::comment},
+    {"COMMENT_INTL", in_field::comment_intl},
+    {"DXCC", in_field::dxcc},
+    {"FREQ", in_field::freq},
+    {"GRIDSQUARE", in_field::gridsquare},
+    {"MODE", in_field::mode},
+    {"NAME", in_field::name},
+    {"NAME_INTL", in_field::name_intl},
+    {"QSL_RCVD", in_field::qsl_rcvd},
+    {"QSL_SENT", in_field::qsl_sent},
+    {"QSO_DATE", in_field::qso_date},
+    {"QTH", in_field::qth},
+    {"QTH_INTL", in_field::qth_intl},
+    {"RST_RCVD", in_field::rst_rcvd},
+    {"RST_SENT", in_field::rst_sent},
+    {"SUBMODE", in_field::submode},
+    {"TIME_ON", in_field::time_on},
+}};
+static_assert(std::is_sorted(field_names.begin(), field_names.end(),
+                             [](const field_name& a, const field_name& b) {
+                               return a.name < b.name;
+                             }));
+
+// The values of one record by field, the first of each name; empty for a field not there.
+struct values {
+  std::array<std::string_view, field_names.size()> of{};
+  std::string_view operator[](in_field f) const { return of[static_cast<std::size_t>(f)]; }
+};
+
+void collect(const adif_record& r, values& v) {
+  v = values{};
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const std::string_view name = r.name(i);
+    const auto at =
+        std::lower_bound(field_names.begin(), field_names.end(), name,
+                         [](const field_name& f, std::string_view n) { return f.name < n; });
+    if (at == field_names.end() || at->name != name) continue;
+    std::string_view& slot = v.of[static_cast<std::size_t>(at->field)];
+    if (slot.empty()) slot = r.value(i);
+  }
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                           text.back() == '\n')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+void assign_upper(std::string& to, std::string_view from) {
+  to.assign(from);
+  for (char& c : to) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+void assign_lower(std::string& to, std::string_view from) {
+  to.assign(from);
+  for (char& c : to) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+bool digits_only(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int number_of(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
+bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+int month_days(int year, int month) {
+  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leap(year) ? 29 : days[month - 1];
+}
+
+// QSO_DATE YYYYMMDD and TIME_ON HHMM or HHMMSS (the seconds dropped), as a moment that exists.
+bool parse_start(std::string_view date, std::string_view time, contact_time& t) {
+  if (date.size() != 8 || !digits_only(date)) return false;
+  if ((time.size() != 4 && time.size() != 6) || !digits_only(time)) return false;
+  t = {number_of(date.substr(0, 4)), number_of(date.substr(4, 2)), number_of(date.substr(6, 2)),
+       number_of(time.substr(0, 2)), number_of(time.substr(2, 2))};
+  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 ||
+      t.day > month_days(t.year, t.month)) {
+    return false;
+  }
+  return t.hour <= 23 && t.minute <= 59 && (time.size() == 4 || number_of(time.substr(4, 2)) <= 59);
+}
+
+// The length of the UTF-8 sequence at text[i], 0 when none starts there.
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  const std::size_t n = b < 0x80             ? 1
+                        : (b & 0xE0) == 0xC0 ? 2
+                        : (b & 0xF0) == 0xE0 ? 3
+                        : (b & 0xF8) == 0xF0 ? 4
+                                             : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  std::uint32_t code = n == 1 ? b : b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i + k) & 0x3F);
+  }
+  static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return n;
+}
+
+bool is_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = utf8_length(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+bool sjis_first(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool sjis_second(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// A text that is no UTF-8 came from a program that writes the log's own code page: its
+// Shift-JIS characters are kept, and a byte that begins none is put as '?'.
+bool append_as_shift_jis(std::string& to, std::string_view text) {
+  bool replaced = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (sjis_first(b) && i + 1 < text.size() &&
+        sjis_second(static_cast<unsigned char>(text[i + 1]))) {
+      to.append(text.substr(i, 2));
+      ++i;
+    } else if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+      to += static_cast<char>(b);
+    } else {
+      to += '?';
+      replaced = true;
+    }
+  }
+  return replaced;
+}
+
+// Parses "Y" the way ADIF's QSL fields give it, in either case.
+bool yes(std::string_view mark) {
+  mark = trimmed(mark);
+  return mark.size() == 1 && (mark[0] == 'Y' || mark[0] == 'y');
+}
+
+bool japan_prefix(std::string_view call) {
+  if (call.size() < 2) return false;
+  const char a = call[0], b = call[1];
+  if (a == 'J') return b >= 'A' && b <= 'S' && call.substr(0, 3) != "JD1";
+  return (a == '7' || a == '8') && b >= 'J' && b <= 'N';
+}
+
+// CALL as a call and its portable part: "JA1ABC/3" is JA1ABC portable 3. Only a designation of
+// one to three characters behind the last slash is a portable part, as HAMLOG's POTBL holds;
+// "KH6/JA1ABC" stays one call.
+void split_call(std::string_view text, contact& c) {
+  const std::size_t slash = text.rfind('/');
+  if (slash != std::string_view::npos && slash > 0 && text.size() - slash - 1 >= 1 &&
+      text.size() - slash - 1 <= 3) {
+    assign_upper(c.call, text.substr(0, slash));
+    assign_upper(c.portable, text.substr(slash + 1));
+  } else {
+    assign_upper(c.call, text);
+    c.portable.clear();
+  }
+}
+
+}  // namespace
+
+const char* adif_read_note_text(adif_read_note note) {
+  switch (note) {
+    case adif_read_note::no_call:
+      return "skipped: no CALL";
+    case adif_read_note::no_date_time:
+      return "skipped: no QSO_DATE or TIME_ON";
+    case adif_read_note::bad_date_time:
+      return "skipped: a date or time that does not exist";
+    case adif_read_note::cut_off:
+      return "skipped: the file ends inside the record";
+    case adif_read_note::fields_dropped:
+      return "a field left out for its size";
+    case adif_read_note::text_replaced:
+      return "a character Shift-JIS cannot hold replaced by ?";
+  }
+  return "";
+}
+
+namespace {
+
+// A free text as code page 932: UTF-8 converted character by character (a character the code
+// page has no place for as '?'), anything else taken as Shift-JIS already.
+bool convert_text(std::string& to, std::string_view value, cp932_encoder& encoder) {
+  to.clear();
+  if (!is_utf8(value)) return append_as_shift_jis(to, value);
+  bool replaced = false;
+  for (std::size_t i = 0; i < value.size();) {
+    const std::size_t n = utf8_length(value, i);
+    if (n == 1) {
+      to += value[i];
+    } else {
+      if (!encoder.ready()) {
+        fail_plainly("this system has no converter to Shift-JIS (CP932)");
+      }
+      if (!encoder.append_cp932(value.substr(i, n), to)) {
+        to += '?';
+        replaced = true;
+      }
+    }
+    i += n;
+  }
+  return replaced;
+}
+
+}  // namespace
+
+bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
+                     adif_read_notes& notes, adif_read_note& why) {
+  values v;
+  collect(r, v);
+  notes = {};
+  if (r.dropped > 0) notes.add(adif_read_note::fields_dropped);
+  if (!r.complete) {
+    why = adif_read_note::cut_off;
+    return false;
+  }
+  const std::string_view call = trimmed(v[in_field::call]);
+  if (call.empty()) {
+    why = adif_read_note::no_call;
+    return false;
+  }
+  const std::string_view date = trimmed(v[in_field::qso_date]);
+  const std::string_view time = trimmed(v[in_field::time_on]);
+  if (date.empty() || time.empty()) {
+    why = adif_read_note::no_date_time;
+    return false;
+  }
+  if (!parse_start(date, time, c.utc)) {
+    why = adif_read_note::bad_date_time;
+    return false;
+  }
+  c.has_time = true;
+  split_call(call, c);
+
+  // The zone HAMLOG gave the time, as this program's export keeps it; ADIF itself is UTC and
+  // says nothing of a zone.
+  const std::string_view zone = trimmed(v[in_field::app_zone]);
+  c.zone_given = zone.size() == 1 && (zone[0] == 'J' || zone[0] == 'U');
+  c.zone = c.zone_given ? zone[0] : 'U';
+
+  assign_lower(c.band, trimmed(v[in_field::band]));
+  c.freq_mhz.assign(trimmed(v[in_field::freq]));
+  assign_upper(c.mode, trimmed(v[in_field::mode]));
+  assign_upper(c.submode, trimmed(v[in_field::submode]));
+  c.rst_sent.assign(trimmed(v[in_field::rst_sent]));
+  c.rst_rcvd.assign(trimmed(v[in_field::rst_rcvd]));
+
+  const auto text_of = [&](in_field intl, in_field plain) {
+    const std::string_view i = trimmed(v[intl]);
+    return i.empty() ? trimmed(v[plain]) : i;
+  };
+  bool replaced = convert_text(c.name, text_of(in_field::name_intl, in_field::name), encoder);
+  replaced |= convert_text(c.qth, text_of(in_field::qth_intl, in_field::qth), encoder);
+  replaced |= convert_text(c.remarks, text_of(in_field::comment_intl, in_field::comment), encoder);
+  if (replaced) notes.add(adif_read_note::text_replaced);
+
+  const std::string_view dxcc = trimmed(v[in_field::dxcc]);
+  c.dxcc = digits_only(dxcc) && dxcc.size() <= 4 ? number_of(dxcc) : 0;
+  const bool japan = c.dxcc != 0 ? c.dxcc == 339 : japan_prefix(c.call);
+  const std::string_view code = trimmed(v[in_field::app_code]);
+  const std::string_view county = trimmed(v[in_field::cnty]);
+  if (!code.empty()) {
+    c.area_code.assign(code);
+  } else if (japan && digits_only(county)) {
+    c.area_code.assign(county);
+  } else {
+    c.area_code.clear();
+  }
+  c.grid.assign(trimmed(v[in_field::gridsquare]));
+
+  const std::string_view route = trimmed(v[in_field::app_qsl]);
+  c.qsl_route = route.empty() ? 'J' : route[0];
+  c.qsl_sent = yes(v[in_field::qsl_sent]);
+  c.qsl_rcvd = yes(v[in_field::qsl_rcvd]);
+
+  // The HAMLOG texts as the export carried them, blanks and all.
+  c.hamlog.freq.assign(v[in_field::app_freq]);
+  c.hamlog.mode.assign(v[in_field::app_mode]);
+  c.hamlog.remarks.clear();
+  if (!v[in_field::app_rmks].empty()) {
+    convert_text(c.hamlog.remarks, v[in_field::app_rmks], encoder);
+  }
+  return true;
+}
+
+adif_contact_reader::adif_contact_reader(adif_form form, byte_source& in, std::string name,
+                                         adif_skip_listener& skips)
+    : in_(in), skips_(skips) {
+  if (form == adif_form::adi) {
+    adi_ = std::make_unique<adi_reader>(in, std::move(name));
+  } else {
+    adx_ = std::make_unique<adx_reader>(in, std::move(name));
+  }
+}
+
+adif_contact_reader::~adif_contact_reader() = default;
+
+bool adif_contact_reader::next_record() { return adi_ ? adi_->next(record_) : adx_->next(record_); }
+
+bool adif_contact_reader::next(contact& c) {
+  while (next_record()) {
+    adif_read_note why{};
+    if (contact_of_adif(record_, c, encoder_, notes_, why)) {
+      c.number = record_.number;
+      return true;
+    }
+    skips_.skipped(record_.number, trimmed(record_.find("CALL")), trimmed(record_.find("QSO_DATE")),
+                   trimmed(record_.find("TIME_ON")), why);
+  }
+  return false;
+}
+
+}  // namespace logxfer

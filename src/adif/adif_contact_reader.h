@@ -1,0 +1,97 @@
+// ADIF read as contacts: each record of an ADI or ADX file mapped to the contact form. A record
+// without CALL, QSO_DATE or TIME_ON, with a date or time that does not exist, or cut off by the
+// end of the file is skipped and told to the caller's listener; what the mapping changed in a
+// contact it returns is in notes().
+//
+//   CALL                      the call and its portable part (JA1ABC/3), in capitals
+//   QSO_DATE, TIME_ON         the start in UTC; APP_LOGXFER_ZONE the zone HAMLOG gave it
+//   BAND, FREQ                the band (in small letters) and the frequency in MHz
+//   MODE, SUBMODE             the mode and submode, in capitals
+//   RST_SENT, RST_RCVD        the reports
+//   NAME, QTH, COMMENT        their _INTL forms where present, as code page 932
+//   APP_LOGXFER_CODE, CNTY    the area code; a numeric CNTY for a station in Japan
+//   GRIDSQUARE, DXCC          the grid locator and the entity
+//   APP_LOGXFER_QSL           the QSL route, else J (the bureau)
+//   QSL_SENT, QSL_RCVD        the marks, set by Y
+//   APP_LOGXFER_FREQ, _MODE, _RMKS   the HAMLOG texts as this program's export carried them
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "adif/adif_record.h"
+#include "adif/adif_writer.h"
+#include "contact/contact.h"
+#include "host/byte_source.h"
+#include "host/cp932_encoder.h"
+
+namespace logxfer {
+
+class adi_reader;
+class adx_reader;
+
+// Why a record gave no contact, or what a contact lost on the way.
+enum class adif_read_note : std::uint8_t {
+  no_call,         // skipped: no CALL
+  no_date_time,    // skipped: no QSO_DATE or TIME_ON
+  bad_date_time,   // skipped: a date or time that does not exist
+  cut_off,         // skipped: the file ended before the record's <EOR>
+  fields_dropped,  // fields left out for their size or number
+  text_replaced,   // a character code page 932 cannot hold, put as '?'
+};
+inline constexpr std::size_t adif_read_note_count = 6;
+
+// The report's words for a note.
+const char* adif_read_note_text(adif_read_note note);
+
+struct adif_read_notes {
+  std::uint8_t bits = 0;
+  void add(adif_read_note n) { bits = static_cast<std::uint8_t>(bits | 1u << static_cast<int>(n)); }
+  bool has(adif_read_note n) const { return (bits >> static_cast<int>(n) & 1u) != 0; }
+  bool empty() const { return bits == 0; }
+};
+
+// A record skipped: its number and the texts it had of its call, date and time.
+class adif_skip_listener {
+ public:
+  virtual void skipped(std::uint64_t number, std::string_view call, std::string_view date,
+                       std::string_view time, adif_read_note why) = 0;
+
+ protected:
+  ~adif_skip_listener() = default;
+};
+
+class adif_contact_reader final : public contact_reader {
+ public:
+  adif_contact_reader(adif_form form, byte_source& in, std::string name, adif_skip_listener& skips);
+  ~adif_contact_reader() override;
+
+  bool next(contact& c) override;
+  std::uint64_t bytes_read() const override { return in_.bytes_read(); }
+  std::uint64_t bytes_total() const override { return in_.bytes_total(); }
+
+  // What the mapping changed in the contact next gave last.
+  adif_read_notes notes() const { return notes_; }
+
+ private:
+  bool next_record();
+  bool map(contact& c);
+  void set_text(std::string& to, std::string_view value);
+
+  byte_source& in_;
+  std::unique_ptr<adi_reader> adi_;
+  std::unique_ptr<adx_reader> adx_;
+  adif_skip_listener& skips_;
+  adif_record record_;
+  adif_read_notes notes_;
+  cp932_encoder encoder_;
+};
+
+// Maps one record into c (every member but number set afresh); false, with why, when the
+// record gives no contact. For the reader above and for tests.
+bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
+                     adif_read_notes& notes, adif_read_note& why);
+
+}  // namespace logxfer

@@ -1,0 +1,17 @@
+#include "adif/adif_input.h"
+
+#include "console/console.h"
+
+namespace logxfer {
+
+adif_input::adif_input(adif_form form, const std::string& path, adif_skip_listener& skips) {
+  if (path == "-") {
+    file_ = file_handle::standard(0);
+  } else if (!file_.open(path, file_handle::mode::read)) {
+    fatal_usage(message::cant_open_input, path);
+  }
+  source_ = std::make_unique<file_source>(file_);
+  reader_ = std::make_unique<adif_contact_reader>(form, *source_, path, skips);
+}
+
+}  // namespace logxfer

@@ -1,0 +1,100 @@
+// One ADIF record as its readers take it: the fields in the order they came, each a name (in
+// capitals), a value (its bytes as they stood) and the type indicator when one was given. The
+// bytes of every name and value live in one buffer of the record, which the next record reuses,
+// so reading a file takes no allocation per record and at most adif_limits of memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace logxfer {
+
+// What one record may hold. A field beyond them is left out and counted in dropped: a real
+// file's record is a few hundred bytes of a few dozen fields; a hostile one must not take the
+// memory of the machine.
+struct adif_limits {
+  static constexpr std::size_t value_bytes = 1 << 16;   // one value
+  static constexpr std::size_t record_bytes = 1 << 18;  // names and values of a record
+  static constexpr std::size_t fields = 512;            // fields of a record
+  static constexpr std::size_t name_bytes = 128;        // one field name
+};
+
+class adif_record {
+ public:
+  struct field {
+    std::size_t name_at, name_length;
+    std::size_t value_at, value_length;
+    char type;  // the type indicator ('N', 'D', 'S', ...), 0 when none was given
+  };
+
+  // The record's place in its file, counted from 1 (the header is record 0).
+  std::uint64_t number = 0;
+  // Fields left out for the limits above.
+  std::size_t dropped = 0;
+  // False for fields that the end of the file cut off before their end of record.
+  bool complete = true;
+
+  void clear() {
+    fields_.clear();
+    bytes_.clear();
+    dropped = 0;
+    complete = true;
+  }
+  std::size_t size() const { return fields_.size(); }
+  bool empty() const { return fields_.empty(); }
+  std::string_view name(std::size_t i) const {
+    return {bytes_.data() + fields_[i].name_at, fields_[i].name_length};
+  }
+  std::string_view value(std::size_t i) const {
+    return {bytes_.data() + fields_[i].value_at, fields_[i].value_length};
+  }
+  char type(std::size_t i) const { return fields_[i].type; }
+
+  // The value of the first field of that name (in capitals), empty when there is none.
+  std::string_view find(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (this->name(i) == name) return value(i);
+    }
+    return {};
+  }
+
+  // Whether a field of this many bytes still fits; a reader asks before it takes the value, so
+  // that a value too long for the record is passed over rather than stored.
+  bool room_for(std::size_t name_length, std::size_t value_length) const {
+    return fields_.size() < adif_limits::fields && value_length <= adif_limits::value_bytes &&
+           bytes_.size() + name_length + value_length <= adif_limits::record_bytes;
+  }
+
+  // Whether n more bytes of the last field's value still fit in the record.
+  bool room_for_more(std::size_t n) const { return bytes_.size() + n <= adif_limits::record_bytes; }
+
+  // A field whose value is appended piece by piece: begin with its name (brought to capitals),
+  // then append_value as the bytes come. The caller has asked room_for.
+  void begin_field(std::string_view name, char type) {
+    fields_.push_back({bytes_.size(), name.size(), 0, 0, type});
+    for (char c : name) bytes_ += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    fields_.back().value_at = bytes_.size();
+  }
+  void append_value(std::string_view piece) {
+    bytes_.append(piece);
+    fields_.back().value_length += piece.size();
+  }
+  // Takes the last field back out (an element that turned out to hold no field).
+  void drop_last_field() {
+    bytes_.resize(fields_.back().name_at);
+    fields_.pop_back();
+  }
+  void add(std::string_view name, std::string_view value, char type = 0) {
+    begin_field(name, type);
+    append_value(value);
+  }
+
+ private:
+  std::vector<field> fields_;
+  std::string bytes_;
+};
+
+}  // namespace logxfer

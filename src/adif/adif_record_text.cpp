@@ -1,0 +1,127 @@
+#include "adif/adif_record_text.h"
+
+#include <cstdint>
+
+namespace logxfer {
+
+namespace {
+
+bool xml_name(std::string_view name) {
+  if (name.empty() || !(name[0] >= 'A' && name[0] <= 'Z')) return false;
+  for (char c : name) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  // The two element names that ADX gives a meaning of its own go as USERDEF.
+  if (name == "APP" || name == "USERDEF") return false;
+  return name.size() < 3 || name.substr(0, 3) != "XML";
+}
+
+// The length of the UTF-8 sequence at text[i], 0 when none starts there.
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  const std::size_t n = b < 0x80             ? 1
+                        : (b & 0xE0) == 0xC0 ? 2
+                        : (b & 0xF0) == 0xE0 ? 3
+                        : (b & 0xF8) == 0xF0 ? 4
+                                             : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  std::uint32_t code = n == 1 ? b : b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i + k) & 0x3F);
+  }
+  static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  if (code == 0xFFFE || code == 0xFFFF) return 0;
+  if (code < 0x20 && code != '\t' && code != '\n' && code != '\r') return 0;
+  return n;
+}
+
+bool xml_text(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = utf8_length(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+// Escaped so that a parser gives the same bytes back: a carriage return as a reference, which
+// the line-end rule of XML would otherwise turn into a line feed.
+void append_escaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+}  // namespace
+
+void append_adi_record(std::string& out, const adif_record& r) {
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    out.append("<").append(r.name(i)).append(":").append(std::to_string(r.value(i).size()));
+    if (r.type(i) != 0) out.append(":").append(1, r.type(i));
+    out.append(">").append(r.value(i)).append(" ");
+  }
+  out += "<EOR>\n";
+}
+
+bool append_adx_record(std::string& out, const adif_record& r) {
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    if (!xml_text(r.value(i)) || !xml_text(r.name(i))) return false;
+  }
+  out += "<RECORD>";
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const std::string_view name = r.name(i);
+    const std::size_t split = name.find('_', 4);
+    if (name.substr(0, 4) == "APP_" && split != std::string_view::npos && split > 4 &&
+        split + 1 < name.size()) {
+      out += "<APP PROGRAMID=\"";
+      append_escaped(out, name.substr(4, split - 4));
+      out += "\" FIELDNAME=\"";
+      append_escaped(out, name.substr(split + 1));
+      out += '"';
+      if (r.type(i) != 0) {
+        out += " TYPE=\"";
+        const char type = r.type(i);
+        append_escaped(out, std::string_view(&type, 1));
+        out += '"';
+      }
+      out += '>';
+      append_escaped(out, r.value(i));
+      out += "</APP>";
+    } else if (xml_name(name)) {
+      out.append("<").append(name).append(">");
+      append_escaped(out, r.value(i));
+      out.append("</").append(name).append(">");
+    } else {
+      out += "<USERDEF FIELDNAME=\"";
+      append_escaped(out, name);
+      out += "\">";
+      append_escaped(out, r.value(i));
+      out += "</USERDEF>";
+    }
+  }
+  out += "</RECORD>\n";
+  return true;
+}
+
+}  // namespace logxfer

@@ -1,0 +1,26 @@
+// An ADIF record written back as it was read: every field under its own name, with its value's
+// bytes unchanged. ADI writes <NAME:LENGTH[:TYPE]>; ADX writes a plain field as an element,
+// APP_PROGRAM_FIELD as an APP element and any other name (one that is no XML name) as a USERDEF
+// element, escaping what XML would read otherwise. The readers' fuzz targets and tests check
+// with it that what a reader takes it gives again unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "adif/adif_record.h"
+
+namespace logxfer {
+
+void append_adi_record(std::string& out, const adif_record& r);
+
+// False, writing nothing, when a value holds what XML 1.0 cannot carry (a control character
+// other than tab, line feed and carriage return, or bytes that are not UTF-8).
+bool append_adx_record(std::string& out, const adif_record& r);
+
+// The start and end of an ADX file around its records.
+inline constexpr std::string_view adx_file_start =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n<HEADER></HEADER>\n<RECORDS>\n";
+inline constexpr std::string_view adx_file_end = "</RECORDS>\n</ADX>\n";
+
+}  // namespace logxfer

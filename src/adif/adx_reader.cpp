@@ -1,0 +1,136 @@
+#include "adif/adx_reader.h"
+
+#include "console/console.h"
+#include "console/plain_messages.h"
+
+namespace logxfer {
+
+namespace {
+
+bool same_letters(std::string_view text, std::string_view capitals) {
+  if (text.size() != capitals.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c =
+        text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != capitals[i]) return false;
+  }
+  return true;
+}
+
+std::string_view attribute(const xml_attribute* attributes, std::size_t count,
+                           std::string_view name) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (same_letters(attributes[i].name, name)) return attributes[i].value;
+  }
+  return {};
+}
+
+}  // namespace
+
+adx_reader::adx_reader(byte_source& in, std::string name)
+    : parser_(in, *this), name_(std::move(name)) {}
+
+bool adx_reader::next(adif_record& r) {
+  r.clear();
+  current_ = &r;
+  record_done_ = false;
+  for (;;) {
+    switch (parser_.run()) {
+      case xml_reader::result::paused:
+        if (record_done_) return true;
+        break;
+      case xml_reader::result::ended:
+        current_ = nullptr;
+        return false;
+      case xml_reader::result::failed: {
+        current_ = nullptr;
+        if (parser_.read_failed()) fatal_usage(message::cant_read, name_);
+        std::string where = name_ + ": ";
+        if (record_depth_ > 0 && !in_header_) {
+          where += "record " + std::to_string(records_ + 1) + ", ";
+        }
+        fail_plainly(where + "line " + std::to_string(parser_.line()) + ": " + parser_.error());
+      }
+    }
+  }
+}
+
+void adx_reader::begin_field(adif_record& into, std::string_view element,
+                             const xml_attribute* attributes, std::size_t count) {
+  char type = 0;
+  if (same_letters(element, "APP")) {
+    const std::string_view program = attribute(attributes, count, "PROGRAMID");
+    const std::string_view field = attribute(attributes, count, "FIELDNAME");
+    if (program.empty() || field.empty()) return;
+    field_name_.assign("APP_").append(program).append("_").append(field);
+    const std::string_view type_text = attribute(attributes, count, "TYPE");
+    // A type indicator is one letter; anything else is no type.
+    if (!type_text.empty() && type_text.front() > 0x20 && type_text.front() < 0x7F) {
+      type = type_text.front();
+    }
+  } else if (same_letters(element, "USERDEF")) {
+    const std::string_view field = attribute(attributes, count, "FIELDNAME");
+    if (field.empty()) return;
+    field_name_.assign(field);
+  } else {
+    field_name_.assign(element);
+  }
+  if (field_name_.size() > adif_limits::name_bytes || !into.room_for(field_name_.size(), 0)) {
+    ++into.dropped;
+    return;
+  }
+  into.begin_field(field_name_, type);
+  field_open_ = true;
+}
+
+void adx_reader::start_element(std::string_view name, const xml_attribute* attributes,
+                               std::size_t count) {
+  ++depth_;
+  if (record_depth_ == 0) {
+    if (current_ == nullptr) return;
+    if (same_letters(name, "RECORD")) {
+      record_depth_ = depth_;
+    } else if (same_letters(name, "HEADER") && records_ == 0) {
+      record_depth_ = depth_;
+      in_header_ = true;
+    }
+    return;
+  }
+  // A field is a child of its record; whatever lies deeper is no ADX and is passed over.
+  if (depth_ != record_depth_ + 1) return;
+  field_depth_ = depth_;
+  begin_field(in_header_ ? header_ : *current_, name, attributes, count);
+}
+
+void adx_reader::text(std::string_view utf8) {
+  if (!field_open_ || depth_ != field_depth_) return;
+  adif_record& into = in_header_ ? header_ : *current_;
+  const std::size_t last = into.size() - 1;
+  const std::size_t length = into.value(last).size() + utf8.size();
+  if (length > adif_limits::value_bytes || !into.room_for_more(utf8.size())) {
+    into.drop_last_field();
+    ++into.dropped;
+    field_open_ = false;
+    return;
+  }
+  into.append_value(utf8);
+}
+
+void adx_reader::end_element(std::string_view) {
+  if (depth_ == field_depth_) {
+    field_depth_ = 0;
+    field_open_ = false;
+  } else if (depth_ == record_depth_) {
+    record_depth_ = 0;
+    if (in_header_) {
+      in_header_ = false;
+    } else {
+      current_->number = ++records_;
+      record_done_ = true;
+      parser_.pause();
+    }
+  }
+  --depth_;
+}
+
+}  // namespace logxfer

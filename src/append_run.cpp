@@ -1,0 +1,275 @@
+#include "append_run.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "console/console.h"
+#include "console/plain_messages.h"
+#include "contact/dupe_index.h"
+#include "hamlog/hamlog_contact.h"
+#include "hamlog/hamlog_db.h"
+#include "hamlog/long_call_log.h"
+#include "option_output.h"
+
+namespace logxfer {
+
+namespace {
+
+// The numbers of the duplicate index: a database record as itself, a contact of this input
+// with this bit set.
+constexpr std::uint32_t input_bit = 0x80000000u;
+
+// The report's columns. A field holding a comma, a double quote or a line end is quoted.
+constexpr std::string_view report_header = "number,call,date,time,what\n";
+
+// The report is UTF-8: a byte that begins no UTF-8 character (a Shift-JIS text of a record that
+// was skipped) is put as '?'.
+void append_utf8(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n = b < 0x80             ? 1
+                    : (b & 0xE0) == 0xC0 ? 2
+                    : (b & 0xF0) == 0xE0 ? 3
+                    : (b & 0xF8) == 0xF0 ? 4
+                                         : 0;
+    for (std::size_t k = 1; n > 0 && k < n; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
+    }
+    if (n == 0 || (n == 1 && b < 0x20)) {
+      out += '?';
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+}
+
+void append_csv_field(std::string& out, std::string_view text) {
+  std::string field;
+  append_utf8(field, text);
+  if (field.find_first_of(",\"\r\n") == std::string::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// A station log's call-sign field as LOGXFER.ERR takes it: the call, its portable part behind
+// a slash, blanks up to the field's ten characters.
+void long_call_text(const contact& c, std::string& text) {
+  text.assign(c.call);
+  if (!c.portable.empty()) text.append("/").append(c.portable);
+  if (text.size() < 10) text.resize(10, ' ');
+}
+
+std::string count_text(std::uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+struct append_run::state {
+  const option_run& o;
+  const std::string& db_path;
+  std::unique_ptr<option_output> report;
+  std::unique_ptr<hamlog_db> db;
+  long_call_log long_calls;
+  dupe_index dupes;
+
+  // One contact at a time, reused.
+  hamlog_record image;
+  contact back;  // the image read back, which the duplicate key is made from
+  std::string key;
+  std::string line;
+  std::string call_text;
+
+  std::uint64_t appended = 0;
+  std::uint64_t duplicates = 0;
+  std::array<std::uint64_t, adif_read_note_count> read_notes{};
+  std::array<std::uint64_t, hamlog_note_count> hamlog_notes_seen{};
+
+  state(const option_run& run) : o(run), db_path(run.paths.back()) {}
+
+  void report_line(std::uint64_t number, std::string_view call, std::string_view date,
+                   std::string_view time, std::string_view what) {
+    if (!report) return;
+    line.clear();
+    line += std::to_string(number);
+    line += ',';
+    append_csv_field(line, call);
+    line += ',';
+    append_csv_field(line, date);
+    line += ',';
+    append_csv_field(line, time);
+    line += ',';
+    append_csv_field(line, what);
+    line += '\n';
+    report->stream().write(line);
+    report->check();
+  }
+};
+
+namespace {
+
+// What makes two contacts one: the call and portable part, the band and the mode, as the
+// HAMLOG record holds them, so that a contact and a record of the database compare alike.
+void key_of(const contact& c, std::string& key) {
+  key.assign(c.call).append("/").append(c.portable).append("|");
+  const hamlog_band* band = hamlog_band_for(c);
+  if (band != nullptr) key.append(band->band);
+  key.append("|").append(hamlog_mode_for(c).text);
+}
+
+void index_record(void* data, std::uint32_t number, const hamlog_record& record) {
+  auto& s = *static_cast<append_run::state*>(data);
+  contact_of_hamlog(hamlog_field_texts_of(record), s.back);
+  if (!s.back.has_time) return;
+  key_of(s.back, s.key);
+  s.dupes.add(s.key, minutes_since_1900(s.back.utc), number);
+}
+
+}  // namespace
+
+// The summary line: what was appended, what skipped, what changed on the way.
+std::string summary_of(const append_run::state& s) {
+  std::string text = count_text(s.appended, "contact", "contacts");
+  text += s.o.dry_run ? " would be appended to " : " appended to ";
+  text += s.db_path;
+  if (s.o.dry_run) text += " (a dry run: nothing was written)";
+  if (s.duplicates > 0)
+    text += "; " + count_text(s.duplicates, "duplicate", "duplicates") + " skipped";
+  std::uint64_t skipped = 0;
+  std::string reasons;
+  for (adif_read_note why : {adif_read_note::no_call, adif_read_note::no_date_time,
+                             adif_read_note::bad_date_time, adif_read_note::cut_off}) {
+    const std::uint64_t n = s.read_notes[static_cast<std::size_t>(why)];
+    if (n == 0) continue;
+    skipped += n;
+    reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " " +
+               (adif_read_note_text(why) + std::string_view("skipped: ").size());
+  }
+  if (skipped > 0) {
+    text += "; " + count_text(skipped, "record", "records") + " skipped (" + reasons + ")";
+  }
+  std::string changes;
+  for (adif_read_note n : {adif_read_note::fields_dropped, adif_read_note::text_replaced}) {
+    const std::uint64_t k = s.read_notes[static_cast<std::size_t>(n)];
+    if (k > 0)
+      changes += (changes.empty() ? "" : ", ") + std::to_string(k) + " " + adif_read_note_text(n);
+  }
+  for (std::size_t i = 0; i < hamlog_note_count; ++i) {
+    const std::uint64_t k = s.hamlog_notes_seen[i];
+    if (k == 0) continue;
+    changes += (changes.empty() ? "" : ", ") + std::to_string(k) + " " +
+               hamlog_note_text(static_cast<hamlog_note>(i));
+  }
+  if (!changes.empty()) text += "; changed: " + changes;
+  return text;
+}
+
+append_run::append_run(const option_run& o) : state_(std::make_unique<state>(o)) {}
+append_run::~append_run() = default;
+
+void append_run::skipped(std::uint64_t number, std::string_view call, std::string_view date,
+                         std::string_view time, adif_read_note why) {
+  ++state_->read_notes[static_cast<std::size_t>(why)];
+  state_->report_line(number, call, date, time, adif_read_note_text(why));
+}
+
+void append_run::run(const append_input& in) {
+  state& s = *state_;
+  // A database that is the input itself would read back every record appended to it.
+  if (in.file != nullptr && in.file->is_at(s.db_path)) fatal_usage(message::cant_open, s.db_path);
+  if (!s.o.report.empty()) {
+    s.report = std::make_unique<option_output>(s.o.report);
+    s.report->stream().write(report_header);
+    s.report->check();
+  }
+  s.db = s.o.dry_run ? open_hamlog_db_to_read(s.db_path) : open_hamlog_db(s.db_path, no_progress());
+  if (s.o.dupes_minutes > 0 && s.db) {
+    s.dupes.reserve(s.db->record_count);
+    read_hamlog_records(*s.db, index_record, &s);
+  }
+
+  contact c;
+  char date[16], time[8];
+  while (in.reader->next(c)) {
+    hamlog_notes notes;
+    make_hamlog_record(c, s.o.zone, s.image, notes);
+    std::string what;
+    if (in.adif != nullptr) {
+      const adif_read_notes read = in.adif->notes();
+      for (std::size_t k = 0; k < adif_read_note_count; ++k) {
+        if (!read.has(static_cast<adif_read_note>(k))) continue;
+        ++s.read_notes[k];
+        if (!what.empty()) what += "; ";
+        what += adif_read_note_text(static_cast<adif_read_note>(k));
+      }
+    }
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.utc.year % 10000, c.utc.month % 100,
+                  c.utc.day % 100);
+    std::snprintf(time, sizeof time, "%02d:%02d", c.utc.hour % 100, c.utc.minute % 100);
+    if (!c.has_time) date[0] = time[0] = '\0';
+    s.call_text.assign(c.call);
+    if (!c.portable.empty()) s.call_text.append("/").append(c.portable);
+
+    if (s.o.dupes_minutes > 0) {
+      contact_of_hamlog(hamlog_field_texts_of(s.image), s.back);
+      if (s.back.has_time) {
+        key_of(s.back, s.key);
+        const std::uint32_t minute = minutes_since_1900(s.back.utc);
+        const std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
+        if (earlier != 0) {
+          ++s.duplicates;
+          const std::string of =
+              earlier & input_bit
+                  ? "duplicate of contact " + std::to_string(earlier & ~input_bit) + " of the input"
+                  : "duplicate of record " + std::to_string(earlier);
+          s.report_line(c.number, s.call_text, date, time, of);
+          continue;
+        }
+        s.dupes.add(s.key, minute, static_cast<std::uint32_t>(c.number) | input_bit);
+      }
+    }
+
+    for (std::size_t k = 0; k < hamlog_note_count; ++k) {
+      if (!notes.has(static_cast<hamlog_note>(k))) continue;
+      ++s.hamlog_notes_seen[k];
+      if (!what.empty()) what += "; ";
+      what += hamlog_note_text(static_cast<hamlog_note>(k));
+    }
+    if (!what.empty()) s.report_line(c.number, s.call_text, date, time, what);
+    ++s.appended;
+    if (s.o.dry_run) continue;
+    if (c.call.size() > 6) {
+      long_call_text(c, s.call_text);
+      log_long_call(s.long_calls, s.call_text.c_str());
+    }
+    append_hamlog_record(*s.db, s.image);
+  }
+
+  // The report is complete before the database changes; it is put in its place last.
+  if (s.report) {
+    s.report->stream().flush();
+    s.report->check();
+  }
+  close_long_call_log(s.long_calls);
+  if (!s.o.dry_run) {
+    finish_hamlog_db(*s.db);
+    close_hamlog_db(*s.db);
+  } else {
+    s.db.reset();
+  }
+  if (s.report) s.report->commit();
+  show_plain_line(summary_of(s));
+}
+
+}  // namespace logxfer

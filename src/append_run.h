@@ -1,0 +1,43 @@
+// --append: the contacts of any input appended to a HAMLOG database through the road the runs
+// without options take (the lock and its wait, a failed run leaving the database as it found
+// it, LOGXFER.ERR for long call signs), with the duplicates skipped, a dry run that writes
+// nothing, and a report of every contact skipped or changed.
+#pragma once
+
+#include "adif/adif_contact_reader.h"
+#include "contact/contact.h"
+#include "front_door.h"
+#include "host/dos_io.h"
+
+namespace logxfer {
+
+// The input as the append takes it: its contacts, the file they come from (to refuse a
+// database that is the input itself), and for an ADIF input what the mapping changed.
+struct append_input {
+  contact_reader* reader = nullptr;
+  file_handle* file = nullptr;
+  const adif_contact_reader* adif = nullptr;
+};
+
+class append_run final : public adif_skip_listener {
+ public:
+  explicit append_run(const option_run& o);
+  ~append_run();
+  append_run(const append_run&) = delete;
+  append_run& operator=(const append_run&) = delete;
+
+  // Opens the report and the database, then takes every contact of the input; at the end
+  // the database is finished (not in a dry run) and the summary line shown.
+  void run(const append_input& in);
+
+  // An input record that gave no contact: a line of the report.
+  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
+               std::string_view time, adif_read_note why) override;
+
+  struct state;
+
+ private:
+  std::unique_ptr<state> state_;
+};
+
+}  // namespace logxfer

@@ -1,0 +1,151 @@
+#include "adif/adi_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adif/adif_record_text.h"
+#include "console/plain_messages.h"
+
+namespace logxfer {
+namespace {
+
+// A record as one line: "N NAME=value NAME:T=value", "(cut)" when the file ended inside it,
+// "+k dropped" for fields left out.
+std::string text_of(const adif_record& r) {
+  std::string line = std::to_string(r.number);
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    line.append(" ").append(r.name(i));
+    if (r.type(i) != 0) line.append(":").append(1, r.type(i));
+    line.append("=").append(r.value(i));
+  }
+  if (r.dropped > 0) line += " +" + std::to_string(r.dropped) + " dropped";
+  if (!r.complete) line += " (cut)";
+  return line;
+}
+
+// Every record of the bytes, read in pieces of the given size, and the header as record 0.
+std::vector<std::string> read_all(std::string_view bytes, std::size_t piece = 1 << 16) {
+  memory_source in(bytes, piece);
+  adi_reader reader(in, "in.adi");
+  std::vector<std::string> records;
+  adif_record r;
+  while (reader.next(r)) records.push_back(text_of(r));
+  records.insert(records.begin(), text_of(reader.header()));
+  return records;
+}
+
+using lines = std::vector<std::string>;
+
+TEST(AdiReader, ReadsTheFormsThatRealFilesTake) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    lines expected;  // the header first
+  } cases[] = {
+      {"no header: the file starts with a field",
+       "<CALL:6>JA1ABC<QSO_DATE:8>20240101<EOR>\n<CALL:4>W1AW<EOR>\n",
+       {"0", "1 CALL=JA1ABC QSO_DATE=20240101", "2 CALL=W1AW"}},
+      {"a header of free text and fields, WSJT-X's lower-case markers",
+       "ADIF Export\n<adif_ver:5>3.1.1\n<programid:6>WSJT-X\n<eoh>\n"
+       "<call:5>JA1XY <gridsquare:4>PM95 <mode:3>FT8 <eor>\n",
+       {"0 ADIF_VER=3.1.1 PROGRAMID=WSJT-X", "1 CALL=JA1XY GRIDSQUARE=PM95 MODE=FT8"}},
+      {"a header that starts with a tag",
+       "<ADIF_VER:5>3.1.4 <EOH> <CALL:3>K1A <EOR>",
+       {"0 ADIF_VER=3.1.4", "1 CALL=K1A"}},
+      {"type indicators, kept; anything between fields passed over",
+       "<EOH>junk <FREQ:5:N>7.074 text<QSO_DATE:8:D>20240101 < not a tag > <EOR>",
+       {"0", "1 FREQ:N=7.074 QSO_DATE:D=20240101"}},
+      {"lengths in bytes: UTF-8 of three bytes a character, and a value holding a tag",
+       "<EOH><NAME_INTL:6>\xe5\xb1\xb1\xe7\x94\xb0<COMMENT:9><EOR> x y<EOR>",
+       {"0", "1 NAME_INTL=\xe5\xb1\xb1\xe7\x94\xb0 COMMENT=<EOR> x y"}},
+      {"CR LF line ends, <Eor> in mixed case, a length of 0",
+       "<EOH>\r\n<CALL:6>JA1ABC\r\n<NAME:0>\r\n<Eor>\r\n",
+       {"0", "1 CALL=JA1ABC NAME="}},
+      {"a '<' in the header text and tags that are no tags",
+       "made by <my logger> 1.0\n<EOH><CALL:x>A<:3>abc<CALL:2>AB<EOR>",
+       {"0", "1 CALL=AB"}},
+      {"a tag begun inside a broken one is read again",
+       "<EOH><CALL<CALL:2>AB<MODE:2<MODE:2>CW<EOR>",
+       {"0", "1 CALL=AB MODE=CW"}},
+      {"NUL bytes between fields and inside values",
+       std::string("<EOH>\0<CALL:3>A\0B<EOR>", 22),
+       {"0", std::string("1 CALL=A\0B", 10)}},
+      {"fields after the last <EOR> are a cut record; a tag cut at the end is none",
+       "<EOH><CALL:2>AB<EOR><CALL:2>CD<MODE",
+       {"0", "1 CALL=AB", "2 CALL=CD (cut)"}},
+      {"an empty file", "", {"0"}},
+      {"a second <EOH> is passed over",
+       "<EOH><CALL:2>AB<EOR><EOH><CALL:2>CD<EOR>",
+       {"0", "1 CALL=AB", "2 CALL=CD"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_all(c.bytes), c.expected) << c.what;
+    // The same, one byte per read: every boundary between two reads is met.
+    EXPECT_EQ(read_all(c.bytes, 1), c.expected) << c.what << ", one byte a read";
+  }
+}
+
+TEST(AdiReader, LengthPastTheEndOfTheFileIsAPlainErrorNamingTheRecord) {
+  const struct {
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"<EOH><CALL:2>AB<EOR><CALL:20>CD<EOR>",
+       "in.adi: record 2: the length of CALL runs past the end of the file"},
+      {"header text <PROGRAMID:99>x",
+       "in.adi: the header: the length of PROGRAMID runs past the "
+       "end of the file"},
+      {"<CALL:999999999999>A",
+       "in.adi: record 1: the length of CALL runs past the end of the file"},
+  };
+  for (const auto& c : cases) {
+    try {
+      read_all(c.bytes);
+      ADD_FAILURE() << "no error for " << c.bytes;
+    } catch (const plain_error& e) {
+      EXPECT_EQ(e.text, c.error);
+    }
+  }
+}
+
+TEST(AdiReader, HostileRecordsAreReadInBoundedMemoryAndTheirExcessLeftOut) {
+  // 100,000 fields in one record: the first ones kept, the rest left out and counted.
+  std::string many = "<EOH>";
+  for (int i = 0; i < 100000; ++i) many += "<F" + std::to_string(i) + ":1>x";
+  many += "<EOR><CALL:2>AB<EOR>";
+  memory_source in(many);
+  adi_reader reader(in, "in.adi");
+  adif_record r;
+  ASSERT_TRUE(reader.next(r));
+  EXPECT_EQ(r.size(), adif_limits::fields);
+  EXPECT_EQ(r.dropped, 100000 - adif_limits::fields);
+  ASSERT_TRUE(reader.next(r));
+  EXPECT_EQ(text_of(r), "2 CALL=AB");
+
+  // A value longer than a value may be is passed over, not stored; the next field is read.
+  std::string long_value = "<COMMENT:" + std::to_string(adif_limits::value_bytes + 1) + ">" +
+                           std::string(adif_limits::value_bytes + 1, 'x') + "<CALL:2>AB<EOR>";
+  EXPECT_EQ(read_all(long_value), (lines{"0", "1 CALL=AB +1 dropped"}));
+}
+
+TEST(AdiReader, WhatItReadsItWritesAgainUnchanged) {
+  const std::string file =
+      "<ADIF_VER:5>3.1.4<EOH><CALL:6>JA1ABC<FREQ:5:N>7.074<NAME_INTL:6>\xe5\xb1\xb1\xe7\x94\xb0"
+      "<APP_LOGXFER_CODE:6>100101<EOR><call:2>ab<COMMENT:5><EOR><EOR>";
+  memory_source in(file);
+  adi_reader reader(in, "in.adi");
+  std::string again;
+  std::vector<std::string> first;
+  adif_record r;
+  while (reader.next(r)) {
+    first.push_back(text_of(r));
+    append_adi_record(again, r);
+  }
+  const lines second = read_all(again);
+  EXPECT_EQ(lines(second.begin() + 1, second.end()), first);
+}
+
+}  // namespace
+}  // namespace logxfer

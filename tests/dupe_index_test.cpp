@@ -1,0 +1,61 @@
+#include "contact/dupe_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace logxfer {
+namespace {
+
+TEST(MinutesSince1900, CountsAcrossMonthYearAndLeapDays) {
+  const struct {
+    contact_time t;
+    std::uint32_t minutes;
+  } cases[] = {
+      {{1900, 1, 1, 0, 0}, 0},
+      {{1900, 1, 1, 23, 59}, 1439},
+      {{1900, 3, 1, 0, 0}, 59 * 1440},             // 1900 has no 29 February
+      {{2000, 3, 1, 0, 0}, (36524u + 60) * 1440},  // 2000 has one
+      {{1899, 12, 31, 23, 59}, 0},                 // before the start: the start
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(minutes_since_1900(c.t), c.minutes) << c.t.year << "-" << c.t.month;
+  }
+  // A minute later is one more, across a year's end.
+  EXPECT_EQ(minutes_since_1900({2025, 1, 1, 0, 0}), minutes_since_1900({2024, 12, 31, 23, 59}) + 1);
+}
+
+TEST(DupeIndex, FindsTheSameKeyWithinTheWindowOnly) {
+  dupe_index index;
+  index.add("JA1ABC|20m|FT8", 1000, 7);
+  index.add("JA1ABC|40m|FT8", 1000, 8);
+  const struct {
+    const char* key;
+    std::uint32_t minute, window, found;
+  } cases[] = {
+      {"JA1ABC|20m|FT8", 1000, 0, 7},  {"JA1ABC|20m|FT8", 1010, 10, 7},
+      {"JA1ABC|20m|FT8", 990, 10, 7},  {"JA1ABC|20m|FT8", 1011, 10, 0},
+      {"JA1ABC|40m|FT8", 1001, 1, 8},  {"JA1ABC|15m|FT8", 1000, 10, 0},
+      {"JA1ABD|20m|FT8", 1000, 10, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(index.find(c.key, c.minute, c.window), c.found) << c.key << " " << c.minute;
+  }
+}
+
+TEST(DupeIndex, HoldsManyEntriesThroughItsGrowth) {
+  dupe_index index;
+  for (std::uint32_t i = 1; i <= 200000; ++i) index.add("K" + std::to_string(i), i * 100, i);
+  EXPECT_EQ(index.size(), 200000u);
+  for (std::uint32_t i = 1; i <= 200000; i += 997) {
+    EXPECT_EQ(index.find("K" + std::to_string(i), i * 100 + 5, 10), i);
+    EXPECT_EQ(index.find("K" + std::to_string(i), i * 100 + 50, 10), 0u);
+  }
+  // The same key many times over: each one found at its own time.
+  for (std::uint32_t i = 1; i <= 1000; ++i) index.add("SAME", i * 1000, 300000 + i);
+  EXPECT_EQ(index.find("SAME", 500000, 0), 300500u);
+  EXPECT_EQ(index.find("SAME", 500500, 10), 0u);
+}
+
+}  // namespace
+}  // namespace logxfer
