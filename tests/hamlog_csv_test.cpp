@@ -135,8 +135,7 @@ TEST(HamlogCsvWriter, TheZoneChoiceFrequenciesAndTheRemarksLayout) {
   none.call = "JA1ABC";
   std::string summary;
   EXPECT_EQ(csv_of({none, none}, hamlog_zone::auto_zone, &summary),
-            std::string(2, 'x').replace(
-                0, 2, "JA1ABC,,,,,,,,,   ,,,,,0,\r\nJA1ABC,,,,,,,,,   ,,,,,0,\r\n"));
+            "JA1ABC,,,,,,,,,   ,,,,,0,\r\nJA1ABC,,,,,,,,,   ,,,,,0,\r\n");
   EXPECT_EQ(summary,
             "2 contacts written; columns left empty: 2 no valid date/time, 2 unknown band, 2 "
             "unknown mode");
