@@ -129,6 +129,13 @@ TEST(HamlogCsvWriter, TheZoneChoiceFrequenciesAndTheRemarksLayout) {
   c.hamlog.remarks = std::string("HELLO").append(35, ' ') + "TAIL  ";
   std::string line = csv_of({c});
   EXPECT_NE(line.find(",14,RTY,"), std::string::npos) << line;
+  // HAMLOG's own number for the band stays; a text that is no number gives the band's.
+  c.band = "80m";
+  c.hamlog.freq = "3.8 ";
+  EXPECT_NE(csv_of({c}).find(",3.8,RTY,"), std::string::npos);
+  c.band = "3cm";
+  c.hamlog.freq = "10G ";
+  EXPECT_NE(csv_of({c}).find(",10000,RTY,"), std::string::npos);
   EXPECT_NE(line.find(",HELLO,TAIL,0,"), std::string::npos) << line;
 
   contact none;

@@ -17,17 +17,19 @@ void put_two(std::string& line, int value) {
   line.append(digits, 2);
 }
 
-// The frequency column: the frequency the source gave, else the band's number of MHz, else a
+// The frequency column: the frequency the source gave; else HAMLOG's FREQ text while it is a
+// number of MHz ("3.8"; the station log's "14." as 14); else the band's number of MHz; else a
 // FREQ text HAMLOG held for no band this program knows.
 std::string_view freq_column(const contact& c, char (&buffer)[mhz_text_max + 1]) {
   std::uint64_t hz = 0;
   if (!c.freq_mhz.empty() && parse_mhz(c.freq_mhz, hz)) {
     return {buffer, format_mhz(hz, buffer)};
   }
-  if (const hamlog_band* band = hamlog_band_for(c)) return band->mhz_text;
   std::string_view text = hamlog_freq_for(c);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (parse_mhz(text, hz)) return {buffer, format_mhz(hz, buffer)};
+  if (const hamlog_band* band = hamlog_band_for(c)) return band->mhz_text;
   return text;
 }
 
