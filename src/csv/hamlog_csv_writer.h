@@ -35,12 +35,8 @@ class hamlog_csv_writer final : public contact_writer {
  private:
   out_stream& out_;
   hamlog_zone zone_;
-  std::string line_;  // one line at a time, its memory reused
+  std::string line_;  // the room for one line at a time, its memory reused
   csv_tally tally_;
 };
-
-// Appends one CSV field: quoted, quotes doubled, where it holds a comma, a double quote or a
-// line break; a line break inside it as LF alone, which the stream writes as CR LF.
-void append_csv_field(std::string& line, std::string_view text);
 
 }  // namespace logxfer

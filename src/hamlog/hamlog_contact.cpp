@@ -1,6 +1,7 @@
 #include "hamlog/hamlog_contact.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/decimal_text.h"
@@ -16,10 +17,23 @@ namespace {
 constexpr std::size_t remarks_tail_width = 6;
 constexpr std::size_t remarks_tail_offset = hamlog_remarks_width - remarks_tail_width;
 
+bool blank(char c) { return c == ' ' || c == '\0'; }
+
+// A text without the blanks (or zero bytes) around it. The fields of a record are mostly
+// blanks at their ends, which are passed over eight at a time.
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\0')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  return text;
+  constexpr std::uint64_t eight_blanks = 0x2020202020202020;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (end - begin >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, end - 8, 8);
+    if (word != eight_blanks) break;
+    end -= 8;
+  }
+  while (end > begin && blank(end[-1])) --end;
+  while (begin < end && blank(*begin)) ++begin;
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
