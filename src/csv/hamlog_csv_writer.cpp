@@ -93,8 +93,9 @@ constexpr std::size_t line_fixed_room = 128 + 2 * mhz_text_max;
 
 }  // namespace
 
-void hamlog_csv_writer::add(const contact& c) {
-  ++tally_.contacts;
+std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string& buffer,
+                                 csv_tally& tally) {
+  ++tally.contacts;
   char freq[mhz_text_max + 1];
   const std::string_view f = freq_column(c, freq);
   const std::string_view mode = hamlog_mode_for(c).text;
@@ -104,7 +105,7 @@ void hamlog_csv_writer::add(const contact& c) {
                             c.rst_rcvd.size() + mode.size() + c.area_code.size() + c.grid.size() +
                             c.name.size() + c.qth.size() + remarks.first.size() +
                             remarks.second.size();
-  line_builder l(line_, line_fixed_room + 2 * texts + 2 * 16);
+  line_builder l(buffer, line_fixed_room + 2 * texts + 2 * 16);
 
   if (needs_quotes(c.call) || needs_quotes(c.portable)) {
     std::string call = c.call;  // an odd source's call: not met in HAMLOG's own files
@@ -120,7 +121,7 @@ void hamlog_csv_writer::add(const contact& c) {
   l.put(',');
 
   if (c.has_time) {
-    const hamlog_time t = hamlog_time_of(c, zone_);
+    const hamlog_time t = hamlog_time_of(c, zone);
     l.two_digits(t.local.year % 100);
     l.put('/');
     l.two_digits(t.local.month);
@@ -132,7 +133,7 @@ void hamlog_csv_writer::add(const contact& c) {
     l.two_digits(t.local.minute);
     l.put(t.zone);
   } else {
-    ++tally_.no_date_time;
+    ++tally.no_date_time;
     l.put(',');
   }
   l.put(',');
@@ -141,10 +142,10 @@ void hamlog_csv_writer::add(const contact& c) {
   l.put(',');
   l.field(c.rst_rcvd);
   l.put(',');
-  if (f.empty()) ++tally_.no_band;
+  if (f.empty()) ++tally.no_band;
   l.field(f);
   l.put(',');
-  if (mode.empty()) ++tally_.no_mode;
+  if (mode.empty()) ++tally.no_mode;
   l.field(mode);
   l.put(',');
   l.field(c.area_code);
@@ -168,7 +169,11 @@ void hamlog_csv_writer::add(const contact& c) {
   l.put(in_japan(c) ? csv_in_japan : csv_abroad);
   l.put(',');  // the empty sixteenth column
   l.put('\n');
-  out_.write(l.text());
+  return l.text();
+}
+
+void hamlog_csv_writer::add(const contact& c) {
+  out_.write(hamlog_csv_line(c, zone_, line_, tally_));
 }
 
 std::string hamlog_csv_writer::summary() const {

@@ -19,6 +19,11 @@ struct csv_tally {
   std::uint64_t no_mode = 0;
 };
 
+// The line of one contact, its line end a LF, made in buffer (whose memory is reused) and
+// counted in tally.
+std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string& buffer,
+                                 csv_tally& tally);
+
 class hamlog_csv_writer final : public contact_writer {
  public:
   // out is a DOS text stream: each line's LF goes out as CR LF.
