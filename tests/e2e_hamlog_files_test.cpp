@@ -225,6 +225,22 @@ TEST_F(HamlogFiles, WhatIsNoHamlogFileIsOnePlainLineAndNoOutputFile) {
   }
 }
 
+// The examples of README's "HAMLOG CSV and HAMLOG files as input", as a user types them.
+TEST_F(HamlogFiles, TheReadmeExamplesRun) {
+  make_database("MOULOG.DBF");
+  EXPECT_EQ(run({"--csv", "SAMPLE.ZQ", "ALLJA.TXT", "-o", "SAMPLE.csv"}).status, 0);
+  EXPECT_EQ(read_file(dir / "SAMPLE.csv"), read_file(examples + "SAMPLE.csv"));
+  EXPECT_EQ(run({"--adx", "MOULOG.DBF", "-o", "MOULOG.adx"}).status, 0);
+  EXPECT_NE(read_file(dir / "MOULOG.adx").find("<CALL>JX1ABC</CALL>"), std::string::npos);
+  const run_result utc = run({"--csv", "--time", "utc", "MOULOG.DBF"});
+  EXPECT_EQ(utc.status, 0);
+  EXPECT_EQ(lines_of(utc.out).front(),
+            "JX1ABC,92/10/21,12:30U,599,579,7,CW,1001,,J**,TARO,KUMOGAWA CITY,FB QSO,,8,");
+  const run_result adi = run({"--adif", "SAMPLE.csv"});
+  EXPECT_EQ(adi.status, 0);
+  EXPECT_EQ(adi_records(unstamp(adi.out).text).size(), 14u);
+}
+
 // A database in HAMLOG's layout that another program wrote: shapelib's dbfcreate and dbfadd.
 TEST_F(HamlogFiles, ADatabaseThatShapelibWroteIsRead) {
   LOGXFER_REQUIRE_READER(runs({"sh", "-c", "command -v dbfcreate && command -v dbfadd"}),
