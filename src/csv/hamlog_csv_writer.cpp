@@ -55,6 +55,7 @@ class line_builder {
   }
   void put(char c) { *at_++ = c; }
   void put(std::string_view text) {
+    if (text.empty()) return;  // an empty view may have no data pointer for memcpy
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }

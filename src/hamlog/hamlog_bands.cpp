@@ -134,11 +134,11 @@ struct last_answer {
   Answer answer{};
 
   bool holds(std::string_view t) const {
-    return t.size() == length && std::memcmp(t.data(), text, length) == 0;
+    return t.size() == length && (length == 0 || std::memcmp(t.data(), text, length) == 0);
   }
   void keep(std::string_view t, Answer a) {
     if (t.size() > text_max) return;
-    std::memcpy(text, t.data(), t.size());
+    if (!t.empty()) std::memcpy(text, t.data(), t.size());
     length = t.size();
     answer = a;
   }

@@ -261,7 +261,7 @@ bool hamlog_remarks_layout(std::string_view first, std::string_view second,
     return false;
   }
   std::memset(out, ' ', hamlog_remarks_width);
-  std::memcpy(out, first.data(), first.size());
+  if (!first.empty()) std::memcpy(out, first.data(), first.size());
   if (!second.empty()) std::memcpy(out + second_at, second.data(), second.size());
   return true;
 }
