@@ -202,7 +202,9 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   c.dxcc = 0;  // HAMLOG keeps no entity: the call's prefix tells
 
   const std::string_view qsl = trimmed(f.qsl);
-  c.qsl_route = qsl.empty() ? 0 : qsl.front();
+  // A route is a visible character; a control character or a byte above ASCII is none.
+  const auto route = qsl.empty() ? 0u : static_cast<unsigned char>(qsl.front());
+  c.qsl_route = route > 0x20 && route < 0x7F ? static_cast<char>(route) : 0;
   c.qsl_sent = set_mark(f.send);
   c.qsl_rcvd = set_mark(f.rcv);
 
