@@ -92,8 +92,9 @@ TEST(AdifContact, EachFieldGoesToItsPlace) {
       {"Shift-JIS text as a Japanese program writes it is kept",
        basic + tag("NAME", "\x91\xbe\x98\x59"),
        "JA1ABC|3|2024-01-01 23:59|U|||||||\x91\xbe\x98\x59|||||0|J"},
-      {"a lone zone letter other than J or U says nothing", basic + tag("APP_LOGXFER_ZONE", "X"),
-       "JA1ABC|3|2024-01-01 23:59|U||||||||||||0|J"},
+      {"a zone letter other than J or U says nothing of the zone; this program's own record "
+       "without APP_LOGXFER_QSL had no QSL mark",
+       basic + tag("APP_LOGXFER_ZONE", "X"), "JA1ABC|3|2024-01-01 23:59|U||||||||||||0|"},
   };
   for (const auto& c : cases) {
     const mapped m = map_adi(c.fields);

@@ -342,8 +342,12 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   }
   c.grid.assign(trimmed(v[in_field::gridsquare]));
 
+  // The bureau unless the record says otherwise; a record of this program's own export, which
+  // writes the mark whenever there is one, had none when it carries no APP_LOGXFER_QSL.
   const std::string_view route = trimmed(v[in_field::app_qsl]);
-  c.qsl_route = route.empty() ? 'J' : route[0];
+  const bool own_export = !v[in_field::app_zone].empty() || !v[in_field::app_code].empty() ||
+                          !v[in_field::app_freq].empty() || !v[in_field::app_mode].empty();
+  c.qsl_route = !route.empty() ? route[0] : own_export ? 0 : 'J';
   c.qsl_sent = yes(v[in_field::qsl_sent]);
   c.qsl_rcvd = yes(v[in_field::qsl_rcvd]);
 
