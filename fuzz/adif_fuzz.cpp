@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   contact c;
   contact_of_record(record, decode_log_record(record), qth, c);
   adif_contact contact;
-  adif_values_of(c, contact);
+  adif_values_of(c, {}, contact);
 
   static adif_writer adi(adif_form::adi, "0.0.0", "20000101 000000");
   static adif_writer adx(adif_form::adx, "0.0.0", "20000101 000000");

@@ -206,7 +206,8 @@ void export_contacts(const option_run& o, adif_form form) {
   }
   option_input in = open_input(o);
   option_output out(o.output);
-  adif_export writer(form, out.stream(), utc_time());
+  adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
+                     {o.station_call, o.my_grid});
   transfer(*in.reader, writer, out);
   in.reader.reset();
   out.commit();

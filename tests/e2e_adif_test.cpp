@@ -58,13 +58,13 @@ std::string summary_line(const std::string& text) { return native("logxfer: " + 
 
 std::string adi_header() {
   return dos("logxfer " + version + " ADIF export of a station log\n<ADIF_VER:5>3.1.4\n" +
-             "<PROGRAMID:7>logxfer\n<PROGRAMVERSION:" + std::to_string(version.size()) + ">" +
+             "<PROGRAMID:7>LOGXFER\n<PROGRAMVERSION:" + std::to_string(version.size()) + ">" +
              version + "\n<CREATED_TIMESTAMP:15>YYYYMMDD HHMMSS\n<EOH>\n");
 }
 
 std::string adx_of_no_record() {
   return dos("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n" +
-             ("    <ADIF_VER>3.1.4</ADIF_VER>\n    <PROGRAMID>logxfer</PROGRAMID>\n"
+             ("    <ADIF_VER>3.1.4</ADIF_VER>\n    <PROGRAMID>LOGXFER</PROGRAMID>\n"
               "    <PROGRAMVERSION>" +
               version +
               "</PROGRAMVERSION>\n"

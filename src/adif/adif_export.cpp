@@ -15,8 +15,12 @@ std::string adif_timestamp(const calendar_time& t) {
   return text;
 }
 
-adif_export::adif_export(adif_form form, out_stream& out, const calendar_time& created)
-    : form_(form), out_(out), writer_(form, program_version(), adif_timestamp(created)) {}
+adif_export::adif_export(adif_form form, out_stream& out, const calendar_time& created,
+                         std::string_view source, adif_station station)
+    : form_(form),
+      out_(out),
+      writer_(form, program_version(), adif_timestamp(created), source),
+      station_(std::move(station)) {}
 
 void adif_export::put_text() {
   out_.write(text_);
@@ -33,7 +37,7 @@ void adif_export::begin() {
 }
 
 void adif_export::add(const contact& c) {
-  adif_values_of(c, values_);
+  adif_values_of(c, station_, values_);
   tally_.count(values_);
   writer_.record(text_, values_);
   put_text();

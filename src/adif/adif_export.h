@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "adif/adif_summary.h"
 #include "adif/adif_writer.h"
@@ -16,8 +17,10 @@ std::string adif_timestamp(const calendar_time& t);
 
 class adif_export final : public contact_writer {
  public:
-  // created is the time of the run in UTC, the file's CREATED_TIMESTAMP.
-  adif_export(adif_form form, out_stream& out, const calendar_time& created);
+  // created is the time of the run in UTC, the file's CREATED_TIMESTAMP; source names what the
+  // contacts come from ("a station log"); station is what every record gets.
+  adif_export(adif_form form, out_stream& out, const calendar_time& created,
+              std::string_view source, adif_station station);
 
   // The file's header. An ADX on a system that cannot convert Shift-JIS is refused first.
   void begin() override;
@@ -34,6 +37,7 @@ class adif_export final : public contact_writer {
   adif_form form_;
   out_stream& out_;
   adif_writer writer_;
+  adif_station station_;
   adif_tally tally_;
   adif_contact values_;  // one contact's values at a time, reused
   std::string text_;     // one piece of the file at a time, reused

@@ -1,6 +1,9 @@
 #include "adif/adif_fields.h"
 
 #include <algorithm>
+#include <string>
+
+#include "contact/japan.h"
 
 namespace logxfer {
 
@@ -45,6 +48,53 @@ void set_text(adif_contact& out, std::size_t field, const std::string& value) {
   out.values[field].assign(value);
 }
 
+// A frequency in MHz as ADIF writes one: digits with at most one decimal point among them.
+bool is_frequency(std::string_view text) {
+  bool digit = false, point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// A HAMLOG field's text without the blanks that pad it to its width, which its width gives
+// back; a field of blanks alone is left out. Shift-JIS goes into the ADX alone.
+void set_hamlog_text(adif_contact& out, std::size_t field, std::string_view text) {
+  text = without_trailing_blanks(text);
+  out.international[field] = !all_of(text, printable);
+  out.values[field].assign(text);
+}
+
+// The remarks field is made again from COMMENT alone when COMMENT, blank-padded, is the field.
+bool comment_gives_remarks(std::string_view comment, std::string_view remarks) {
+  return without_trailing_blanks(remarks) == comment;
+}
+
+// A station in Japan: DXCC 339, and with a JCC or JCG area code the prefecture as STATE (ADIF's
+// primary subdivision for Japan, JARL's prefecture number) and the code as CNTY.
+void set_japan(adif_contact& out, const contact& c) {
+  const bool japan =
+      c.dxcc == dxcc_japan || (c.dxcc == 0 && is_station_in_japan(c.call, c.portable));
+  const int dxcc = japan ? dxcc_japan : c.dxcc;
+  if (dxcc > 0) out.values[adif_field_index("DXCC")].assign(std::to_string(dxcc));
+  if (!japan) return;
+  const std::string_view prefecture = prefecture_of_area_code(c.area_code);
+  if (prefecture.empty()) return;
+  out.values[adif_field_index("STATE")].assign(prefecture);
+  out.values[adif_field_index("CNTY")].assign(c.area_code);
+}
+
 }  // namespace
 
 bool adif_contact::has_international() const {
@@ -54,7 +104,7 @@ bool adif_contact::has_international() const {
   return false;
 }
 
-void adif_values_of(const contact& c, adif_contact& out) {
+void adif_values_of(const contact& c, const adif_station& station, adif_contact& out) {
   for (std::string& v : out.values) v.clear();
   out.international.fill(false);
   out.omitted.reset();
@@ -80,24 +130,39 @@ void adif_values_of(const contact& c, adif_contact& out) {
 
   value("BAND").assign(c.band);
   if (c.band.empty()) omit(adif_omission::band);
+  if (is_frequency(c.freq_mhz)) value("FREQ").assign(c.freq_mhz);
   value("MODE").assign(c.mode);
   if (c.mode.empty()) omit(adif_omission::mode);
+  if (all_of(c.submode, visible)) value("SUBMODE").assign(c.submode);
 
   set_report(out, adif_field_index("RST_SENT"), c.rst_sent);
   set_report(out, adif_field_index("RST_RCVD"), c.rst_rcvd);
 
   set_text(out, adif_field_index("NAME"), c.name);
   set_text(out, adif_field_index("QTH"), c.qth);
+  if (all_of(c.grid, visible)) value("GRIDSQUARE").assign(c.grid);
   set_text(out, adif_field_index("COMMENT"), c.remarks);
 
-  value("QSL_SENT").assign(c.qsl_sent ? "Y" : "N");
+  // QSL_SENT N would say "do not send": a card not yet sent gets none.
+  if (c.qsl_sent) value("QSL_SENT").assign("Y");
   value("QSL_RCVD").assign(c.qsl_rcvd ? "Y" : "N");
 
-  // This program's own fields keep what ADIF has no field for: the QSL mark as it stands, and
-  // the area code.
-  if (visible(static_cast<unsigned char>(c.qsl_route)))
+  set_japan(out, c);
+  value("STATION_CALLSIGN").assign(station.call);
+  value("OPERATOR").assign(station.call);
+  value("MY_GRIDSQUARE").assign(station.grid);
+
+  // This program's own fields keep what ADIF has no field for.
+  if (visible(static_cast<unsigned char>(c.qsl_route))) {
     value("APP_LOGXFER_QSL").assign(1, c.qsl_route);
+  }
   if (all_of(c.area_code, visible)) value("APP_LOGXFER_CODE").assign(c.area_code);
+  if (c.has_time) value("APP_LOGXFER_ZONE").assign(1, c.zone);
+  set_hamlog_text(out, adif_field_index("APP_LOGXFER_FREQ"), c.hamlog.freq);
+  set_hamlog_text(out, adif_field_index("APP_LOGXFER_MODE"), c.hamlog.mode);
+  if (!comment_gives_remarks(c.remarks, c.hamlog.remarks)) {
+    set_hamlog_text(out, adif_field_index("APP_LOGXFER_RMKS"), c.hamlog.remarks);
+  }
 }
 
 }  // namespace logxfer

@@ -15,29 +15,53 @@ namespace logxfer {
 // The fields of a record, in the order they are written.
 //   name       the ADIF field name (the ADI tag)
 //   intl_name  the ADX field that takes the text when it is not printable ASCII: ADI holds
-//              ASCII only, ADX carries the Shift-JIS text converted to UTF-8 there
+//              ASCII only, ADX carries the Shift-JIS text converted to UTF-8 there (for this
+//              program's own fields, the same APP element with TYPE "I")
 //   app_field  for this program's own fields, their FIELDNAME under PROGRAMID LOGXFER
+//
+// This program's own fields keep what a HAMLOG record holds and ADIF cannot say, so that the
+// record can be made again from the ADIF record:
+//   APP_LOGXFER_QSL   the QSL mark as it stands ('J' the bureau, ...)
+//   APP_LOGXFER_CODE  the area code (JCC, JCG, ku) as it stands
+//   APP_LOGXFER_ZONE  the zone HAMLOG's TIME was in: J (Japan time, UTC+9) or U (UTC)
+//   APP_LOGXFER_FREQ  HAMLOG's FREQ text ("7", "1.9", "144"), its padding blanks left off
+//   APP_LOGXFER_MODE  HAMLOG's MODE text ("CW", "RTY"), its padding blanks left off
+//   APP_LOGXFER_RMKS  HAMLOG's RMKS text, its padding blanks left off, where COMMENT written
+//                     from the start of the field and blank-padded would not give it again
 struct adif_field {
   const char* name;
   const char* intl_name;
   const char* app_field;
 };
 
-inline constexpr std::array<adif_field, 14> adif_fields{{
+inline constexpr std::array<adif_field, 27> adif_fields{{
     {"CALL", nullptr, nullptr},
     {"QSO_DATE", nullptr, nullptr},
     {"TIME_ON", nullptr, nullptr},
     {"BAND", nullptr, nullptr},
+    {"FREQ", nullptr, nullptr},
     {"MODE", nullptr, nullptr},
+    {"SUBMODE", nullptr, nullptr},
     {"RST_SENT", nullptr, nullptr},
     {"RST_RCVD", nullptr, nullptr},
     {"NAME", "NAME_INTL", nullptr},
     {"QTH", "QTH_INTL", nullptr},
+    {"GRIDSQUARE", nullptr, nullptr},
     {"COMMENT", "COMMENT_INTL", nullptr},
     {"QSL_SENT", nullptr, nullptr},
     {"QSL_RCVD", nullptr, nullptr},
+    {"DXCC", nullptr, nullptr},
+    {"STATE", nullptr, nullptr},
+    {"CNTY", nullptr, nullptr},
+    {"STATION_CALLSIGN", nullptr, nullptr},
+    {"OPERATOR", nullptr, nullptr},
+    {"MY_GRIDSQUARE", nullptr, nullptr},
     {"APP_LOGXFER_QSL", nullptr, "QSL"},
     {"APP_LOGXFER_CODE", nullptr, "CODE"},
+    {"APP_LOGXFER_ZONE", nullptr, "ZONE"},
+    {"APP_LOGXFER_FREQ", nullptr, "FREQ"},
+    {"APP_LOGXFER_MODE", nullptr, "MODE"},
+    {"APP_LOGXFER_RMKS", nullptr, "RMKS"},
 }};
 
 // The place of a field in adif_fields, by its name.
@@ -66,7 +90,14 @@ struct adif_contact {
   bool has_international() const;
 };
 
+// What the run adds to every record: the station's call (STATION_CALLSIGN and OPERATOR) and
+// its locator (MY_GRIDSQUARE), each empty when not given.
+struct adif_station {
+  std::string call;
+  std::string grid;
+};
+
 // Maps one contact into out, every value set afresh and its memory reused.
-void adif_values_of(const contact& c, adif_contact& out);
+void adif_values_of(const contact& c, const adif_station& station, adif_contact& out);
 
 }  // namespace logxfer

@@ -41,14 +41,15 @@ void adx_element(std::string& out, std::string_view indent, std::string_view nam
 
 }  // namespace
 
-adif_writer::adif_writer(adif_form form, std::string_view program_version, std::string_view created)
-    : form_(form), program_version_(program_version), created_(created) {}
+adif_writer::adif_writer(adif_form form, std::string_view program_version, std::string_view created,
+                         std::string_view source)
+    : form_(form), program_version_(program_version), created_(created), source_(source) {}
 
 void adif_writer::header(std::string& out) const {
   if (form_ == adif_form::adi) {
     // The free text of the first line must not start a tag: it holds no "<".
-    out.append(adif_program_id).append(" ").append(program_version_);
-    out.append(" ADIF export of a station log\n");
+    out.append("logxfer ").append(program_version_);
+    out.append(" ADIF export of ").append(source_).append("\n");
     adi_field(out, "ADIF_VER", adif_version);
     out += '\n';
     adi_field(out, "PROGRAMID", adif_program_id);
@@ -97,25 +98,31 @@ void adif_writer::adi_record(std::string& out, const adif_contact& contact) cons
 
 void adif_writer::adx_record(std::string& out, const adif_contact& contact) {
   out += "    <RECORD>\n";
-  std::string text;
+  std::string& text = text_;
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string& value = contact.values[i];
     if (value.empty()) continue;
     const adif_field& field = adif_fields[i];
     text.clear();
     if (contact.international[i]) {
-      std::string utf8;
-      bytes_not_shift_jis_ += append_shift_jis_as_utf8(value, converter_, utf8);
-      append_escaped(text, utf8);
-      adx_element(out, "      ", field.intl_name, text);
-    } else if (field.app_field != nullptr) {
-      // An application-defined field as ADX writes one: <APP PROGRAMID= FIELDNAME= TYPE=>.
-      append_escaped(text, value);
-      out.append("      <APP PROGRAMID=\"LOGXFER\" FIELDNAME=\"").append(field.app_field);
-      out.append("\" TYPE=\"S\">").append(text).append("</APP>\n");
+      utf8_.clear();
+      const std::size_t not_text = append_shift_jis_as_utf8(value, converter_, utf8_);
+      // This program's own fields repeat texts of the plain ones (RMKS those of COMMENT): their
+      // bytes are counted once, there.
+      if (field.app_field == nullptr) bytes_not_shift_jis_ += not_text;
+      append_escaped(text, utf8_);
     } else {
       append_escaped(text, value);
-      adx_element(out, "      ", field.name, text);
+    }
+    if (field.app_field != nullptr) {
+      // An application-defined field as ADX writes one: <APP PROGRAMID= FIELDNAME= TYPE=>, its
+      // type I (international string) where it holds more than ASCII.
+      out.append("      <APP PROGRAMID=\"").append(adif_program_id);
+      out.append("\" FIELDNAME=\"").append(field.app_field);
+      out.append(contact.international[i] ? "\" TYPE=\"I\">" : "\" TYPE=\"S\">");
+      out.append(text).append("</APP>\n");
+    } else {
+      adx_element(out, "      ", contact.international[i] ? field.intl_name : field.name, text);
     }
   }
   out += "    </RECORD>\n";

@@ -23,6 +23,18 @@ constexpr bool is_japanese_call(std::string_view call) {
   return (first == '7' || first == '8') && second >= 'J' && second <= 'N';
 }
 
+// A Japanese call signed from where its portable part keeps it in Japan: none, a call area
+// digit ("JA1ABC/3"), or portable, mobile or low power ("/P", "/M", "/QRP"). Any other part
+// ("/KH2", "/MM") may put the station elsewhere.
+constexpr bool is_station_in_japan(std::string_view call, std::string_view portable) {
+  if (!is_japanese_call(call)) return false;
+  if (portable.empty() || portable == "P" || portable == "M" || portable == "QRP") return true;
+  for (char c : portable) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 // A JCC or JCG number: 4 to 6 digits, the first two the prefecture, 01 to 47. Returns the
 // prefecture's two digits, or an empty text when the code is no such number.
 constexpr std::string_view prefecture_of_area_code(std::string_view code) {

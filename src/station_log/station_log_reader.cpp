@@ -171,7 +171,7 @@ void contact_of_record(const log_record& record, const log_texts& texts, std::st
 
   c.area_code.assign(trimmed(field_text(record, log_field::area_code)));
   c.grid.clear();
-  c.dxcc = is_japanese_call(c.call) ? dxcc_japan : 0;
+  c.dxcc = is_station_in_japan(c.call, c.portable) ? dxcc_japan : 0;
 
   c.qsl_route = static_cast<char>(record.byte(log_field::qsl_mark));
   c.qsl_sent = record.byte(log_field::send_flag) == '1';
