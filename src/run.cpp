@@ -12,6 +12,7 @@
 #include "contact/contact.h"
 #include "front_door.h"
 #include "hamlog/hamlog_db.h"
+#include "hamlog/hamlog_db_reader.h"
 #include "hamlog/hamlog_record.h"
 #include "hamlog/long_call_log.h"
 #include "host/dos_io.h"
@@ -162,6 +163,10 @@ option_input open_input(const option_run& o) {
         form == input_form::adi ? adif_form::adi : adif_form::adx, o.paths[0], *in.skips);
     in.adif = adif.get();
     in.reader = std::move(adif);
+    return in;
+  }
+  if (form == input_form::dbf) {
+    in.reader = std::make_unique<hamlog_db_reader>(o.paths[0]);
     return in;
   }
   if (form != input_form::station_log) {

@@ -235,6 +235,9 @@ TEST(AppendContacts, StationLogThroughAdxAndAdiComesBackAsThePositionalRecords) 
     ASSERT_EQ(back.size(), positional.size()) << form;
     for (std::size_t i = 0; i < back.size(); ++i) {
       std::string expected = positional[i];
+      // A call longer than CALLS without a portable part: ADIF carries it whole, and the
+      // characters 8-10 that the station log's field put in POTBL are no field of ADIF's.
+      if (expected.substr(1, 6) == "JX7KUM") expected.replace(7, 3, "   ");
       // ADI holds no Shift-JIS text: the fields that held some come back blank, as the export's
       // summary counts them.
       if (!adx) {

@@ -6,6 +6,7 @@
 #include "adif/adi_reader.h"
 #include "adif/adx_reader.h"
 #include "console/plain_messages.h"
+#include "hamlog/hamlog_fields.h"
 
 namespace logxfer {
 
@@ -354,10 +355,14 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   // The HAMLOG texts as the export carried them, blanks and all.
   c.hamlog.freq.assign(v[in_field::app_freq]);
   c.hamlog.mode.assign(v[in_field::app_mode]);
+  // RMKS comes without the blanks that fill it to its width.
   c.hamlog.remarks.clear();
   if (!v[in_field::app_rmks].empty()) {
     convert_text(c.hamlog.remarks, v[in_field::app_rmks], encoder);
+    constexpr std::size_t width = hamlog_field_place("RMKS").length;
+    if (c.hamlog.remarks.size() < width) c.hamlog.remarks.resize(width, ' ');
   }
+  c.hamlog.potbl.clear();
   return true;
 }
 

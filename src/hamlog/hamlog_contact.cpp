@@ -194,6 +194,8 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   c.hamlog.freq.assign(f.freq);
   c.hamlog.mode.assign(f.mode);
   c.hamlog.remarks.assign(f.rmks);
+  // POTBL is the portable part already: nothing of the call lies in it.
+  c.hamlog.potbl.clear();
 }
 
 const hamlog_band* hamlog_band_for(const contact& c) {

@@ -55,6 +55,11 @@ struct hamlog_db {
   char block[block_capacity + 1];
 };
 
+// How long a run waits for the lock another run holds on a database: 60 seconds, or the tests'
+// shorter limit from LOGXFER_TEST_LOCK_WAIT_MS (milliseconds; nothing else sets it).
+inline constexpr long lock_wait_ms = 60000;
+long lock_wait_limit_ms();
+
 // Opens the database for update, creating it first when there is none, locks it, and positions
 // it behind its last counted record; then shows the "Append:" line. While another run holds the
 // lock it waits, at most 60 seconds, then ends with "Can't open ". A file that is not a plain
@@ -69,7 +74,8 @@ std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path,
 // nothing is created and nothing written. nullptr when there is no file at the path.
 std::unique_ptr<hamlog_db> open_hamlog_db_to_read(const std::string& path);
 
-// Hands each counted record of the open database to take, in order, counted from 1, then puts
+// Hands each counted record of the open database that is not marked deleted to take, in order,
+// numbered from 1 as the file holds them (deleted ones counted), then puts
 // the file's position back behind the last of them.
 void read_hamlog_records(hamlog_db& db,
                          void (*take)(void* data, std::uint32_t number,

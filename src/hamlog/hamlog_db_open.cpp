@@ -18,21 +18,6 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 
-// How long a run waits for the lock another run holds.
-constexpr long lock_wait_ms = 60000;
-
-// The tests' own shorter limit; nothing else sets this variable.
-long lock_wait_limit_ms() {
-  const char* value = std::getenv("LOGXFER_TEST_LOCK_WAIT_MS");
-  if (value == nullptr || *value == '\0') return lock_wait_ms;
-  long ms = 0;
-  for (const char* c = value; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9' || ms > lock_wait_ms) return lock_wait_ms;
-    ms = ms * 10 + (*c - '0');
-  }
-  return std::min(ms, lock_wait_ms);
-}
-
 // An empty file is what another run leaves between making the database and locking it, the
 // next thing it does; that run is given this long to take the lock before the empty file is
 // refused as no database.
@@ -150,6 +135,17 @@ void read_header(hamlog_db& db) {
 
 }  // namespace
 
+long lock_wait_limit_ms() {
+  const char* value = std::getenv("LOGXFER_TEST_LOCK_WAIT_MS");
+  if (value == nullptr || *value == '\0') return lock_wait_ms;
+  long ms = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || ms > lock_wait_ms) return lock_wait_ms;
+    ms = ms * 10 + (*c - '0');
+  }
+  return std::min(ms, lock_wait_ms);
+}
+
 std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path, progress_sink& shown) {
   auto db = std::make_unique<hamlog_db>();
   db->path = path;
@@ -166,22 +162,19 @@ std::unique_ptr<hamlog_db> open_hamlog_db_to_read(const std::string& path) {
   auto db = std::make_unique<hamlog_db>();
   db->path = path;
   db->shown = &no_progress();
-  const deadlines until = deadlines_from_now();
-  for (bool first = true;; first = false) {
-    if (!first) {
-      if (steady::now() >= until.lock) fatal_usage(message::cant_open, db->path);
-      pause_for_ms(retry_pause_ms);
-    }
-    // Opened for update only because the lock that other runs take asks for it: nothing is
-    // written through it.
-    file_handle f;
-    if (!f.open(path, file_handle::mode::update)) {
-      if (f.failure() == file_handle::open_failure::no_such_file) return nullptr;
-      if (is_special_file(path)) fatal_usage(message::not_a_hamlog_database, path);
-      fatal_usage(message::cant_open, path);
-    }
-    if (take_existing(*db, f, until)) break;
+  file_handle f;
+  if (!f.open(path, file_handle::mode::read)) {
+    if (f.failure() == file_handle::open_failure::no_such_file) return nullptr;
+    if (is_special_file(path)) fatal_usage(message::not_a_hamlog_database, path);
+    fatal_usage(message::cant_open, path);
   }
+  file_status st;
+  if (!f.status(st)) fatal_usage(message::cant_open, path);
+  if (!st.regular) fatal_usage(message::not_a_hamlog_database, path);
+  // A shared lock: a run appending to the database is waited for, other readers are not.
+  if (!f.lock_shared(lock_wait_limit_ms()) || !f.status(st)) fatal_usage(message::cant_open, path);
+  db->file = std::move(f);
+  db->found.size = st.size;
   read_header(*db);
   return db;
 }
@@ -202,7 +195,9 @@ void read_hamlog_records(hamlog_db& db,
     }
     for (std::size_t i = 0; i < n; ++i) {
       std::memcpy(image.bytes, db.block + i * hamlog_record_size, hamlog_record_size);
-      take(data, ++done, image);
+      // A record marked deleted is no longer in the database.
+      ++done;
+      if (image.bytes[hamlog_deletion_flag.offset] != '*') take(data, done, image);
     }
   }
   if (!db.file.seek(db.found.records_end)) fatal_usage(message::cant_read, db.path);

@@ -345,12 +345,12 @@ namespace {
 enum class lock_try { taken, busy, failed };
 
 #ifdef _WIN32
-lock_try try_lock(int fd) {
+lock_try try_lock(int fd, bool exclusive) {
   HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   if (h == INVALID_HANDLE_VALUE) return lock_try::failed;
   OVERLAPPED whole{};
-  if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                 &whole)) {
+  const DWORD kind = exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+  if (LockFileEx(h, kind | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
     return lock_try::taken;
   }
   return GetLastError() == ERROR_LOCK_VIOLATION ? lock_try::busy : lock_try::failed;
@@ -364,9 +364,9 @@ void release_lock(int fd) {
 }
 
 #else
-lock_try try_lock(int fd) {
+lock_try try_lock(int fd, bool exclusive) {
   struct flock whole {};
-  whole.l_type = F_WRLCK;
+  whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
   whole.l_whence = SEEK_SET;
   whole.l_start = 0;
   whole.l_len = 0;
@@ -485,14 +485,18 @@ bool file_handle::close() {
   return closed && !fault;
 }
 
-bool file_handle::lock(long wait_ms) {
+bool file_handle::lock(long wait_ms) { return take_lock(wait_ms, true); }
+
+bool file_handle::lock_shared(long wait_ms) { return take_lock(wait_ms, false); }
+
+bool file_handle::take_lock(long wait_ms, bool exclusive) {
   if (fd_ < 0 || injected_fault()) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
   // The wait polls: a blocking wait has no limit on either host. Short pauses at first, since
   // the run that holds the lock is most often about to let it go.
   long pause_ms = 1;
   for (;;) {
-    switch (try_lock(fd_)) {
+    switch (try_lock(fd_, exclusive)) {
       case lock_try::taken:
         locked_ = true;
         return true;

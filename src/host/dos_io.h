@@ -82,6 +82,9 @@ class file_handle {
   // no lock is not stopped by it; on Windows no other handle can read or write the file
   // meanwhile.
   bool lock(long wait_ms);
+  // The same for a lock that other readers may hold too, on a file open for reading: a reader
+  // waits for a run that holds the whole lock, and such a run for every reader.
+  bool lock_shared(long wait_ms);
   // True when path names the file this handle has open: the same file, not merely the same name.
   bool is_at(const std::string& path);
   // Removes the file, which path names, and closes the handle. Where the system allows it the
@@ -90,6 +93,8 @@ class file_handle {
   bool remove_and_close(const std::string& path);
 
  private:
+  bool take_lock(long wait_ms, bool exclusive);
+
   int fd_ = -1;
   bool owned_ = true;
   bool created_ = false;

@@ -1,0 +1,179 @@
+#include "hamlog/hamlog_db_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "hamlog/hamlog_contact.h"
+#include "hamlog_db_fixture.h"
+
+namespace logxfer {
+namespace {
+
+using testing::db_description;
+using testing::make_db;
+using testing::record_text;
+using testing::write_file;
+
+class HamlogDbReader : public testing::hamlog_db_test {
+ protected:
+  // The contacts of the database at path, in order.
+  std::vector<contact> contacts_of(const std::string& path, std::uint64_t* deleted = nullptr) {
+    hamlog_db_reader reader(path);
+    std::vector<contact> out;
+    contact c;
+    while (reader.next(c)) out.push_back(c);
+    EXPECT_EQ(reader.bytes_read(), reader.bytes_total() - 1);  // all but the end-of-file mark
+    if (deleted != nullptr) *deleted = reader.deleted();
+    return out;
+  }
+};
+
+// A record image as contact_of_hamlog reads it.
+contact contact_of_text(const std::string& text) {
+  hamlog_record r;
+  std::memcpy(r.bytes, text.data(), hamlog_record_size);
+  contact c;
+  contact_of_hamlog(hamlog_field_texts_of(r), c);
+  return c;
+}
+
+TEST_F(HamlogDbReader, EveryCountedRecordButTheDeletedOnesInFileOrder) {
+  std::string file = make_db({.record_count = 4});
+  file[hamlog_header_length + hamlog_record_size * 2] = '*';  // record 3 deleted
+  write_file(path("MOULOG.DBF"), file);
+  std::uint64_t deleted = 0;
+  const std::vector<contact> got = contacts_of(path("MOULOG.DBF"), &deleted);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(deleted, 1u);
+  const int numbers[] = {1, 2, 4};
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].number, static_cast<std::uint64_t>(numbers[i]));
+    const contact expected = contact_of_text(record_text(numbers[i]));
+    EXPECT_EQ(got[i].call, expected.call);
+    EXPECT_EQ(got[i].hamlog.remarks, expected.hamlog.remarks);
+  }
+}
+
+TEST_F(HamlogDbReader, RecordsBehindTheCountAndAnotherWritersLongerHeader) {
+  // Records left behind the counted ones by an interrupted run are not the database's.
+  write_file(path("A.DBF"), make_db({.record_count = 1, .records = 3}));
+  EXPECT_EQ(hamlog_db_reader(path("A.DBF")).record_count(), 1u);
+  {
+    hamlog_db_reader reader(path("A.DBF"));
+    contact c;
+    EXPECT_TRUE(reader.next(c));
+    EXPECT_FALSE(reader.next(c));
+  }
+  // A header of 600 bytes: the records start there.
+  write_file(path("B.DBF"), make_db({.header_length = 600, .record_count = 2}));
+  const std::vector<contact> got = contacts_of(path("B.DBF"));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].call, contact_of_text(record_text(2)).call);
+  // No record at all.
+  write_file(path("C.DBF"), make_db({}));
+  EXPECT_TRUE(contacts_of(path("C.DBF")).empty());
+}
+
+TEST_F(HamlogDbReader, AFileThatIsNoHamlogDatabaseIsRefused) {
+  const std::string good = make_db({.record_count = 1});
+  const auto changed = [&good](std::size_t at, char byte) {
+    std::string f = good;
+    f[at] = byte;
+    return f;
+  };
+  struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"empty", ""},
+      {"shorter than the header", good.substr(0, hamlog_header_length - 1)},
+      {"records of 134 bytes", make_db({.record_length = 134, .record_count = 1})},
+      {"a header below 545 bytes", make_db({.header_length = 513, .record_count = 0})},
+      {"more records counted than the file holds", make_db({.record_count = 3, .records = 2})},
+      {"a field of another name", changed(dbase_file_header_size + 1, 'X')},
+      {"a numeric field", changed(dbase_file_header_size + 5 * 32 + dbase_type_offset, 'N')},
+      {"a field of another length", changed(dbase_file_header_size + 32 + dbase_length_offset, 4)},
+      {"no terminator", changed(hamlog_header_length - 1, ' ')},
+      {"an area table", fixtures::make_dbase_table({"100101SAMPLE CITY"}, {})},
+  };
+  for (const auto& k : cases) {
+    write_file(path("X.DBF"), k.file);
+    const fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("X.DBF")); });
+    EXPECT_EQ(e.message, message::not_a_hamlog_database) << k.what;
+    EXPECT_EQ(e.name, path("X.DBF")) << k.what;
+  }
+  // Names in small letters are the same fields.
+  std::string lower = good;
+  for (std::size_t k = 0; k < hamlog_fields.size(); ++k) {
+    char* name = lower.data() + dbase_file_header_size + k * dbase_descriptor_size;
+    for (char* c = name; *c != '\0'; ++c) *c = static_cast<char>(*c - 'A' + 'a');
+  }
+  write_file(path("L.DBF"), lower);
+  EXPECT_EQ(contacts_of(path("L.DBF")).size(), 1u);
+}
+
+TEST_F(HamlogDbReader, MissingFilesFoldersAndFifos) {
+  fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("NONE.DBF")); });
+  EXPECT_EQ(e.message, message::cant_open);
+  e = testing::fatal_error_of([&] { hamlog_db_reader r(path("")); });
+  EXPECT_EQ(e.message, message::cant_open);
+  ASSERT_EQ(mkfifo(path("FIFO.DBF").c_str(), 0600), 0);
+  // Opened for reading without a writer a FIFO would block: the reader must refuse it first.
+  const std::string fifo = path("FIFO.DBF");
+  e = testing::fatal_error_of([&] { hamlog_db_reader r(fifo); });
+  EXPECT_EQ(e.message, message::not_a_hamlog_database);
+}
+
+TEST_F(HamlogDbReader, WaitsForARunThatHoldsTheDatabaseAndSharesItWithReaders) {
+  write_file(path("MOULOG.DBF"), make_db({.record_count = 2}));
+  setenv("LOGXFER_TEST_LOCK_WAIT_MS", "50", 1);
+  {
+    // An append run holds the whole lock: the reader gives up after the wait.
+    file_handle appender;
+    ASSERT_TRUE(appender.open(path("MOULOG.DBF"), file_handle::mode::update));
+    ASSERT_TRUE(appender.lock(0));
+    const fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("MOULOG.DBF")); });
+    EXPECT_EQ(e.message, message::cant_open);
+  }
+  {
+    // Two readers at once; an append run waits for them.
+    hamlog_db_reader first(path("MOULOG.DBF"));
+    hamlog_db_reader second(path("MOULOG.DBF"));
+    contact c;
+    EXPECT_TRUE(first.next(c));
+    EXPECT_TRUE(second.next(c));
+    file_handle appender;
+    ASSERT_TRUE(appender.open(path("MOULOG.DBF"), file_handle::mode::update));
+    EXPECT_FALSE(appender.lock(20));
+  }
+  unsetenv("LOGXFER_TEST_LOCK_WAIT_MS");
+}
+
+TEST_F(HamlogDbReader, AFailedReadEndsTheRunWithCantRead) {
+  write_file(path("MOULOG.DBF"), make_db({.record_count = 3}));
+  // Walk a failure through every operation of opening and reading.
+  bool met_read_failure = false;
+  for (long n = 1;; ++n) {
+    testing::rigged_fault fault(n);
+    try {
+      hamlog_db_reader reader(path("MOULOG.DBF"));
+      contact c;
+      while (reader.next(c)) {
+      }
+      if (io_faults().ops_seen < n) break;  // no fault was met: every operation has had one
+      ADD_FAILURE() << "operation " << n << " failed without an error";
+    } catch (const fatal_error& e) {
+      EXPECT_TRUE(e.message == message::cant_open || e.message == message::cant_read) << n;
+      met_read_failure = met_read_failure || e.message == message::cant_read;
+    }
+  }
+  EXPECT_TRUE(met_read_failure);
+}
+
+}  // namespace
+}  // namespace logxfer
