@@ -298,3 +298,72 @@ TEST(AppendContacts, CommandLineMistakesArePlainErrors) {
 
 }  // namespace
 }  // namespace logxfer::testing
+
+namespace logxfer::testing {
+namespace {
+
+// A database with Japanese names and remarks, a portable call, a long call, zones J and U and a
+// record marked deleted, made by the positional append.
+std::string japanese_database(const temp_dir& dir) {
+  std::vector<fixtures::log_fields> log;
+  fixtures::log_fields f = sample_contact();
+  f.name_field = "\x91\xbe\x98\x59";       // Taro
+  f.remarks_head = "\x93\x8c\x8b\x9e QSO";  // Tokyo QSO
+  f.remarks_tail = "\xb6\xc0";              // half-width katakana
+  log.push_back(f);
+  f = sample_contact(13, "JX2ABC/3");
+  f.time_word = 2330;  // UTC
+  f.mode_letter = 'R';
+  log.push_back(f);
+  f = sample_contact(14, "JX3ABCDE");
+  f.band_code = 430;
+  f.qsl_mark = 'N';
+  log.push_back(f);
+  write_file(dir / "LOG.ZQ", make_station_log(log));
+  write_file(dir / "A.TXT", "100101KUMOGAWA CITY\n");
+  run_options in_tmp;
+  in_tmp.env["TMP"] = dir.path();
+  EXPECT_EQ(run_logxfer(dir.path(), {"LOG.ZQ", "A.TXT", "P.DBF"}, in_tmp).status, 0);
+  std::string db = read_file(dir / "P.DBF");
+  // One more record, marked deleted: it goes nowhere.
+  std::string deleted = db.substr(hamlog_header_length, hamlog_record_size);
+  deleted[0] = '*';
+  db.insert(hamlog_header_length + 3 * hamlog_record_size, deleted);
+  db.replace(4, 4, count_bytes(4));
+  write_file(dir / "P.DBF", db);
+  return db;
+}
+
+TEST(AppendContacts, DatabaseThroughAdxIntoAnEmptyDatabaseIsTheSameRecordsByteForByte) {
+  temp_dir dir;
+  const std::string db = japanese_database(dir);
+  run_result r = run_logxfer(dir.path(), {"--adx", "P.DBF", "-o", "p.adx"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_logxfer(dir.path(), {"--append", "p.adx", "BACK.DBF", "--dupes", "0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> expected = records_of(db);
+  expected.pop_back();  // the deleted one
+  EXPECT_EQ(records_of(read_file(dir / "BACK.DBF")), expected);
+  EXPECT_EQ(read_file(dir / "BACK.DBF").substr(hamlog_header_length),
+            db.substr(hamlog_header_length, 3 * hamlog_record_size) + "\x1a");
+
+  // Through ADI the same, but for the fields that held Japanese text, which ADI cannot hold.
+  ASSERT_EQ(run_logxfer(dir.path(), {"--adif", "P.DBF", "-o", "p.adi"}).status, 0);
+  r = run_logxfer(dir.path(), {"--append", "p.adi", "ADI.DBF", "--dupes", "0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> through_adi = records_of(read_file(dir / "ADI.DBF"));
+  ASSERT_EQ(through_adi.size(), 3u);
+  EXPECT_EQ(through_adi[1], expected[1]);
+  EXPECT_EQ(through_adi[2], expected[2]);
+  std::string first = expected[0];
+  first.replace(hamlog_field_place("NAME").offset, 12, std::string(12, ' '));
+  first.replace(hamlog_field_place("RMKS").offset, 46, std::string(46, ' '));
+  EXPECT_EQ(through_adi[0], first);
+
+  // Appended again, every contact is a duplicate of its own record.
+  r = run_logxfer(dir.path(), {"--append", "p.adx", "BACK.DBF"});
+  EXPECT_EQ(r.err, native("logxfer: 0 contacts appended to BACK.DBF; 3 duplicates skipped\n"));
+}
+
+}  // namespace
+}  // namespace logxfer::testing
