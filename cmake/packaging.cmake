@@ -35,7 +35,7 @@ find_program(LOGXFER_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(LOGXFER_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libexpat1, libgcc-s1, libstdc++6")
 endif()
 
 # The .tar.gz holds the same tree as the package: bin/, share/man/man1/, share/doc/logxfer/.

@@ -307,7 +307,7 @@ namespace {
 std::string japanese_database(const temp_dir& dir) {
   std::vector<fixtures::log_fields> log;
   fixtures::log_fields f = sample_contact();
-  f.name_field = "\x91\xbe\x98\x59";       // Taro
+  f.name_field = "\x91\xbe\x98\x59";        // Taro
   f.remarks_head = "\x93\x8c\x8b\x9e QSO";  // Tokyo QSO
   f.remarks_tail = "\xb6\xc0";              // half-width katakana
   log.push_back(f);
