@@ -494,7 +494,9 @@ TEST(Options, HelpNamesEveryFormAndOptionAndTheManualPage) {
   for (const char* text :
        {"logxfer LOG [AREA [MOULOG.DBF [NEW_AREA.TXT]]]", "  LOG AREA MOULOG.DBF NEW_AREA.TXT ",
         "  LOG AREA MOULOG.DBF ", "  LOG AREA ", "  LOG ", "--adif INPUT [AREA]",
-        "--adx INPUT [AREA]", "-h, --help", "--version", "man logxfer"}) {
+        "--adx INPUT [AREA]", "--append INPUT [AREA] MOULOG.DBF", "--time auto|jst|utc",
+        "--dupes MINUTES", "--dry-run", "--report FILE", "-h, --help", "--version",
+        "man logxfer"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
   // Lines for an 80-column terminal, with the line ends of the host: LF alone on POSIX, CR LF

@@ -68,7 +68,7 @@ TEST(AppendContacts, WsjtxLogIntoANewDatabaseWithItsDuplicateSkippedAndReported)
   temp_dir dir;
   write_file(dir / "wsjtx_log.adi", wsjtx_log);
   const run_result r = run_logxfer(
-      dir.path(), {"--append", "wsjtx_log.adi", "MOULOG.DBF", "--report", "report.csv"});
+      dir.path(), {"--append", "wsjtx_log.adi", "MOULOG.DBF", "--report", "wsjtx.csv"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, native("logxfer: 2 contacts appended to MOULOG.DBF; 1 duplicate skipped\n"));
@@ -76,11 +76,11 @@ TEST(AppendContacts, WsjtxLogIntoANewDatabaseWithItsDuplicateSkippedAndReported)
   EXPECT_EQ(records_of(db), (std::vector<std::string>{ja1xyz, k1abc}));
   EXPECT_EQ(db.size(), hamlog_template_size + 2 * hamlog_record_size);
   EXPECT_EQ(db.back(), '\x1a');
-  EXPECT_EQ(read_file(dir / "report.csv"),
+  EXPECT_EQ(read_file(dir / "wsjtx.csv"),
             dos("number,call,date,time,what\n"
                 "2,JA1XYZ,2024-01-01,15:01,duplicate of contact 1 of the input\n"));
   EXPECT_EQ(file_names_in(dir.path()),
-            (std::set<std::string>{"MOULOG.DBF", "report.csv", "wsjtx_log.adi"}));
+            (std::set<std::string>{"MOULOG.DBF", "wsjtx.csv", "wsjtx_log.adi"}));
 }
 
 TEST(AppendContacts, DupesZeroKeepsEveryContactAndTimeChoosesTheZone) {
