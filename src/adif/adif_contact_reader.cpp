@@ -12,7 +12,7 @@ namespace logxfer {
 
 namespace {
 
-// The fields the mapping reads, in the order of their names, for a binary search.
+// The fields the mapping reads, in the order of their names.
 enum class in_field : std::uint8_t {
   app_code,
   app_freq,
@@ -89,12 +89,13 @@ void collect(const adif_record& r, values& v) {
   v = values{};
   for (std::size_t i = 0; i < r.size(); ++i) {
     const std::string_view name = r.name(i);
-    const auto at =
-        std::lower_bound(field_names.begin(), field_names.end(), name,
-                         [](const field_name& f, std::string_view n) { return f.name < n; });
-    if (at == field_names.end() || at->name != name) continue;
-    std::string_view& slot = v.of[static_cast<std::size_t>(at->field)];
-    if (slot.empty()) slot = r.value(i);
+    // The length tells most names apart before a byte is compared.
+    for (const field_name& f : field_names) {
+      if (f.name.size() != name.size() || f.name != name) continue;
+      std::string_view& slot = v.of[static_cast<std::size_t>(f.field)];
+      if (slot.empty()) slot = r.value(i);
+      break;
+    }
   }
 }
 
