@@ -22,6 +22,7 @@ constexpr action_entry actions[] = {
     {"--adif", option_action::adif, 1, 2, "INPUT [AREA]"},
     {"--adx", option_action::adx, 1, 2, "INPUT [AREA]"},
     {"--append", option_action::append, 2, 3, "INPUT [AREA] MOULOG.DBF"},
+    {"--csv", option_action::csv, 1, 2, "INPUT [AREA]"},
     {"--help", option_action::help, 0, 0, "no paths"},
     {"-h", option_action::help, 0, 0, "no paths"},
     {"--version", option_action::version, 0, 0, "no paths"},
@@ -30,8 +31,10 @@ constexpr action_entry actions[] = {
 constexpr unsigned bit(option_action a) { return 1u << static_cast<unsigned>(a); }
 constexpr unsigned adif_actions = bit(option_action::adif) | bit(option_action::adx);
 constexpr unsigned append_actions = bit(option_action::append);
-constexpr unsigned file_actions = adif_actions;
-constexpr unsigned input_actions = adif_actions | append_actions;
+constexpr unsigned csv_actions = bit(option_action::csv);
+constexpr unsigned file_actions = adif_actions | csv_actions;
+constexpr unsigned input_actions = adif_actions | append_actions | csv_actions;
+constexpr unsigned hamlog_actions = append_actions | csv_actions;
 
 // The options that shape an action, each with its value.
 struct setting_entry {
@@ -103,7 +106,7 @@ constexpr form_entry forms[] = {
 };
 
 constexpr setting_entry settings[] = {
-    {"--from", "station, adi, adx, csv or dbf", input_actions, "--adif, --adx or --append",
+    {"--from", "station, adi, adx, csv or dbf", input_actions, "--adif, --adx, --csv or --append",
      [](option_run& run, std::string_view spelling, const std::string& value) {
        for (const form_entry& f : forms) {
          if (value == f.spelling) {
@@ -113,9 +116,9 @@ constexpr setting_entry settings[] = {
        }
        refuse_value(spelling, value, "one of station, adi, adx, csv, dbf");
      }},
-    {"-o", "a file name", file_actions, "--adif or --adx",
+    {"-o", "a file name", file_actions, "--adif, --adx or --csv",
      [](option_run& run, std::string_view, const std::string& value) { run.output = value; }},
-    {"--output", "a file name", file_actions, "--adif or --adx",
+    {"--output", "a file name", file_actions, "--adif, --adx or --csv",
      [](option_run& run, std::string_view, const std::string& value) { run.output = value; }},
     {"--station-call", "a call sign", adif_actions, "--adif or --adx",
      [](option_run& run, std::string_view spelling, const std::string& value) {
@@ -128,7 +131,7 @@ constexpr setting_entry settings[] = {
        if (!is_locator(value)) refuse_value(spelling, value, "a grid locator (PM95, PM95uq)");
        run.my_grid = value;
      }},
-    {"--time", "auto, jst or utc", append_actions, "--append",
+    {"--time", "auto, jst or utc", hamlog_actions, "--csv or --append",
      [](option_run& run, std::string_view spelling, const std::string& value) {
        if (!parse_hamlog_zone(value, run.zone)) refuse_value(spelling, value, "auto, jst or utc");
      }},
@@ -154,6 +157,7 @@ constexpr std::string_view help_text =
     "Usage: logxfer LOG [AREA [MOULOG.DBF [NEW_AREA.TXT]]]\n"
     "       logxfer --adif INPUT [AREA] [OPTIONS]\n"
     "       logxfer --adx INPUT [AREA] [OPTIONS]\n"
+    "       logxfer --csv INPUT [AREA] [OPTIONS]\n"
     "       logxfer --append INPUT [AREA] MOULOG.DBF [OPTIONS]\n"
     "       logxfer --help | -h | --version\n"
     "\n"
@@ -168,19 +172,24 @@ constexpr std::string_view help_text =
     "Options, when the first argument is one:\n"
     "  --adif INPUT [AREA]   the contacts as an ADIF file (ADI)\n"
     "  --adx INPUT [AREA]    the same contacts as an ADX file (XML, UTF-8)\n"
+    "  --csv INPUT [AREA]    the contacts as a HAMLOG CSV file, for HAMLOG to import\n"
     "  --append INPUT [AREA] MOULOG.DBF\n"
     "                        the contacts appended to a HAMLOG database, which is\n"
     "                        created when missing; duplicates are skipped\n"
     "  -h, --help            this help\n"
     "  --version             the program's version\n"
-    "and for --adif and --adx:\n"
+    "and for --adif, --adx and --csv:\n"
     "  -o, --output FILE     write FILE, whole or not at all (else standard output)\n"
-    "  --from FORM           the form of INPUT: station, adi, adx, csv or dbf\n"
+    "  --from FORM           the form of INPUT: station, adi, adx, csv or dbf (and\n"
+    "                        for --append)\n"
+    "for --adif and --adx:\n"
     "  --station-call CALL   STATION_CALLSIGN and OPERATOR of every contact\n"
     "  --my-grid LOCATOR     MY_GRIDSQUARE of every contact\n"
-    "and for --append (--from too):\n"
-    "  --time auto|jst|utc   the zone of the times: auto (the default) gives JST\n"
-    "                        to a station in Japan and UTC to everyone else\n"
+    "for --csv and --append:\n"
+    "  --time auto|jst|utc   the zone of the times: auto (the default) keeps the\n"
+    "                        zone the input gave, else JST for a station in Japan\n"
+    "                        and UTC for everyone else\n"
+    "for --append:\n"
     "  --dupes MINUTES       a contact whose call, band and mode match a record or\n"
     "                        an earlier contact at most MINUTES apart (10) is\n"
     "                        skipped; 0 keeps every contact\n"
@@ -197,6 +206,8 @@ constexpr std::string_view help_text =
     "  logxfer --adif SAMPLE.ZQ ALLJA.TXT -o SAMPLE.adi\n"
     "  logxfer --adx SAMPLE.ZQ --station-call JA1ZZZ --my-grid PM95 > SAMPLE.adx\n"
     "  logxfer --adif --from station - < SAMPLE.ZQ > SAMPLE.adi\n"
+    "  logxfer --csv SAMPLE.ZQ ALLJA.TXT -o SAMPLE.csv\n"
+    "  logxfer --adx MOULOG.DBF -o MOULOG.adx\n"
     "  logxfer --append wsjtx_log.adi MOULOG.DBF --report wsjtx.csv\n"
     "\n"
     "The runs without an option write the PC-9801 console's texts to the error\n"
@@ -257,7 +268,7 @@ void take_option(option_run& run, unsigned& settings_seen, const std::vector<std
 // Every option given shapes the action given, and the action has the paths it takes.
 void check_option_run(const option_run& run, unsigned settings_seen) {
   if (run.action == option_action::none) {
-    fail_plainly("no action given (--adif, --adx or --append)" + std::string(see_help));
+    fail_plainly("no action given (--adif, --adx, --csv or --append)" + std::string(see_help));
   }
   const action_entry* a = action_of(run.action_spelling);
   for (std::size_t k = 0; k < std::size(settings); ++k) {

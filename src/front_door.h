@@ -16,7 +16,7 @@
 namespace logxfer {
 
 // What an option run does.
-enum class option_action { none, adif, adx, append, help, version };
+enum class option_action { none, adif, adx, append, csv, help, version };
 
 // The forms an input can have.
 enum class input_form { station_log, adi, adx, csv, dbf };

@@ -10,6 +10,8 @@
 #include "console/console.h"
 #include "console/plain_messages.h"
 #include "contact/contact.h"
+#include "csv/hamlog_csv_input.h"
+#include "csv/hamlog_csv_writer.h"
 #include "front_door.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_db_reader.h"
@@ -145,13 +147,40 @@ struct adif_skips final : adif_skip_listener {
   }
 };
 
+// The lines of a HAMLOG CSV input that gave no contact: their count, and the first of them
+// with their reasons for the line told after the summary.
+struct csv_skips final : csv_skip_listener {
+  static constexpr std::size_t shown_max = 10;
+  std::uint64_t count = 0;
+  std::string shown;
+  void skipped(std::uint64_t line, csv_skip why) override {
+    if (++count > shown_max) return;
+    if (!shown.empty()) shown += ", ";
+    shown += std::to_string(line) + " (" + csv_skip_text(why) + ")";
+  }
+};
+
 // The input of an option run: its reader, and the area table a station log's QTH comes from.
 struct option_input {
   std::unique_ptr<area_table> table;
   std::unique_ptr<contact_reader> reader;
-  adif_input* adif = nullptr;  // the reader, when the input is ADIF
+  adif_input* adif = nullptr;            // the reader, when the input is ADIF
+  hamlog_csv_input* csv = nullptr;       // ... a HAMLOG CSV file
+  hamlog_db_reader* database = nullptr;  // ... a HAMLOG database
   std::unique_ptr<adif_skips> skips = std::make_unique<adif_skips>();
+  std::unique_ptr<csv_skips> lines_skipped = std::make_unique<csv_skips>();
+
+  // The file the contacts come from, for the run's checks of which file is which.
+  file_handle* file();
 };
+
+file_handle* option_input::file() {
+  if (adif != nullptr) return &adif->file();
+  if (csv != nullptr) return &csv->file();
+  if (database != nullptr) return &database->file();
+  if (auto* log = dynamic_cast<station_log_reader*>(reader.get())) return &log->file();
+  return nullptr;
+}
 
 // Opens the input in the fixed order of the runs without options: the input first, then the
 // area table (its console lines not shown).
@@ -165,13 +194,21 @@ option_input open_input(const option_run& o) {
     in.reader = std::move(adif);
     return in;
   }
-  if (form == input_form::dbf) {
-    in.reader = std::make_unique<hamlog_db_reader>(o.paths[0]);
+  if (form == input_form::csv) {
+    auto csv = std::make_unique<hamlog_csv_input>(o.paths[0], *in.lines_skipped);
+    in.csv = csv.get();
+    in.reader = std::move(csv);
     return in;
   }
-  if (form != input_form::station_log) {
-    fail_plainly(std::string("reading ") + input_form_name(form) + " is not built into this " +
-                 "version; see 'logxfer --help'");
+  if (form == input_form::dbf) {
+    // The database is read under its lock, which standard input cannot be taken under.
+    if (o.paths[0] == standard_input_path) {
+      fail_plainly("a HAMLOG database cannot be read from standard input; name its file");
+    }
+    auto database = std::make_unique<hamlog_db_reader>(o.paths[0]);
+    in.database = database.get();
+    in.reader = std::move(database);
+    return in;
   }
   auto log = std::make_unique<station_log_reader>(o.paths[0]);
   if (input_path_count(o) == 2) {
@@ -203,6 +240,38 @@ void show_skipped(const adif_skips& skips, const std::string& input) {
                   " of " + input + " skipped: no call, date or time, or cut off");
 }
 
+// What the reader passed over, each kind as a line of its own after the summary; the ADIF
+// records skipped are in the summary of an append already.
+void show_passed_over(const option_input& in, const std::string& input, bool adif_records = true) {
+  if (adif_records) show_skipped(*in.skips, input);
+  const csv_skips& lines = *in.lines_skipped;
+  if (lines.count > 0) {
+    show_plain_line(std::to_string(lines.count) + (lines.count == 1 ? " line" : " lines") + " of " +
+                    input + " skipped: " + lines.shown +
+                    (lines.count > csv_skips::shown_max ? ", ..." : ""));
+  }
+  if (in.database != nullptr && in.database->deleted() > 0) {
+    const std::uint64_t n = in.database->deleted();
+    show_plain_line(std::to_string(n) + (n == 1 ? " deleted record" : " deleted records") + " of " +
+                    input + " passed over");
+  }
+}
+
+// --csv: the contacts of the input as a HAMLOG CSV file, then the summary line.
+void export_csv(const option_run& o) {
+  for (const std::string& path : o.paths) {
+    if (path != standard_input_path) protect_from_overwrite(path);
+  }
+  option_input in = open_input(o);
+  option_output out(o.output);
+  hamlog_csv_writer writer(out.stream(), o.zone);
+  transfer(*in.reader, writer, out);
+  in.reader.reset();
+  out.commit();
+  show_plain_line(writer.summary());
+  show_passed_over(in, o.paths[0]);
+}
+
 // --adif and --adx: the contacts of the input as one ADIF file, then the summary line.
 void export_contacts(const option_run& o, adif_form form) {
   // The output never takes the place of an input, under any name.
@@ -217,7 +286,7 @@ void export_contacts(const option_run& o, adif_form form) {
   in.reader.reset();
   out.commit();
   show_plain_line(writer.summary());
-  show_skipped(*in.skips, o.paths[0]);
+  show_passed_over(in, o.paths[0]);
 }
 
 // --append: the input opened first, then the area table, then the database; the run's own
@@ -231,13 +300,11 @@ void append_contacts(const option_run& o) {
   in.skips->also = &run;
   append_input source;
   source.reader = in.reader.get();
-  if (in.adif != nullptr) {
-    source.file = &in.adif->file();
-    source.adif = &in.adif->mapping();
-  } else if (auto* log = dynamic_cast<station_log_reader*>(in.reader.get())) {
-    source.file = &log->file();
-  }
+  source.file = in.file();
+  if (in.adif != nullptr) source.adif = &in.adif->mapping();
   run.run(source);
+  in.reader.reset();
+  show_passed_over(in, o.paths[0], false);
 }
 
 // A run of an option: no banner and no usage text; an error is one plain line and status 1.
@@ -259,6 +326,9 @@ int run_option(const std::vector<std::string>& args) {
         break;
       case option_action::append:
         append_contacts(o);
+        break;
+      case option_action::csv:
+        export_csv(o);
         break;
       case option_action::none:
         break;

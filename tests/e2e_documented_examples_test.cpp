@@ -157,6 +157,10 @@ TEST_F(DocumentedExamples, ManualPageShowsWhatItsCommandsPrint) {
 TEST_F(DocumentedExamples, HelpExamplesRun) {
   const interop::program_result help = run("logxfer --help");
   ASSERT_EQ(help.status, 0);
+  // The files the examples name beside the samples: a HAMLOG database and a WSJT-X log.
+  ASSERT_EQ(run("logxfer SAMPLE.ZQ ALLJA.TXT MOULOG.DBF > /dev/null").status, 0);
+  write_file(dir / "examples/wsjtx_log.adi",
+             read_file(source_dir + "/tests/adif_inputs/wsjtx.adi"));
   std::size_t count = 0;
   for (const std::string& line : lines_of(help.out)) {
     if (line.rfind("  logxfer ", 0) != 0) continue;

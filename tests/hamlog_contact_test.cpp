@@ -358,6 +358,9 @@ TEST(HamlogContact, RemarksKeepTheirLayoutWhileItHoldsTheirText) {
       // Remarks changed on the way: the layout no longer holds them.
       {"HELLO TAIL", layout, "HELLO TAIL", false},
       {"NO LAYOUT", "", "NO LAYOUT", false},
+      // A layout whose blanks at the end were trimmed on the way.
+      {"HELLO WORLD TAIL", std::string("HELLO WORLD").append(29, ' ') + "TAIL",
+       std::string("HELLO WORLD").append(29, ' ') + "TAIL", false},
       {std::string(45, 'R') + "\x93\x8c", "", std::string(45, 'R'), true},
   };
   for (const auto& k : cases) {

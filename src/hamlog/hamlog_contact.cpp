@@ -104,9 +104,10 @@ std::size_t last_gap(std::string_view text, std::size_t& gap_end) {
   return std::string_view::npos;
 }
 
-// Whether a layout's text is the contact's remarks.
+// Whether a layout's text is the contact's remarks. A layout may come without the blanks at its
+// end (an ADIF field carries it trimmed); RMKS puts them back.
 bool layout_holds(std::string_view layout, const std::string& remarks) {
-  if (layout.size() != hamlog_remarks_width) return false;
+  if (layout.size() > hamlog_remarks_width || trimmed(layout).empty()) return false;
   char text[hamlog_remarks_width];
   const std::size_t n = hamlog_remarks_text(layout, text);
   return std::string_view(text, n) == remarks;
@@ -194,8 +195,7 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   c.hamlog.freq.assign(f.freq);
   c.hamlog.mode.assign(f.mode);
   c.hamlog.remarks.assign(f.rmks);
-  // POTBL is the portable part already: nothing of the call lies in it.
-  c.hamlog.potbl.clear();
+  c.hamlog.potbl.clear();  // a station log's alone
 }
 
 const hamlog_band* hamlog_band_for(const contact& c) {

@@ -27,6 +27,8 @@ class hamlog_db_reader final : public contact_reader {
 
   // The records marked deleted that were passed over so far.
   std::uint64_t deleted() const { return deleted_; }
+  // The open file, for the run's checks of which file is which.
+  file_handle& file() { return file_; }
   // The count the header gives, deleted records included.
   std::uint32_t record_count() const { return count_; }
 

@@ -1,0 +1,71 @@
+// A HAMLOG CSV file (the layout in hamlog_csv.h) read as contacts: CR LF or LF line ends,
+// fields quoted or not, 14 to 16 columns. A line that cannot be taken (too few or too many
+// columns, a date or time that does not exist, a line beyond any HAMLOG line's length, a quote
+// the file never closes) is skipped and told to the listener with its line number, never more
+// than one line held in memory. J times become UTC, nine hours back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "contact/contact.h"
+#include "host/byte_source.h"
+
+namespace logxfer {
+
+enum class csv_skip : std::uint8_t { columns, date_time, too_long, cut_off };
+
+// The summary's and the report's words for a reason.
+const char* csv_skip_text(csv_skip why);
+
+class csv_skip_listener {
+ public:
+  virtual void skipped(std::uint64_t line, csv_skip why) = 0;
+
+ protected:
+  ~csv_skip_listener() = default;
+};
+
+class hamlog_csv_reader final : public contact_reader {
+ public:
+  // name is the input's, for the error of a failed read.
+  hamlog_csv_reader(byte_source& in, std::string name, csv_skip_listener& skips)
+      : in_(in), name_(std::move(name)), skips_(skips) {}
+
+  bool next(contact& c) override;
+  std::uint64_t bytes_read() const override { return in_.bytes_read(); }
+  std::uint64_t bytes_total() const override { return in_.bytes_total(); }
+
+  // The longest line taken: far beyond HAMLOG's own, short enough to keep memory bounded.
+  static constexpr std::size_t line_max = 1 << 16;
+
+ private:
+  // Reads the next line's fields; false at the end of the input.
+  bool read_line();
+  int get();
+  bool map(contact& c);
+
+  byte_source& in_;
+  std::string name_;
+  csv_skip_listener& skips_;
+  char buffer_[1 << 16];
+  std::size_t at_ = 0;
+  std::size_t filled_ = 0;
+  bool ended_ = false;
+
+  std::uint64_t next_line_ = 1;  // the number of the line the next read begins
+  std::uint64_t line_ = 0;       // the number of the line read last
+  std::string text_;             // the fields of the line, unquoted, back to back
+  struct span {
+    std::size_t at;
+    std::size_t length;
+  };
+  std::array<span, 17> fields_{};  // one more than a line may have
+  std::size_t field_count_ = 0;
+  bool too_long_ = false;
+  bool cut_off_ = false;
+};
+
+}  // namespace logxfer

@@ -1,0 +1,46 @@
+// Contacts as a HAMLOG CSV file (the layout in hamlog_csv.h), one line each, with the time in
+// the zone chosen, and the counts of what the lines could not carry for the summary.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "contact/contact.h"
+#include "hamlog/hamlog_contact.h"
+#include "host/dos_io.h"
+
+namespace logxfer {
+
+// The contacts written, and those among them whose line lacks a column that HAMLOG needs.
+struct csv_tally {
+  std::uint64_t contacts = 0;
+  std::uint64_t no_date_time = 0;
+  std::uint64_t no_band = 0;
+  std::uint64_t no_mode = 0;
+};
+
+class hamlog_csv_writer final : public contact_writer {
+ public:
+  // out is a DOS text stream: each line's LF goes out as CR LF.
+  hamlog_csv_writer(out_stream& out, hamlog_zone zone) : out_(out), zone_(zone) {}
+
+  void begin() override {}
+  void add(const contact& c) override;
+  void end() override {}
+
+  const csv_tally& tally() const { return tally_; }
+  // "3 contacts written; columns left empty: 1 no valid date/time"
+  std::string summary() const;
+
+ private:
+  out_stream& out_;
+  hamlog_zone zone_;
+  std::string line_;  // one line at a time, its memory reused
+  csv_tally tally_;
+};
+
+// Appends one CSV field: quoted, quotes doubled, where it holds a comma, a double quote or a
+// line break; a line break inside it as LF alone, which the stream writes as CR LF.
+void append_csv_field(std::string& line, std::string_view text);
+
+}  // namespace logxfer
