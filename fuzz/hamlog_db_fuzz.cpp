@@ -20,7 +20,7 @@
 #include "base/le_bytes.h"
 #include "console/console.h"
 #include "database_bytes.h"
-#include "dbase/dbase_date.h"
+#include "dbase/dbase_header.h"
 #include "fuzz_support.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_template.h"
