@@ -88,7 +88,8 @@ constexpr std::array<unsigned char, hamlog_template_size> make_hamlog_template()
 // descriptors, the terminator at 544 and the end-of-file mark at 545, where a first record goes.
 inline constexpr std::array<unsigned char, hamlog_template_size> hamlog_template =
     detail::make_hamlog_template();
-static_assert(hamlog_template[544] == dbase_header_terminator);
-static_assert(hamlog_template[545] == dbase_end_of_file);
+// The published figures, in numbers of their own rather than the names above.
+static_assert(hamlog_template.size() == 546);
+static_assert(hamlog_template[544] == 0x0D && hamlog_template[545] == 0x1A);
 
 }  // namespace logxfer
