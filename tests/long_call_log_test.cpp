@@ -7,11 +7,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "database_bytes.h"
+#include "error_capture.h"
 #include "files.h"
 #include "fixtures.h"
 #include "host/dos_io.h"
@@ -45,14 +47,9 @@ class tmp_variable {
 };
 
 // What a fatal error inside f reported, as "message|name"; "" when there was none.
-template <typename F>
-std::string fatal_report(F f) {
-  try {
-    f();
-  } catch (const fatal_error& e) {
-    return std::string(e.message->dos) + "|" + e.name;
-  }
-  return "";
+std::string fatal_report(const std::function<void()>& f) {
+  const std::optional<fatal_error> e = fatal_error_if_any(f);
+  return e ? dos_message(*e) + "|" + e->name : "";
 }
 
 class LongCallLog : public ::testing::Test {
