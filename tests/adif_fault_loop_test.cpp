@@ -19,6 +19,7 @@
 #include "fixtures.h"
 #include "in_process_run.h"
 #include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -61,10 +62,8 @@ class AdifFaultLoop : public ::testing::TestWithParam<export_case> {
     if (!table.empty()) {
       table_path = dir / ("in/" + table);
       // Out of code order, so that the table is sorted before the lookups.
-      replace_file(table_path,
-                   table == "ALLJA.DBF"
-                       ? fixtures::make_dbase_table({"100102OTHER TOWN", "100101SAMPLE CITY"})
-                       : std::string("100102OTHER TOWN\r\n100101SAMPLE CITY\r\n"));
+      replace_file(table_path, table == "ALLJA.DBF" ? two_areas::unordered_dbase()
+                                                    : two_areas::unordered_text());
     }
     args = {GetParam().option, log_path};
     if (!table_path.empty()) args.push_back(table_path);

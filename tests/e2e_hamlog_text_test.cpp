@@ -5,6 +5,7 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -12,8 +13,6 @@ namespace {
 using fixtures::log_fields;
 using fixtures::make_log_record;
 using fixtures::make_station_log;
-
-const std::string area_text = "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
 
 log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
   log_fields f;
@@ -44,7 +43,7 @@ std::string table_lines(const std::string& path, long entries) {
 
 class HamlogText : public ::testing::Test {
  protected:
-  void SetUp() override { write_file(dir / "ALLJA.TXT", area_text); }
+  void SetUp() override { write_file(dir / "ALLJA.TXT", two_areas::text()); }
   run_result run(const std::vector<fixtures::log_fields>& records,
                  const std::map<std::string, std::optional<std::string>>& env = {}) {
     write_file(dir / "LOG.ZQ", make_station_log(records));

@@ -20,6 +20,7 @@
 #include "in_process_run.h"
 #include "station_logs.h"
 #include "temp_dir.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -136,7 +137,7 @@ TEST(LongCallLogInARun, AFailingCloseComesAfterTheLastRecordAndBeforeTheDatabase
   }
   const std::string lines = "JX1LONGCAL\r\nJX3LONGCAL\r\nJX5LONGCAL\r\n";
   replace_file(log_path, log);
-  replace_file(table_path, "100101SAMPLE CITY\r\n");
+  replace_file(table_path, two_areas::text());
   in_process_runner runner(dir.path());
   const std::vector<std::string> args = {log_path, table_path, db_path};
 

@@ -10,8 +10,8 @@
 
 #include "console/console.h"
 #include "console_texts.h"
-#include "host/dos_io.h"
 #include "files.h"
+#include "host/dos_io.h"
 #include "run.h"
 #include "temp_dir.h"
 
