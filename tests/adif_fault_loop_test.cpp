@@ -18,6 +18,7 @@
 #include "adif_files.h"
 #include "fixtures.h"
 #include "in_process_run.h"
+#include "japanese_texts.h"
 #include "station_logs.h"
 #include "two_areas.h"
 
@@ -39,7 +40,7 @@ std::string station_log() {
     f.serial = static_cast<std::int16_t>(i % 9 == 0 ? 0 : i);
     f.area_code = i % 2 == 0 ? "100101" : "100102";
     // Shift-JIS in some names, so that the ADX converts text.
-    if (i % 3 == 0) f.name_field = "\x93\x8c\x8b\x9e";
+    if (i % 3 == 0) f.name_field = ja::tokyo.sjis;
     return f;
   });
 }

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "files.h"
 #include "fixtures.h"
+#include "japanese_texts.h"
 #include "station_logs.h"
 #include "temp_dir.h"
 
@@ -46,7 +47,8 @@ class HamlogRecordTest : public ::testing::Test {
                         "1002\r\n"
                         "100201\r\n"
                         "100301ABCDEFGHIJKLMNOPQRSTUVWXYZ12\r\n"
-                        "100401\x93\x8c\x8b\x9e\r\n");
+                        "100401" +
+                            testing::ja::tokyo.sjis + "\r\n");
     table_ = std::make_unique<area_table>();
     memory_progress quiet;
     load_area_table(*table_, path_, "", quiet);
@@ -170,7 +172,7 @@ TEST_F(HamlogRecordTest, AreaCodeGivesCodeAndQth) {
   } cases[] = {
       {"100101", "100101", "SAMPLE CITY"},
       {"100301", "100301", "ABCDEFGHIJKLMNOPQRSTUVWXYZ12"},  // a 34-character entry
-      {"100401", "100401", "\x93\x8c\x8b\x9e"},              // copied as the table holds it
+      {"100401", "100401", testing::ja::tokyo.sjis},         // copied as the table holds it
       {"100201", "100201", ""},                              // an entry of six characters
       {std::string("1002\0\0", 6), "1002", ""},              // an entry shorter than six
       {"1002  ", "1002  ", ""},                              // not padded: no match
