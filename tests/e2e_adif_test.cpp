@@ -14,12 +14,12 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "japanese_texts.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
 
 using fixtures::log_fields;
-using fixtures::make_call_field;
 using fixtures::make_dbase_table;
 using fixtures::make_log_record;
 using fixtures::make_station_log;
@@ -27,22 +27,6 @@ using fixtures::make_station_log;
 const std::string examples = std::string(LOGXFER_SOURCE_DIR) + "/examples/";
 const std::string version = LOGXFER_VERSION;
 const std::string fffd = "\xef\xbf\xbd";
-
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = make_call_field(call);
-  f.date = 930715;
-  f.time_word = 1030;
-  f.band_code = 7;
-  f.mode_letter = 'S';
-  f.reports = "59 57 ";
-  f.name_field = "KENJI";
-  f.remarks_head = "EYEBALL";
-  f.qsl_mark = 'J';
-  f.area_code = area;
-  return f;
-}
 
 std::string summary_line(const std::string& text) { return native("logxfer: " + text + "\n"); }
 
@@ -234,9 +218,9 @@ TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
   for (const char* field : {"NAME", "QTH", "COMMENT"}) {
     EXPECT_EQ(records[0].count(field), 0u) << field;
   }
-  EXPECT_EQ(records[1].at("NAME"), "KENJI");
+  EXPECT_EQ(records[1].at("NAME"), "TARO");
   EXPECT_EQ(records[1].at("QTH"), "SHINJUKU WARD");
-  EXPECT_EQ(records[1].at("COMMENT"), "EYEBALL");
+  EXPECT_EQ(records[1].at("COMMENT"), "HELLO WORLD TAIL");
   EXPECT_EQ(records[2].count("NAME"), 0u);
   // The ADI is ASCII throughout.
   for (char c : adi.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
@@ -255,7 +239,7 @@ TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
   EXPECT_TRUE(has(adx_record[0],
                   "<COMMENT_INTL>" + ja::hyo.utf8 + ja::kata.utf8 + "QSL 73</COMMENT_INTL>"));
   EXPECT_FALSE(has(adx_record[0], "<NAME>"));
-  EXPECT_TRUE(has(adx_record[1], "<NAME>KENJI</NAME>"));
+  EXPECT_TRUE(has(adx_record[1], "<NAME>TARO</NAME>"));
   EXPECT_FALSE(has(adx_record[1], "_INTL"));
   EXPECT_TRUE(has(adx_record[2], "<NAME_INTL>" + fffd + fffd + "AB</NAME_INTL>"));
   EXPECT_EQ(adx.err, summary_line("3 contacts written; fields left out: none; 3 bytes not "

@@ -17,6 +17,7 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "hamlog/hamlog_template.h"
+#include "station_logs.h"
 #include "two_areas.h"
 
 namespace logxfer::testing {
@@ -62,29 +63,11 @@ std::string database(const std::string& date, std::uint32_t count, const std::st
   return db + records + "\x1a";
 }
 
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = call;
-  f.date = 930102;
-  f.time_word = 10930;
-  f.band_code = 50;
-  f.mode_letter = 'F';
-  f.reports = "5959";
-  f.name_field = "KEN";
-  f.remarks_head = "MOBILE";
-  f.send_flag = '1';
-  f.qsl_mark = 'J';
-  f.area_code = area;
-  f.remarks_tail = "END";
-  return f;
-}
-
 // The database record of contact(serial, call, area).
 std::string record(const std::string& calls, const std::string& area, const std::string& qth) {
-  return " " + calls + "   9301020930J5959  50  FM " + area + "KEN         " + qth +
-         std::string(28 - qth.size(), ' ') + std::string(6, ' ') + "J" + "MOBILE" +
-         std::string(6 + 28, ' ') + "END   " + "* ";
+  return " " + calls + "   9210211234J599579" + "14. CW " + area + "TARO        " + qth +
+         std::string(28 - qth.size(), ' ') + std::string(6, ' ') + "J" + "HELLO WORLD" +
+         std::string(29, ' ') + "TAIL  " + " *";
 }
 
 std::string table_lines(const std::string& path, long last) {

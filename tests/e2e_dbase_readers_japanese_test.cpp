@@ -15,13 +15,13 @@
 #include "fixtures.h"
 #include "interop.h"
 #include "japanese_texts.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
 
 using fixtures::log_fields;
-using fixtures::make_call_field;
-using fixtures::make_log_record;
+using fixtures::make_station_log;
 using interop::lines_of;
 using interop::run_program;
 using interop::runs;
@@ -44,30 +44,14 @@ const std::vector<shown> expected = {
     {"JX1ABC", "TARO", "KUMOGAWA"},
 };
 
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& name,
-                   const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = make_call_field(call);
-  f.date = 930715;
-  f.time_word = 10830;
-  f.band_code = 7;
-  f.mode_letter = 'S';
-  f.reports = "59 57 ";
-  f.name_field = name;
-  f.remarks_head = "EYEBALL QSO";
-  f.qsl_mark = 'J';
-  f.area_code = area;
-  return f;
-}
-
 class JapaneseTextInOtherPrograms : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_file(dir / "SJIS.ZQ",
-               make_log_record(contact(1, "JX1JIS", ja::tokyo_to.sjis, "100101")) +
-                   make_log_record(contact(2, "JX1KAN", ja::katakana.sjis, "100102")) +
-                   make_log_record(contact(3, "JX1ABC", "TARO", "1001")));
+    log_fields kanji = contact(1, "JX1JIS", "100101");
+    kanji.name_field = ja::tokyo_to.sjis;
+    log_fields kana = contact(2, "JX1KAN", "100102");
+    kana.name_field = ja::katakana.sjis;
+    write_file(dir / "SJIS.ZQ", make_station_log({kanji, kana, contact(3, "JX1ABC", "1001")}));
     write_file(dir / "SJIS.TXT", "1001  KUMOGAWA\r\n100101" + ja::tokyo_to.sjis +
                                      ja::shinjuku_ku.sjis + "\r\n100102" + ja::hyo.sjis +
                                      ja::katakana.sjis + " " + ja::tokyo_to.sjis + "\r\n");

@@ -15,6 +15,7 @@
 #include "fixtures.h"
 #include "interop.h"
 #include "japanese_texts.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
@@ -76,24 +77,6 @@ struct database {
   std::string path;
   std::vector<std::string> hamlog_lines;
 };
-
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = call;
-  f.date = 930715;
-  f.time_word = 10830;
-  f.band_code = 7;
-  f.mode_letter = 'S';
-  f.reports = "59 57 ";
-  f.name_field = "KENJI";
-  f.remarks_head = "EYEBALL QSO";
-  f.rcv_flag = '1';
-  f.qsl_mark = 'J';
-  f.area_code = area;
-  f.remarks_tail = "73";
-  return f;
-}
 
 class DbaseReaders : public ::testing::Test {
  protected:

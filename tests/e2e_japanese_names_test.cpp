@@ -11,6 +11,7 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "hamlog/hamlog_template.h"
+#include "station_logs.h"
 #include "two_areas.h"
 
 namespace logxfer::testing {
@@ -71,20 +72,6 @@ const run_files japanese_files = {
     {"新地域表.TXT", "\x90\x56\x92\x6e\x88\xe6\x95\x5c.TXT", "????.TXT"},
     {"一時", "\x88\xea\x8e\x9e", "??"},
 };
-
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = call;
-  f.date = 930102;
-  f.time_word = 10930;
-  f.band_code = 50;
-  f.mode_letter = 'F';
-  f.reports = "5959";
-  f.name_field = "KEN";
-  f.area_code = area;
-  return f;
-}
 
 const std::string station_log = make_log_record(contact(1, "JX1ABC", "100102")) +
                                 make_log_record(contact(2, "JX2DEFG", "100101")) +
