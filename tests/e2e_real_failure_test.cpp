@@ -22,15 +22,11 @@
 namespace logxfer::testing {
 namespace {
 
-using fixtures::make_log_record;
-
-std::string contact(int serial, const std::string& call) {
-  return make_log_record(sample_contact(serial, call));
-}
+using fixtures::make_station_log;
 
 // Three contacts, the second with a call sign too long for HAMLOG's CALLS field.
-const std::string station_log =
-    contact(1, "JX1ABC") + contact(2, "JX2LONGCAL") + contact(3, "JX3GHI");
+const std::string station_log = make_station_log(
+    {sample_contact(1, "JX1ABC"), sample_contact(2, "JX2LONGCAL"), sample_contact(3, "JX3GHI")});
 const std::string long_call_line = "JX2LONGCAL\r\n";
 
 // The long-callsign log's path as the program names it: the TMP value, the host's separator,
@@ -70,7 +66,8 @@ class RealFailure : public ::testing::Test {
   // A database of two records from an earlier run.
   void start_from_a_database() {
     temp_dir earlier;
-    write_file(earlier / "LOG.ZQ", contact(1, "JX9OLD") + contact(2, "JX9OLE"));
+    write_file(earlier / "LOG.ZQ",
+               make_station_log({sample_contact(1, "JX9OLD"), sample_contact(2, "JX9OLE")}));
     write_file(earlier / "ALLJA.TXT", two_areas::unordered_text());
     ASSERT_EQ(run_logxfer(earlier.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}).status, 0);
     old_db = read_file(earlier / "MOULOG.DBF");
@@ -305,8 +302,8 @@ TEST_F(RealFailure, MissingTmpDirectoryInAppendMode) {
 // reads to the mark.
 TEST_F(RealFailure, FileSizeLimitWhileRecordsAreAppended) {
   start_from_a_database();
-  std::string long_log;
-  for (int i = 1; i <= 700; ++i) long_log += contact(static_cast<std::int16_t>(i), "JX1ABC");
+  const std::string long_log = make_station_log(
+      700, [](std::size_t i) { return sample_contact(static_cast<int>(i) + 1, "JX1ABC"); });
   struct {
     const char* what;
     std::string log;

@@ -18,6 +18,7 @@ namespace logxfer {
 namespace {
 
 using fixtures::log_fields;
+using testing::sample_contact;
 
 // A text filled up with blanks to width.
 std::string padded(const std::string& text, std::size_t width) {
@@ -66,8 +67,6 @@ class HamlogRecordTest : public ::testing::Test {
     return std::string(image.bytes, hamlog_record_size);
   }
 
-  static log_fields contact() { return testing::sample_contact(); }
-
   static inline std::unique_ptr<testing::temp_dir> dir_;
   static inline std::string path_;
   static inline std::unique_ptr<area_table> table_;
@@ -88,11 +87,11 @@ TEST_F(HamlogRecordTest, WholeImageOfAContact) {
   // The deletion flag, then each field at its width, in the order of the field table.
   std::string expected = " ";
   for (const hamlog_field& f : hamlog_fields) expected += padded(fields.at(f.name), f.length);
-  EXPECT_EQ(image_of(contact()), expected);
+  EXPECT_EQ(image_of(sample_contact()), expected);
 }
 
 TEST_F(HamlogRecordTest, TextLineIsTheImageWithoutItsDeletionFlag) {
-  log_fields f = contact();
+  log_fields f = sample_contact();
   f.reports = "59\n57 ";  // a line feed of the record's own stays one byte here
   const std::string image = image_of(f);
   hamlog_record record;
@@ -155,7 +154,7 @@ TEST_F(HamlogRecordTest, EachFieldComesFromItsSourceAtItsWidth) {
       {"flag not one", [](log_fields& f) { f.send_flag = 'Y', f.rcv_flag = '0'; }, flags, ""},
   };
   for (const auto& c : cases) {
-    log_fields f = contact();
+    log_fields f = sample_contact();
     c.change(f);
     std::string image = image_of(f);
     ASSERT_EQ(image.size(), hamlog_record_size) << c.what;
@@ -180,7 +179,7 @@ TEST_F(HamlogRecordTest, AreaCodeGivesCodeAndQth) {
       {std::string("\0", 1), "", ""},
   };
   for (const auto& c : cases) {
-    log_fields f = contact();
+    log_fields f = sample_contact();
     f.area_code = c.area_code;
     std::string image = image_of(f);
     const hamlog_place code = hamlog_field_place("CODE");
