@@ -106,7 +106,7 @@ class pseudo_terminal {
 class ProgressLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (windows_target()) GTEST_SKIP() << "the native build's terminal; Windows has its console";
+    if (windows_target()) GTEST_SKIP() << "FIFOs are POSIX files, and Wine redraws a console";
     write_file(dir / "LOG.ZQ", log);
     // The same export from a plain file with the error stream on a pipe: today's bytes.
     today = run_logxfer(dir.path(), {"--adif", "LOG.ZQ"});
