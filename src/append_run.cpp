@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/plain_messages.h"
 #include "contact/dupe_index.h"
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
@@ -256,7 +255,9 @@ void append_run::skipped(std::uint64_t number, std::string_view call, std::strin
 void append_run::run(const append_input& in) {
   state& s = *state_;
   // A database that is the input itself would read back every record appended to it.
-  if (in.file != nullptr && in.file->is_at(s.db_path)) fatal_usage(message::cant_open, s.db_path);
+  if (in.file != nullptr && in.file->is_at(s.db_path)) {
+    fail_plainly("cannot append to " + s.db_path + ": it is the input");
+  }
   if (!s.o.report.empty()) {
     s.report = std::make_unique<option_output>(s.o.report);
     s.report->stream().write(report_header);
@@ -269,7 +270,10 @@ void append_run::run(const append_input& in) {
   }
 
   contact c;
-  while (in.reader->next(c)) take(s, c, in.adif);
+  for (long contacts = 1; in.reader->next(c); ++contacts) {
+    take(s, c, in.adif);
+    if (in.progress != nullptr) in.progress->tick(contacts, in.reader->bytes_read());
+  }
 
   // The report is complete before the database changes; it is put in its place last.
   if (s.report) {
@@ -284,6 +288,7 @@ void append_run::run(const append_input& in) {
     s.db.reset();
   }
   if (s.report) s.report->commit();
+  if (in.progress != nullptr) in.progress->clear();
   show_plain_line(summary_of(s));
 }
 

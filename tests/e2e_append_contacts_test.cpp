@@ -283,7 +283,7 @@ TEST(AppendContacts, CommandLineMistakesArePlainErrors) {
        "cannot write w.adi: it is a file this run reads"},
       {{"--append", "w.adi", "M.DBF", "--report", "M.DBF"},
        "cannot write M.DBF: it is a file this run reads"},
-      {{"--append", "w.adi", "w.adi"}, "cannot open w.adi"},
+      {{"--append", "w.adi", "w.adi"}, "cannot append to w.adi: it is the input"},
   };
   for (const auto& c : cases) {
     temp_dir dir;

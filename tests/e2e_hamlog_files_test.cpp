@@ -197,8 +197,9 @@ TEST_F(HamlogFiles, WhatIsNoHamlogFileIsOnePlainLineAndNoOutputFile) {
     std::vector<std::string> args;
     std::string line;
   } cases[] = {
-      {{"--csv", "--from", "dbf", "ALLJA.DBF", "-o", "OUT.csv"}, "Not a HAMLOG database ALLJA.DBF"},
-      {{"--adx", "EMPTY.dbf", "-o", "OUT.csv"}, "Not a HAMLOG database EMPTY.dbf"},
+      {{"--csv", "--from", "dbf", "ALLJA.DBF", "-o", "OUT.csv"},
+       "not a HAMLOG database: ALLJA.DBF"},
+      {{"--adx", "EMPTY.dbf", "-o", "OUT.csv"}, "not a HAMLOG database: EMPTY.dbf"},
       {{"--csv", "NONE.DBF", "-o", "OUT.csv"}, "cannot open NONE.DBF: No such file or directory"},
       {{"--csv", "NONE.csv", "-o", "OUT.csv"}, "cannot open NONE.csv: No such file or directory"},
       {{"--csv", "--from", "dbf", "-", "-o", "OUT.csv"},

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/plain_messages.h"
+#include "console/console.h"
 
 namespace logxfer {
 

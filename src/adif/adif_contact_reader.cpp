@@ -5,7 +5,7 @@
 
 #include "adif/adi_reader.h"
 #include "adif/adx_reader.h"
-#include "console/plain_messages.h"
+#include "console/console.h"
 #include "hamlog/hamlog_fields.h"
 
 namespace logxfer {
