@@ -10,7 +10,7 @@
 #include "adif/adi_reader.h"
 #include "adif/adif_record_text.h"
 #include "adif_read_check.h"
-#include "console/plain_messages.h"
+#include "console/console.h"
 #include "fuzz_support.h"
 
 namespace {

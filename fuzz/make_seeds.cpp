@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/le_bytes.h"
+#include "dbase/dbase_header.h"
 #include "fixtures.h"
 #include "hamlog/hamlog_template.h"
 #include "samples.h"

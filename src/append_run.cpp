@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/plain_messages.h"
 #include "contact/dupe_index.h"
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
@@ -90,6 +89,7 @@ struct append_run::state {
   std::string key;
   std::string line;
   std::string call_text;
+  std::string what;
 
   std::uint64_t appended = 0;
   std::uint64_t duplicates = 0;
@@ -175,6 +175,74 @@ std::string summary_of(const append_run::state& s) {
   return text;
 }
 
+// The report's line for a contact: its number, call with portable part, start in UTC, what.
+void report_contact(append_run::state& s, const contact& c, std::string_view what) {
+  if (!s.report) return;
+  char date[16] = "", time[8] = "";
+  if (c.has_time) {
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.utc.year % 10000, c.utc.month % 100,
+                  c.utc.day % 100);
+    std::snprintf(time, sizeof time, "%02d:%02d", c.utc.hour % 100, c.utc.minute % 100);
+  }
+  s.call_text.assign(c.call);
+  if (!c.portable.empty()) s.call_text.append("/").append(c.portable);
+  s.report_line(c.number, s.call_text, date, time, what);
+}
+
+// True when the contact's record is one the database or the input had already: counted and
+// reported. Otherwise the contact goes into the index for the contacts after it.
+bool duplicate(append_run::state& s, const contact& c) {
+  contact_of_hamlog(hamlog_field_texts_of(s.image), s.back);
+  if (!s.back.has_time) return false;
+  key_of(s.back, s.key);
+  const std::uint32_t minute = minutes_since_1900(s.back.utc);
+  const std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
+  if (earlier == 0) {
+    s.dupes.add(s.key, minute, static_cast<std::uint32_t>(c.number) | input_bit);
+    return false;
+  }
+  ++s.duplicates;
+  if (s.report) {
+    const std::string of =
+        earlier & input_bit
+            ? "duplicate of contact " + std::to_string(earlier & ~input_bit) + " of the input"
+            : "duplicate of record " + std::to_string(earlier);
+    report_contact(s, c, of);
+  }
+  return true;
+}
+
+// One contact: its record made, checked against the index, noted and appended.
+void take(append_run::state& s, const contact& c, const adif_contact_reader* adif) {
+  hamlog_notes notes;
+  make_hamlog_record(c, s.o.zone, s.image, notes);
+  const adif_read_notes read = adif != nullptr ? adif->notes() : adif_read_notes{};
+  if (s.o.dupes_minutes > 0 && duplicate(s, c)) return;
+  if (!read.empty() || !notes.empty()) {
+    s.what.clear();
+    for (std::size_t k = 0; k < adif_read_note_count; ++k) {
+      if (!read.has(static_cast<adif_read_note>(k))) continue;
+      ++s.read_notes[k];
+      if (!s.what.empty()) s.what += "; ";
+      s.what += adif_read_note_text(static_cast<adif_read_note>(k));
+    }
+    for (std::size_t k = 0; k < hamlog_note_count; ++k) {
+      if (!notes.has(static_cast<hamlog_note>(k))) continue;
+      ++s.hamlog_notes_seen[k];
+      if (!s.what.empty()) s.what += "; ";
+      s.what += hamlog_note_text(static_cast<hamlog_note>(k));
+    }
+    report_contact(s, c, s.what);
+  }
+  ++s.appended;
+  if (s.o.dry_run) return;
+  if (c.call.size() > 6) {
+    long_call_text(c, s.call_text);
+    log_long_call(s.long_calls, s.call_text.c_str());
+  }
+  append_hamlog_record(*s.db, s.image);
+}
+
 append_run::append_run(const option_run& o) : state_(std::make_unique<state>(o)) {}
 append_run::~append_run() = default;
 
@@ -187,7 +255,9 @@ void append_run::skipped(std::uint64_t number, std::string_view call, std::strin
 void append_run::run(const append_input& in) {
   state& s = *state_;
   // A database that is the input itself would read back every record appended to it.
-  if (in.file != nullptr && in.file->is_at(s.db_path)) fatal_usage(message::cant_open, s.db_path);
+  if (in.file != nullptr && in.file->is_at(s.db_path)) {
+    fail_plainly("cannot append to " + s.db_path + ": it is the input");
+  }
   if (!s.o.report.empty()) {
     s.report = std::make_unique<option_output>(s.o.report);
     s.report->stream().write(report_header);
@@ -200,60 +270,9 @@ void append_run::run(const append_input& in) {
   }
 
   contact c;
-  char date[16], time[8];
-  while (in.reader->next(c)) {
-    hamlog_notes notes;
-    make_hamlog_record(c, s.o.zone, s.image, notes);
-    std::string what;
-    if (in.adif != nullptr) {
-      const adif_read_notes read = in.adif->notes();
-      for (std::size_t k = 0; k < adif_read_note_count; ++k) {
-        if (!read.has(static_cast<adif_read_note>(k))) continue;
-        ++s.read_notes[k];
-        if (!what.empty()) what += "; ";
-        what += adif_read_note_text(static_cast<adif_read_note>(k));
-      }
-    }
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.utc.year % 10000, c.utc.month % 100,
-                  c.utc.day % 100);
-    std::snprintf(time, sizeof time, "%02d:%02d", c.utc.hour % 100, c.utc.minute % 100);
-    if (!c.has_time) date[0] = time[0] = '\0';
-    s.call_text.assign(c.call);
-    if (!c.portable.empty()) s.call_text.append("/").append(c.portable);
-
-    if (s.o.dupes_minutes > 0) {
-      contact_of_hamlog(hamlog_field_texts_of(s.image), s.back);
-      if (s.back.has_time) {
-        key_of(s.back, s.key);
-        const std::uint32_t minute = minutes_since_1900(s.back.utc);
-        const std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
-        if (earlier != 0) {
-          ++s.duplicates;
-          const std::string of =
-              earlier & input_bit
-                  ? "duplicate of contact " + std::to_string(earlier & ~input_bit) + " of the input"
-                  : "duplicate of record " + std::to_string(earlier);
-          s.report_line(c.number, s.call_text, date, time, of);
-          continue;
-        }
-        s.dupes.add(s.key, minute, static_cast<std::uint32_t>(c.number) | input_bit);
-      }
-    }
-
-    for (std::size_t k = 0; k < hamlog_note_count; ++k) {
-      if (!notes.has(static_cast<hamlog_note>(k))) continue;
-      ++s.hamlog_notes_seen[k];
-      if (!what.empty()) what += "; ";
-      what += hamlog_note_text(static_cast<hamlog_note>(k));
-    }
-    if (!what.empty()) s.report_line(c.number, s.call_text, date, time, what);
-    ++s.appended;
-    if (s.o.dry_run) continue;
-    if (c.call.size() > 6) {
-      long_call_text(c, s.call_text);
-      log_long_call(s.long_calls, s.call_text.c_str());
-    }
-    append_hamlog_record(*s.db, s.image);
+  for (long contacts = 1; in.reader->next(c); ++contacts) {
+    take(s, c, in.adif);
+    if (in.progress != nullptr) in.progress->tick(contacts, in.reader->bytes_read());
   }
 
   // The report is complete before the database changes; it is put in its place last.
@@ -269,6 +288,7 @@ void append_run::run(const append_input& in) {
     s.db.reset();
   }
   if (s.report) s.report->commit();
+  if (in.progress != nullptr) in.progress->clear();
   show_plain_line(summary_of(s));
 }
 

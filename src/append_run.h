@@ -5,6 +5,7 @@
 #pragma once
 
 #include "adif/adif_contact_reader.h"
+#include "console/run_progress.h"
 #include "contact/contact.h"
 #include "front_door.h"
 #include "host/dos_io.h"
@@ -17,6 +18,7 @@ struct append_input {
   contact_reader* reader = nullptr;
   file_handle* file = nullptr;
   const adif_contact_reader* adif = nullptr;
+  run_progress* progress = nullptr;  // the progress line of a long run, when there is one
 };
 
 class append_run final : public adif_skip_listener {

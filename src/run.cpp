@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "adif/adif_export.h"
@@ -8,7 +9,7 @@
 #include "append_run.h"
 #include "area/area_table.h"
 #include "console/console.h"
-#include "console/plain_messages.h"
+#include "console/run_progress.h"
 #include "contact/contact.h"
 #include "csv/hamlog_csv_input.h"
 #include "csv/hamlog_csv_writer.h"
@@ -54,7 +55,7 @@ bool appends(run_mode mode) { return mode == run_mode::append || mode == run_mod
 // Standard output carries the converted text; a write that fails there ends the run rather
 // than leaving a cut listing behind a run that reports success.
 void check_std_out(const out_stream& out) {
-  if (!out.ok()) fatal_usage(message::cant_write, message::standard_output);
+  if (!out.ok()) fatal_usage(message::cant_write, standard_output_name);
 }
 void check_std_out() { check_std_out(std_out()); }
 
@@ -220,14 +221,19 @@ option_input open_input(const option_run& o) {
   return in;
 }
 
-// Every contact of the reader to the writer, one contact object reused throughout.
-void transfer(contact_reader& reader, contact_writer& writer, const option_output& out) {
+// Every contact of the reader to the writer, one contact object reused throughout, with the
+// progress line of a long run on a terminal.
+void transfer(option_input& in, contact_writer& writer, const option_output& out) {
+  std::optional<run_progress> progress;
+  if (file_handle* input = in.file()) progress.emplace(*input);
+  contact_reader& reader = *in.reader;
   contact c;
   writer.begin();
   out.check();
-  while (reader.next(c)) {
+  for (long contacts = 1; reader.next(c); ++contacts) {
     writer.add(c);
     out.check();
+    if (progress) progress->tick(contacts, reader.bytes_read());
   }
   writer.end();
   out.check();
@@ -240,9 +246,10 @@ void show_skipped(const adif_skips& skips, const std::string& input) {
                   " of " + input + " skipped: no call, date or time, or cut off");
 }
 
-// What the reader passed over, each kind as a line of its own after the summary.
-void show_passed_over(const option_input& in, const std::string& input) {
-  show_skipped(*in.skips, input);
+// What the reader passed over, each kind as a line of its own after the summary; the ADIF
+// records skipped are in the summary of an append already.
+void show_passed_over(const option_input& in, const std::string& input, bool adif_records = true) {
+  if (adif_records) show_skipped(*in.skips, input);
   const csv_skips& lines = *in.lines_skipped;
   if (lines.count > 0) {
     show_plain_line(std::to_string(lines.count) + (lines.count == 1 ? " line" : " lines") + " of " +
@@ -264,7 +271,7 @@ void export_csv(const option_run& o) {
   option_input in = open_input(o);
   option_output out(o.output);
   hamlog_csv_writer writer(out.stream(), o.zone);
-  transfer(*in.reader, writer, out);
+  transfer(in, writer, out);
   in.reader.reset();
   out.commit();
   show_plain_line(writer.summary());
@@ -281,7 +288,7 @@ void export_contacts(const option_run& o, adif_form form) {
   option_output out(o.output);
   adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
                      {o.station_call, o.my_grid});
-  transfer(*in.reader, writer, out);
+  transfer(in, writer, out);
   in.reader.reset();
   out.commit();
   show_plain_line(writer.summary());
@@ -301,9 +308,12 @@ void append_contacts(const option_run& o) {
   source.reader = in.reader.get();
   source.file = in.file();
   if (in.adif != nullptr) source.adif = &in.adif->mapping();
+  std::optional<run_progress> progress;
+  if (source.file != nullptr) progress.emplace(*source.file);
+  source.progress = progress ? &*progress : nullptr;
   run.run(source);
   in.reader.reset();
-  show_passed_over(in, o.paths[0]);
+  show_passed_over(in, o.paths[0], false);
 }
 
 // A run of an option: no banner and no usage text; an error is one plain line and status 1.
@@ -357,7 +367,7 @@ int run(const std::vector<std::string>& args) {
     show_banner();
     convert(args);
   } catch (const fatal_error& e) {
-    show_usage(e.message, e.name);
+    show_usage(e.message->dos, e.name);
     // The lines converted before the error still go out. Once a write of standard output has
     // failed, nothing more does: it would land behind the lost lines as if they had been there.
     if (std_out().ok()) std_out().flush();

@@ -70,12 +70,14 @@ TEST(AdifContact, EachFieldGoesToItsPlace) {
            tag("submode", "ft4") + tag("rst_sent", "-10") + tag("rst_rcvd", "+03") +
            tag("gridsquare", "PM95"),
        "JA1ABC|3|2024-01-01 23:59|U|20m|14.080|MFSK|FT4|-10|+03|||||PM95|0|J"},
-      {"this program's own fields: zone, code, QSL route, HAMLOG texts",
+      {"this program's own fields: zone, code, QSL route, HAMLOG texts (RMKS filled to its "
+       "width again)",
        basic + tag("APP_LOGXFER_ZONE", "J") + tag("APP_LOGXFER_CODE", "100101") +
            tag("APP_LOGXFER_QSL", "N") + tag("APP_LOGXFER_FREQ", "7   ") +
            tag("APP_LOGXFER_MODE", "CW ") + tag("APP_LOGXFER_RMKS", "A  B") + tag("QSL_SENT", "Y") +
            tag("QSL_RCVD", "y"),
-       "JA1ABC|3|2024-01-01 23:59|J!||||||||||100101||0|NSR|[7   ][CW ][A  B]"},
+       "JA1ABC|3|2024-01-01 23:59|J!||||||||||100101||0|NSR|[7   ][CW ][A  B" +
+           std::string(42, ' ') + "]"},
       {"a numeric CNTY is the area code of a station in Japan", basic + tag("CNTY", "1001"),
        "JA1ABC|3|2024-01-01 23:59|U||||||||||1001||0|J"},
       {"but not of a station elsewhere, nor when DXCC says elsewhere",
@@ -92,8 +94,9 @@ TEST(AdifContact, EachFieldGoesToItsPlace) {
       {"Shift-JIS text as a Japanese program writes it is kept",
        basic + tag("NAME", "\x91\xbe\x98\x59"),
        "JA1ABC|3|2024-01-01 23:59|U|||||||\x91\xbe\x98\x59|||||0|J"},
-      {"a lone zone letter other than J or U says nothing", basic + tag("APP_LOGXFER_ZONE", "X"),
-       "JA1ABC|3|2024-01-01 23:59|U||||||||||||0|J"},
+      {"a zone letter other than J or U says nothing of the zone; this program's own record "
+       "without APP_LOGXFER_QSL had no QSL mark",
+       basic + tag("APP_LOGXFER_ZONE", "X"), "JA1ABC|3|2024-01-01 23:59|U||||||||||||0|"},
   };
   for (const auto& c : cases) {
     const mapped m = map_adi(c.fields);

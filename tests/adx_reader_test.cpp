@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "adif/adif_record_text.h"
-#include "console/plain_messages.h"
+#include "console/console.h"
 
 namespace logxfer {
 namespace {

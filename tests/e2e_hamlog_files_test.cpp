@@ -185,15 +185,9 @@ TEST_F(HamlogFiles, ACsvFileReadBackAndItsBadLinesToldByNumber) {
   ASSERT_EQ(run({"--adx", "IN.csv", "-o", "IN.adx"}).status, 0);
   const run_result back = run({"--csv", "IN.adx"});
   ASSERT_EQ(back.status, 0) << back.err;
-  // ADIF has no place for a QSL route that is not there, and the reading of ADIF takes the
-  // bureau for it: those lines differ in that character alone.
-  std::vector<std::string> expected = lines_of(good);
-  for (int line : {2, 8, 10}) {
-    const std::size_t qsl = expected[line].find(",,") + 2;
-    ASSERT_EQ(expected[line][qsl], ' ');
-    expected[line][qsl] = 'J';
-  }
-  EXPECT_EQ(lines_of(back.out), expected);
+  // A QSL route that is not there stays so: a record of this program's own export without
+  // APP_LOGXFER_QSL had none.
+  EXPECT_EQ(lines_of(back.out), lines_of(good));
 }
 
 TEST_F(HamlogFiles, WhatIsNoHamlogFileIsOnePlainLineAndNoOutputFile) {
@@ -203,8 +197,9 @@ TEST_F(HamlogFiles, WhatIsNoHamlogFileIsOnePlainLineAndNoOutputFile) {
     std::vector<std::string> args;
     std::string line;
   } cases[] = {
-      {{"--csv", "--from", "dbf", "ALLJA.DBF", "-o", "OUT.csv"}, "Not a HAMLOG database ALLJA.DBF"},
-      {{"--adx", "EMPTY.dbf", "-o", "OUT.csv"}, "Not a HAMLOG database EMPTY.dbf"},
+      {{"--csv", "--from", "dbf", "ALLJA.DBF", "-o", "OUT.csv"},
+       "not a HAMLOG database: ALLJA.DBF"},
+      {{"--adx", "EMPTY.dbf", "-o", "OUT.csv"}, "not a HAMLOG database: EMPTY.dbf"},
       {{"--csv", "NONE.DBF", "-o", "OUT.csv"}, "cannot open NONE.DBF: No such file or directory"},
       {{"--csv", "NONE.csv", "-o", "OUT.csv"}, "cannot open NONE.csv: No such file or directory"},
       {{"--csv", "--from", "dbf", "-", "-o", "OUT.csv"},

@@ -268,7 +268,7 @@ TEST(HamlogCsvReader, ACtrlZEndsTheFileAndAFailedReadIsAnError) {
     reader.next(c);
     ADD_FAILURE() << "no error";
   } catch (const fatal_error& e) {
-    EXPECT_EQ(e.message, message::cant_read_input);
+    EXPECT_EQ(e.message, &message::cant_read_input);
     EXPECT_EQ(e.name, "IN.CSV");
   }
 }

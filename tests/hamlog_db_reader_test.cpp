@@ -104,7 +104,7 @@ TEST_F(HamlogDbReader, AFileThatIsNoHamlogDatabaseIsRefused) {
   for (const auto& k : cases) {
     write_file(path("X.DBF"), k.file);
     const fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("X.DBF")); });
-    EXPECT_EQ(e.message, message::not_a_hamlog_database) << k.what;
+    EXPECT_EQ(e.message, &message::not_a_hamlog_database) << k.what;
     EXPECT_EQ(e.name, path("X.DBF")) << k.what;
   }
   // Names in small letters are the same fields.
@@ -119,14 +119,14 @@ TEST_F(HamlogDbReader, AFileThatIsNoHamlogDatabaseIsRefused) {
 
 TEST_F(HamlogDbReader, MissingFilesFoldersAndFifos) {
   fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("NONE.DBF")); });
-  EXPECT_EQ(e.message, message::cant_open);
+  EXPECT_EQ(e.message, &message::cant_open);
   e = testing::fatal_error_of([&] { hamlog_db_reader r(path("")); });
-  EXPECT_EQ(e.message, message::cant_open);
+  EXPECT_EQ(e.message, &message::cant_open);
   ASSERT_EQ(mkfifo(path("FIFO.DBF").c_str(), 0600), 0);
   // Opened for reading without a writer a FIFO would block: the reader must refuse it first.
   const std::string fifo = path("FIFO.DBF");
   e = testing::fatal_error_of([&] { hamlog_db_reader r(fifo); });
-  EXPECT_EQ(e.message, message::not_a_hamlog_database);
+  EXPECT_EQ(e.message, &message::not_a_hamlog_database);
 }
 
 TEST_F(HamlogDbReader, WaitsForARunThatHoldsTheDatabaseAndSharesItWithReaders) {
@@ -138,7 +138,7 @@ TEST_F(HamlogDbReader, WaitsForARunThatHoldsTheDatabaseAndSharesItWithReaders) {
     ASSERT_TRUE(appender.open(path("MOULOG.DBF"), file_handle::mode::update));
     ASSERT_TRUE(appender.lock(0));
     const fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("MOULOG.DBF")); });
-    EXPECT_EQ(e.message, message::cant_open);
+    EXPECT_EQ(e.message, &message::cant_open);
   }
   {
     // Two readers at once; an append run waits for them.
@@ -168,8 +168,8 @@ TEST_F(HamlogDbReader, AFailedReadEndsTheRunWithCantRead) {
       if (io_faults().ops_seen < n) break;  // no fault was met: every operation has had one
       ADD_FAILURE() << "operation " << n << " failed without an error";
     } catch (const fatal_error& e) {
-      EXPECT_TRUE(e.message == message::cant_open || e.message == message::cant_read) << n;
-      met_read_failure = met_read_failure || e.message == message::cant_read;
+      EXPECT_TRUE(e.message == &message::cant_open || e.message == &message::cant_read) << n;
+      met_read_failure = met_read_failure || e.message == &message::cant_read;
     }
   }
   EXPECT_TRUE(met_read_failure);

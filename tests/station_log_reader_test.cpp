@@ -106,7 +106,7 @@ TEST(StationLogReader, EveryNonEmptyRecordInOrderWithItsPlaceAndItsAreaName) {
   EXPECT_FALSE(reader.next(c));
 
   const fatal_error e = testing::fatal_error_of([&] { station_log_reader(dir / "NOPE.ZQ"); });
-  EXPECT_EQ(e.message, message::cant_open_input);
+  EXPECT_EQ(e.message, &message::cant_open_input);
   EXPECT_EQ(e.name, dir / "NOPE.ZQ");
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/plain_messages.h"
+#include "console/console.h"
 
 namespace logxfer {
 
@@ -146,7 +146,13 @@ bool adi_reader::next(adif_record& r) {
       r.number = ++records_;
       return true;
     }
-    if (c != '<' || !read_tag(t)) continue;
+    if (c != '<') {
+      // Whatever stands between fields is passed over, to the next '<' in the buffer at once.
+      const void* lt = std::memchr(buffer_ + at_, '<', end_ - at_);
+      at_ = lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - buffer_) : end_;
+      continue;
+    }
+    if (!read_tag(t)) continue;
     switch (t.what) {
       case tag::kind::field:
         take_value(r, t);

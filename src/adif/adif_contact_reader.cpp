@@ -5,13 +5,14 @@
 
 #include "adif/adi_reader.h"
 #include "adif/adx_reader.h"
-#include "console/plain_messages.h"
+#include "console/console.h"
+#include "hamlog/hamlog_fields.h"
 
 namespace logxfer {
 
 namespace {
 
-// The fields the mapping reads, in the order of their names, for a binary search.
+// The fields the mapping reads, in the order of their names.
 enum class in_field : std::uint8_t {
   app_code,
   app_freq,
@@ -88,12 +89,13 @@ void collect(const adif_record& r, values& v) {
   v = values{};
   for (std::size_t i = 0; i < r.size(); ++i) {
     const std::string_view name = r.name(i);
-    const auto at =
-        std::lower_bound(field_names.begin(), field_names.end(), name,
-                         [](const field_name& f, std::string_view n) { return f.name < n; });
-    if (at == field_names.end() || at->name != name) continue;
-    std::string_view& slot = v.of[static_cast<std::size_t>(at->field)];
-    if (slot.empty()) slot = r.value(i);
+    // The length tells most names apart before a byte is compared.
+    for (const field_name& f : field_names) {
+      if (f.name.size() != name.size() || f.name != name) continue;
+      std::string_view& slot = v.of[static_cast<std::size_t>(f.field)];
+      if (slot.empty()) slot = r.value(i);
+      break;
+    }
   }
 }
 
@@ -342,18 +344,26 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   }
   c.grid.assign(trimmed(v[in_field::gridsquare]));
 
+  // The bureau unless the record says otherwise; a record of this program's own export, which
+  // writes the mark whenever there is one, had none when it carries no APP_LOGXFER_QSL.
   const std::string_view route = trimmed(v[in_field::app_qsl]);
-  c.qsl_route = route.empty() ? 'J' : route[0];
+  const bool own_export = !v[in_field::app_zone].empty() || !v[in_field::app_code].empty() ||
+                          !v[in_field::app_freq].empty() || !v[in_field::app_mode].empty();
+  c.qsl_route = !route.empty() ? route[0] : own_export ? 0 : 'J';
   c.qsl_sent = yes(v[in_field::qsl_sent]);
   c.qsl_rcvd = yes(v[in_field::qsl_rcvd]);
 
   // The HAMLOG texts as the export carried them, blanks and all.
   c.hamlog.freq.assign(v[in_field::app_freq]);
   c.hamlog.mode.assign(v[in_field::app_mode]);
+  // RMKS comes without the blanks that fill it to its width.
   c.hamlog.remarks.clear();
   if (!v[in_field::app_rmks].empty()) {
     convert_text(c.hamlog.remarks, v[in_field::app_rmks], encoder);
+    constexpr std::size_t width = hamlog_field_place("RMKS").length;
+    if (c.hamlog.remarks.size() < width) c.hamlog.remarks.resize(width, ' ');
   }
+  c.hamlog.potbl.clear();
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include "adif/adx_reader.h"
 
 #include "console/console.h"
-#include "console/plain_messages.h"
+#include "console/console.h"
 
 namespace logxfer {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "dbase/dbase_header.h"
 #include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_record.h"
 #include "host/dos_io.h"
@@ -21,10 +22,11 @@ struct hamlog_db_found {
   bool created = false;           // no file was there: this run made it, a failed run removes it
   std::uint64_t size = 0;         // the file's length, taken under the lock
   std::uint64_t records_end = 0;  // header length + count x record length: the first new record
-  std::array<unsigned char, 7> update{};  // header bytes 1-7, the date and the count
-  bool update_written = false;            // the finish has begun to write over bytes 1-7
-  bool tail_written = false;              // a write from records_end on has begun
-  std::string overwritten;  // the old bytes from records_end on that this run has written over
+  // header bytes 1-7, the date and the count
+  std::array<unsigned char, dbase_date_size + dbase_count_size> update{};
+  bool update_written = false;  // the finish has begun to write over bytes 1-7
+  bool tail_written = false;    // a write from records_end on has begun
+  std::string overwritten;      // the old bytes from records_end on that this run has written over
 };
 
 // The open database of one run, locked from opening to closing. Records are gathered into
@@ -74,7 +76,8 @@ std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path,
 // nothing is created and nothing written. nullptr when there is no file at the path.
 std::unique_ptr<hamlog_db> open_hamlog_db_to_read(const std::string& path);
 
-// Hands each counted record of the open database to take, in order, counted from 1, then puts
+// Hands each counted record of the open database that is not marked deleted to take, in order,
+// numbered from 1 as the file holds them (deleted ones counted), then puts
 // the file's position back behind the last of them.
 void read_hamlog_records(hamlog_db& db,
                          void (*take)(void* data, std::uint32_t number,

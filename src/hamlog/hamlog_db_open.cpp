@@ -9,6 +9,7 @@
 
 #include "base/le_bytes.h"
 #include "console/console.h"
+#include "dbase/dbase_header.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_template.h"
 
@@ -127,7 +128,7 @@ void read_header(hamlog_db& db) {
       end > db.found.size) {
     fatal_usage(message::not_a_hamlog_database, db.path);
   }
-  static_assert(dbase_count_offset + 4 == dbase_date_offset + 7);
+  static_assert(dbase_count_offset == dbase_date_offset + dbase_date_size);
   std::memcpy(db.found.update.data(), prefix + dbase_date_offset, db.found.update.size());
   db.found.records_end = end;
   db.block_at = end;
@@ -162,22 +163,19 @@ std::unique_ptr<hamlog_db> open_hamlog_db_to_read(const std::string& path) {
   auto db = std::make_unique<hamlog_db>();
   db->path = path;
   db->shown = &no_progress();
-  const deadlines until = deadlines_from_now();
-  for (bool first = true;; first = false) {
-    if (!first) {
-      if (steady::now() >= until.lock) fatal_usage(message::cant_open, db->path);
-      pause_for_ms(retry_pause_ms);
-    }
-    // Opened for update only because the lock that other runs take asks for it: nothing is
-    // written through it.
-    file_handle f;
-    if (!f.open(path, file_handle::mode::update)) {
-      if (f.failure() == file_handle::open_failure::no_such_file) return nullptr;
-      if (is_special_file(path)) fatal_usage(message::not_a_hamlog_database, path);
-      fatal_usage(message::cant_open, path);
-    }
-    if (take_existing(*db, f, until)) break;
+  file_handle f;
+  if (!f.open(path, file_handle::mode::read)) {
+    if (f.failure() == file_handle::open_failure::no_such_file) return nullptr;
+    if (is_special_file(path)) fatal_usage(message::not_a_hamlog_database, path);
+    fatal_usage(message::cant_open, path);
   }
+  file_status st;
+  if (!f.status(st)) fatal_usage(message::cant_open, path);
+  if (!st.regular) fatal_usage(message::not_a_hamlog_database, path);
+  // A shared lock: a run appending to the database is waited for, other readers are not.
+  if (!f.lock_shared(lock_wait_limit_ms()) || !f.status(st)) fatal_usage(message::cant_open, path);
+  db->file = std::move(f);
+  db->found.size = st.size;
   read_header(*db);
   return db;
 }
@@ -198,7 +196,9 @@ void read_hamlog_records(hamlog_db& db,
     }
     for (std::size_t i = 0; i < n; ++i) {
       std::memcpy(image.bytes, db.block + i * hamlog_record_size, hamlog_record_size);
-      take(data, ++done, image);
+      // A record marked deleted is no longer in the database.
+      ++done;
+      if (image.bytes[hamlog_deletion_flag.offset] != '*') take(data, done, image);
     }
   }
   if (!db.file.seek(db.found.records_end)) fatal_usage(message::cant_read, db.path);
