@@ -6,7 +6,7 @@
 #include "adif/adif_export.h"
 #include "area/area_table.h"
 #include "console/console.h"
-#include "console/plain_messages.h"
+#include "console/run_progress.h"
 #include "front_door.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_record.h"
@@ -45,7 +45,7 @@ bool appends(run_mode mode) { return mode == run_mode::append || mode == run_mod
 // Standard output carries the converted text; a write that fails there ends the run rather
 // than leaving a cut listing behind a run that reports success.
 void check_std_out(const out_stream& out) {
-  if (!out.ok()) fatal_usage(message::cant_write, message::standard_output);
+  if (!out.ok()) fatal_usage(message::cant_write, standard_output_name);
 }
 void check_std_out() { check_std_out(std_out()); }
 
@@ -60,6 +60,8 @@ struct conversion {
   std::unique_ptr<adif_export> adif;
   // Last, so that after a fatal error its lines reach the file before the database is put back.
   long_call_log long_calls;
+  // The progress line of an option run, null in the positional runs.
+  run_progress* progress = nullptr;
 };
 
 void open_station_log(conversion& run) {
@@ -123,13 +125,14 @@ void convert_record(conversion& run, const log_record& record) {
 void record_loop(conversion& run) {
   block_reader log(run.log_file);
   log_record record;
-  for (;;) {
+  for (long records = 1;; ++records) {
     long got = log.read(record.bytes, log_record_size);
     if (got < 0) fatal_usage(message::cant_read_input, run.log_path);
     // The end of the log; a trailing piece shorter than a record is not a record.
     if (got < static_cast<long>(log_record_size)) return;
     record.bytes[log_record_size] = 0;
     if (record.serial() != 0) convert_record(run, record);
+    if (run.progress) run.progress->tick(records, records * std::uint64_t{log_record_size});
   }
 }
 
@@ -181,11 +184,14 @@ void export_contacts(adif_form form, const std::vector<std::string>& paths) {
   if (paths.size() == 2) load_areas(run, paths, no_progress());
   run.adif = std::make_unique<adif_export>(form, utc_time());
   run.adif->start();
+  run_progress progress(run.log_file);
+  run.progress = &progress;
   record_loop(run);
   run.log_file.close();
   run.adif->finish();
   std_out().flush();
   check_std_out();
+  progress.clear();
   run.adif->show_summary();
 }
 
@@ -237,7 +243,7 @@ int run(const std::vector<std::string>& args) {
     show_banner();
     convert(args);
   } catch (const fatal_error& e) {
-    show_usage(e.message, e.name);
+    show_usage(e.message->dos, e.name);
     // The lines converted before the error still go out. Once a write of standard output has
     // failed, nothing more does: it would land behind the lost lines as if they had been there.
     if (std_out().ok()) std_out().flush();

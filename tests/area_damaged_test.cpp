@@ -10,12 +10,12 @@
 
 #include "area/area_table.h"
 #include "area_tables.h"
+#include "base/le_bytes.h"
 #include "console_texts.h"
 #include "error_capture.h"
 #include "files.h"
 #include "fixtures.h"
 #include "in_process_run.h"
-#include "base/le_bytes.h"
 #include "temp_dir.h"
 
 namespace logxfer {
@@ -169,14 +169,10 @@ TEST(HostileDbaseHeader, EachCaseGivesItsEntriesOrItsMessage) {
     ASSERT_TRUE(table.obtain_storage());
     error_stream_capture err(dir);
     std::int16_t n = -1;
-    fatal_error e;
-    try {
-      n = load_area_dbase(table, dir / "ALLJA.DBF", console_progress()).count;
-    } catch (const fatal_error& thrown) {
-      e = thrown;
-    }
+    const std::optional<fatal_error> e = fatal_error_if_any(
+        [&] { n = load_area_dbase(table, dir / "ALLJA.DBF", console_progress()).count; });
     const std::string shown = err.text();
-    EXPECT_EQ(e.message, c.message);
+    EXPECT_EQ(e ? dos_message(*e) : "", c.message);
     if (c.message.empty()) {
       std::vector<std::string> expected;
       for (int i = 0; i < c.entries; ++i) expected.push_back(padded(present[i]));

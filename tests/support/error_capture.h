@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "console/console.h"
-#include "host/dos_io.h"
 #include "files.h"
+#include "host/dos_io.h"
 #include "temp_dir.h"
 
 namespace logxfer::testing {
@@ -78,15 +79,28 @@ class rigged_fault {
   rigged_fault& operator=(const rigged_fault&) = delete;
 };
 
-// The fatal error that f ends with; a test fails when f returns.
-inline fatal_error fatal_error_of(const std::function<void()>& f) {
+// The DOS wording of the message a fatal error carries, the bytes the usage text shows before
+// the name; "<no message>" for a fatal_error that nothing threw.
+inline std::string dos_message(const fatal_error& e) {
+  return e.message != nullptr ? e.message->dos : "<no message>";
+}
+
+// The fatal error that f ends with, or nothing when f returns: for a call that may complete, as
+// a step of a fault loop whose fault the call did not meet.
+inline std::optional<fatal_error> fatal_error_if_any(const std::function<void()>& f) {
   try {
     f();
   } catch (const fatal_error& e) {
     return e;
   }
+  return std::nullopt;
+}
+
+// The fatal error that f ends with; a test fails when f returns.
+inline fatal_error fatal_error_of(const std::function<void()>& f) {
+  if (std::optional<fatal_error> e = fatal_error_if_any(f)) return *e;
   ADD_FAILURE() << "expected a fatal error";
-  return {"<returned>", "<returned>"};
+  return {nullptr, "<returned>"};
 }
 
 }  // namespace logxfer::testing
