@@ -68,9 +68,11 @@ bool same_letters(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Blanks and zero bytes around a text are none of it, as the record's fields take them.
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  const auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -130,16 +132,18 @@ template <class Answer>
 struct last_answer {
   static constexpr std::size_t text_max = 8;
   char text[text_max];
-  std::size_t length = text_max + 1;  // no text yet
+  std::size_t length = 0;
+  bool kept = false;  // no answer yet
   Answer answer{};
 
   bool holds(std::string_view t) const {
-    return t.size() == length && (length == 0 || std::memcmp(t.data(), text, length) == 0);
+    return kept && t.size() == length && (length == 0 || std::memcmp(t.data(), text, length) == 0);
   }
   void keep(std::string_view t, Answer a) {
     if (t.size() > text_max) return;
     if (!t.empty()) std::memcpy(text, t.data(), t.size());
     length = t.size();
+    kept = true;
     answer = a;
   }
 };
