@@ -174,6 +174,11 @@ corpus hamlog_csv_seeds(const fs::path& source) {
   c["japanese"] = "JA1ABC,24/01/01,00:30J,,,430,FM,,,J**,\x8e\x52\x93\x63,\x93\x8c\x8b\x9e,,,0,\r\n";
   c["open_quote"] = "JA1ABC,\"24/01/01,00:30J\n";
   c["nul"] = bytes("JA1\0ABC,24/01/01,00:30J,,,,,,,,\0,,,\r\n\x1a");
+  // Inputs that once broke the target: a mode ending in a zero byte, a control character as
+  // the QSL route, and a mode text of nine characters.
+  c["nul_mode"] = bytes("JA1ABC,24/01/01,00:30J,599,579,7,CW\0,,,J,,,,,0,\r\n");
+  c["control_route"] = "JA1ABC,24/01/01,00:30J,,,,,,,\x1e**,,,,,0,\r\n";
+  c["long_mode"] = "JA1ABC,24/01/01,00:30J,,,,CONTESTIA,,,,,,,,0,\r\n";
   return c;
 }
 
