@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/blank_text.h"
 #include "base/decimal_text.h"
 #include "contact/japan.h"
 #include "csv/hamlog_csv.h"
@@ -19,9 +20,7 @@ std::string_view freq_column(const contact& c, char (&buffer)[mhz_text_max + 1])
   if (!c.freq_mhz.empty() && parse_mhz(c.freq_mhz, hz)) {
     return {buffer, format_mhz(hz, buffer)};
   }
-  std::string_view text = hamlog_freq_for(c);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  const std::string_view text = trim_blanks(hamlog_freq_for(c));
   if (parse_mhz(text, hz)) return {buffer, format_mhz(hz, buffer)};
   if (const hamlog_band* band = hamlog_band_for(c)) return band->mhz_text;
   return text;

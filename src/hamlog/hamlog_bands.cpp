@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/blank_text.h"
+
 namespace logxfer {
 
 namespace {
@@ -68,13 +70,7 @@ bool same_letters(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Blanks and zero bytes around a text are none of it, as the record's fields take them.
-std::string_view trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\0'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
+std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
 // MODE texts and the ADIF mode and submode each stands for. The first row of a pair is the
 // text written for it; db_text, where given, is HAMLOG's own three letters for it.

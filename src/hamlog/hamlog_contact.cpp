@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/blank_text.h"
 #include "base/decimal_text.h"
 #include "contact/contact_time.h"
 #include "contact/japan.h"
@@ -17,24 +18,7 @@ namespace {
 constexpr std::size_t remarks_tail_width = 6;
 constexpr std::size_t remarks_tail_offset = hamlog_remarks_width - remarks_tail_width;
 
-bool blank(char c) { return c == ' ' || c == '\0'; }
-
-// A text without the blanks (or zero bytes) around it. The fields of a record are mostly
-// blanks at their ends, which are passed over eight at a time.
-std::string_view trimmed(std::string_view text) {
-  constexpr std::uint64_t eight_blanks = 0x2020202020202020;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  while (end - begin >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, end - 8, 8);
-    if (word != eight_blanks) break;
-    end -= 8;
-  }
-  while (end > begin && blank(end[-1])) --end;
-  while (begin < end && blank(*begin)) ++begin;
-  return {begin, static_cast<std::size_t>(end - begin)};
-}
+std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
