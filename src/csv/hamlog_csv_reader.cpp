@@ -129,8 +129,9 @@ bool hamlog_csv_reader::read_line() {
     if (c == '\n') ++next_line_;
     if (in_quotes) {
       if (c != '"') {
-        // A line break inside a field is a LF in the contact, as the writer takes it.
-        if (c == '\n' && text_.size() > field_start && text_.back() == '\r') text_.pop_back();
+        // A line break inside a field is a LF in the contact, as the writer takes it, whatever
+        // CRs came before it.
+        while (c == '\n' && text_.size() > field_start && text_.back() == '\r') text_.pop_back();
         keep(static_cast<char>(c));
         continue;
       }
