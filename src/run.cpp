@@ -180,9 +180,21 @@ struct option_input {
   std::unique_ptr<adif_skips> skips = std::make_unique<adif_skips>();
   std::unique_ptr<csv_skips> lines_skipped = std::make_unique<csv_skips>();
 
+  std::uint64_t deleted = 0;  // the database's deleted records passed over, once it is closed
+
   // The file the contacts come from, for the run's checks of which file is which.
   file_handle* file();
+  // Closes the input (a database lets go of its lock) and keeps what the summary tells of it.
+  void close();
 };
+
+void option_input::close() {
+  if (database != nullptr) deleted = database->deleted();
+  adif = nullptr;
+  csv = nullptr;
+  database = nullptr;
+  reader.reset();
+}
 
 file_handle* option_input::file() {
   if (adif != nullptr) return &adif->file();
@@ -265,8 +277,8 @@ void show_passed_over(const option_input& in, const std::string& input, bool adi
                     input + " skipped: " + lines.shown +
                     (lines.count > csv_skips::shown_max ? ", ..." : ""));
   }
-  if (in.database != nullptr && in.database->deleted() > 0) {
-    const std::uint64_t n = in.database->deleted();
+  if (in.deleted > 0) {
+    const std::uint64_t n = in.deleted;
     show_plain_line(std::to_string(n) + (n == 1 ? " deleted record" : " deleted records") + " of " +
                     input + " passed over");
   }
@@ -281,7 +293,7 @@ void export_csv(const option_run& o) {
   option_output out(o.output);
   hamlog_csv_writer writer(out.stream(), o.zone);
   transfer(in, writer, out);
-  in.reader.reset();
+  in.close();
   out.commit();
   show_plain_line(writer.summary());
   show_passed_over(in, o.paths[0]);
@@ -298,7 +310,7 @@ void export_contacts(const option_run& o, adif_form form) {
   adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
                      {o.station_call, o.my_grid});
   transfer(in, writer, out);
-  in.reader.reset();
+  in.close();
   out.commit();
   show_plain_line(writer.summary());
   show_passed_over(in, o.paths[0]);
@@ -321,7 +333,7 @@ void append_contacts(const option_run& o) {
   if (source.file != nullptr) progress.emplace(*source.file);
   source.progress = progress ? &*progress : nullptr;
   run.run(source);
-  in.reader.reset();
+  in.close();
   show_passed_over(in, o.paths[0], false);
 }
 
