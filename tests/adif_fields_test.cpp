@@ -46,7 +46,8 @@ std::string fields_of(const adif_contact& c, std::initializer_list<std::string_v
         std::find(only.begin(), only.end(), adif_fields[i].name) == only.end()) {
       continue;
     }
-    out += std::string(out.empty() ? "" : " ") + adif_fields[i].name + "=" + c.values[i];
+    out +=
+        std::string(out.empty() ? "" : " ") + std::string(adif_fields[i].name) + "=" + c.values[i];
     if (c.international[i]) out += "*";
   }
   return out;
