@@ -1,7 +1,6 @@
 #include "front_door.h"
 
 #include "console/console.h"
-#include "console/plain_messages.h"
 #include "console/program_version.h"
 
 namespace logxfer {

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "console/console.h"
-#include "console/plain_messages.h"
 
 namespace logxfer {
 
@@ -40,7 +39,7 @@ option_output::~option_output() {
 
 void option_output::check() const {
   if (!stream_->ok()) {
-    fatal_usage(message::cant_write, path_.empty() ? message::standard_output : path_);
+    fatal_usage(message::cant_write, path_.empty() ? standard_output_name : path_);
   }
 }
 

@@ -6,7 +6,7 @@
 #include "adif/adif_export.h"
 #include "area/area_table.h"
 #include "console/console.h"
-#include "console/plain_messages.h"
+#include "console/run_progress.h"
 #include "contact/contact.h"
 #include "front_door.h"
 #include "hamlog/hamlog_db.h"
@@ -49,7 +49,7 @@ bool appends(run_mode mode) { return mode == run_mode::append || mode == run_mod
 // Standard output carries the converted text; a write that fails there ends the run rather
 // than leaving a cut listing behind a run that reports success.
 void check_std_out(const out_stream& out) {
-  if (!out.ok()) fatal_usage(message::cant_write, message::standard_output);
+  if (!out.ok()) fatal_usage(message::cant_write, standard_output_name);
 }
 void check_std_out() { check_std_out(std_out()); }
 
@@ -155,14 +155,17 @@ option_input open_input(const option_run& o) {
   return in;
 }
 
-// Every contact of the reader to the writer, one contact object reused throughout.
+// Every contact of the reader to the writer, one contact object reused throughout, with the
+// progress line of a long run on a terminal.
 void transfer(contact_reader& reader, contact_writer& writer, const option_output& out) {
   contact c;
   writer.begin();
   out.check();
+  run_progress progress([&reader] { return reader.bytes_total(); });
   while (reader.next(c)) {
     writer.add(c);
     out.check();
+    progress.tick(static_cast<long>(c.number), reader.bytes_read());
   }
   writer.end();
   out.check();
@@ -229,7 +232,7 @@ int run(const std::vector<std::string>& args) {
     show_banner();
     convert(args);
   } catch (const fatal_error& e) {
-    show_usage(e.message, e.name);
+    show_usage(e.message->dos, e.name);
     // The lines converted before the error still go out. Once a write of standard output has
     // failed, nothing more does: it would land behind the lost lines as if they had been there.
     if (std_out().ok()) std_out().flush();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/plain_messages.h"
+#include "console/console.h"
 #include "console/program_version.h"
 
 namespace logxfer {

@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/le_bytes.h"
 #include "console/console.h"
+#include "dbase/dbase_header.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_template.h"
-#include "base/le_bytes.h"
 
 namespace logxfer {
 
@@ -142,7 +143,7 @@ void read_header(hamlog_db& db) {
       end > db.found.size) {
     fatal_usage(message::not_a_hamlog_database, db.path);
   }
-  static_assert(dbase_count_offset + 4 == dbase_date_offset + 7);
+  static_assert(dbase_count_offset == dbase_date_offset + dbase_date_size);
   std::memcpy(db.found.update.data(), prefix + dbase_date_offset, db.found.update.size());
   db.found.records_end = end;
   db.block_at = end;

@@ -176,7 +176,6 @@ file_handle::file_handle(file_handle&& other) noexcept
       owned_(other.owned_),
       created_(other.created_),
       locked_(std::exchange(other.locked_, false)),
-      stored_(other.stored_),
       failure_(other.failure_) {}
 
 file_handle& file_handle::operator=(file_handle&& other) noexcept {
@@ -186,7 +185,6 @@ file_handle& file_handle::operator=(file_handle&& other) noexcept {
     owned_ = other.owned_;
     created_ = other.created_;
     locked_ = std::exchange(other.locked_, false);
-    stored_ = other.stored_;
     failure_ = other.failure_;
   }
   return *this;
@@ -444,14 +442,14 @@ long file_handle::read_fully(void* buffer, std::size_t n) {
 }
 
 bool file_handle::write(const void* data, std::size_t n) {
-  stored_ = 0;
   if (fd_ < 0 || injected_fault()) return false;
   const char* p = static_cast<const char*>(data);
-  while (stored_ < n) {
-    ssize_t put = ::write(fd_, p + stored_, n - stored_);
+  std::size_t stored = 0;
+  while (stored < n) {
+    ssize_t put = ::write(fd_, p + stored, n - stored);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
-    stored_ += static_cast<std::size_t>(put);
+    stored += static_cast<std::size_t>(put);
   }
   return true;
 }
