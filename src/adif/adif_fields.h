@@ -32,7 +32,7 @@ namespace logxfer {
 struct adif_field {
   std::string_view name;
   std::string_view intl_name;  // empty where none
-  std::string_view app_field;  // empty for the fields of the specification
+  std::string_view app_field;  // empty for the fields ADIF itself defines
 };
 
 inline constexpr std::array<adif_field, 27> adif_fields{{
