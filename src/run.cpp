@@ -245,16 +245,15 @@ option_input open_input(const option_run& o) {
 // Every contact of the reader to the writer, one contact object reused throughout, with the
 // progress line of a long run on a terminal.
 void transfer(option_input& in, contact_writer& writer, const option_output& out) {
-  std::optional<run_progress> progress;
-  if (file_handle* input = in.file()) progress.emplace(*input);
   contact_reader& reader = *in.reader;
   contact c;
   writer.begin();
   out.check();
-  for (long contacts = 1; reader.next(c); ++contacts) {
+  run_progress progress([&reader] { return reader.bytes_total(); });
+  while (reader.next(c)) {
     writer.add(c);
     out.check();
-    if (progress) progress->tick(contacts, reader.bytes_read());
+    progress.tick(static_cast<long>(c.number), reader.bytes_read());
   }
   writer.end();
   out.check();
