@@ -110,8 +110,11 @@ run_result run_command(const std::string& dir, std::vector<std::string> argv_tex
       if (in < 0) _exit(123);
       dup2(in, STDIN_FILENO);
     }
+    if (options.close_stdin) close(STDIN_FILENO);
+    if (options.close_stdout) close(STDOUT_FILENO);
+    if (options.close_stderr) close(STDERR_FILENO);
     if (options.file_size_limit > 0) {
-      signal(SIGXFSZ, SIG_IGN);
+      signal(SIGXFSZ, wine ? SIG_IGN : SIG_DFL);
       rlimit limit{static_cast<rlim_t>(options.file_size_limit),
                    static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);

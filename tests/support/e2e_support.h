@@ -24,8 +24,13 @@ struct run_options {
   // a pipe that these bytes are written into.
   std::string stdin_path;
   std::optional<std::string> stdin_pipe;
-  // A file size limit in bytes (SIGXFSZ ignored, so writes past it fail); 0 for none.
+  // A file size limit in bytes; 0 for none. SIGXFSZ stays at its default action, as a user's
+  // shell leaves it, except under Wine, whose own process it would end.
   long file_size_limit = 0;
+  // Standard streams the program starts without, as a script's ">&-" leaves them.
+  bool close_stdin = false;
+  bool close_stdout = false;
+  bool close_stderr = false;
   // Run as an unprivileged user (nobody) when the tests run as root, so that permission bits
   // take effect; the directory must then be open to that user.
   bool unprivileged = false;
