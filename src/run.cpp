@@ -7,6 +7,7 @@
 #include "area/area_table.h"
 #include "console/console.h"
 #include "host/dos_io.h"
+#include "host/host_process.h"
 #include "front_door.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_record.h"
@@ -121,6 +122,7 @@ void record_loop(conversion& run) {
     if (got < 0) fatal_usage(message::cant_read_input, run.log_path);
     // The end of the log; a trailing piece shorter than a record is not a record.
     if (got < static_cast<long>(log_record_size)) return;
+    check_stop();
     record.bytes[log_record_size] = 0;
     if (record.serial() != 0) convert_record(run, record);
   }
@@ -157,6 +159,8 @@ void convert(const std::vector<std::string>& args) {
   run.log_file.close();
   if (run.db) {
     finish_hamlog_db(*run.db);
+    // The last moment at which a stop signal still puts the database back.
+    check_stop();
     close_hamlog_db(*run.db);
   }
   std_out().flush();
@@ -207,8 +211,12 @@ int run_option(front_door door, const std::vector<std::string>& args) {
     show_plain_line(e.text);
     return 1;
   } catch (const fatal_error& e) {
-    show_plain_line(plain_text_of(e));
+    // A stop signal's failure is not reported: the process ends by the signal.
+    if (stop_signal() == 0) show_plain_line(plain_text_of(e));
     // What was written before the error still goes out, as in the runs without options.
+    if (std_out().ok()) std_out().flush();
+    return 1;
+  } catch (const run_stopped&) {
     if (std_out().ok()) std_out().flush();
     return 1;
   }
@@ -228,10 +236,18 @@ int run(const std::vector<std::string>& args) {
     show_banner();
     convert(args);
   } catch (const fatal_error& e) {
-    show_usage(e.message, e.name);
+    // A failure that a stop signal caused (a wait it cut short) is not reported: the process
+    // ends by the signal.
+    if (stop_signal() == 0) show_usage(e.message, e.name);
     // The lines converted before the error still go out. Once a write of standard output has
     // failed, nothing more does: it would land behind the lost lines as if they had been there.
     if (std_out().ok()) std_out().flush();
+    std_err().flush();
+    return 1;
+  } catch (const run_stopped&) {
+    // Stopped at a safe point: what the run had begun is put back, and nothing new is shown.
+    if (std_out().ok()) std_out().flush();
+    std_err().flush();
     return 1;
   }
   return show_cursor_and_finish();

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#include "base/le_bytes.h"
 #include "console/console.h"
 #include "dbase/dbase_date.h"
 #include "hamlog/hamlog_template.h"
-#include "base/le_bytes.h"
+#include "host/host_process.h"
 
 namespace logxfer {
 
@@ -21,6 +22,7 @@ namespace {
 // counted records and the old end of the file (the old end-of-file mark, or what an interrupted
 // run left) are read first and kept, so that a failed run can write them back.
 void write_block(hamlog_db& db) {
+  check_stop();
   if (db.block_used == 0) return;
   hamlog_db_found& found = db.found;
   if (db.block_at < found.size) {
@@ -68,6 +70,9 @@ hamlog_db::~hamlog_db() {
   block_used = 0;
   if (found.created) {
     file.remove_and_close(path);
+  } else if (found.filled) {
+    file.truncate(0);
+    file.close();
   } else {
     put_back(*this);
   }
@@ -100,6 +105,7 @@ void finish_hamlog_db(hamlog_db& db) {
   const std::array<unsigned char, 3> date = dbase_date_stamp();
   std::copy(date.begin(), date.end(), update);
   put_le32(update + 3, db.record_count);
+  check_stop();
   db.found.update_written = true;
   if (!db.file.seek(dbase_date_offset) || !db.file.write(update, sizeof update)) write_error();
   end_progress_line();

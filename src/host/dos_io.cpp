@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/host_process.h"
+
 #ifdef _WIN32
 #include <io.h>
 #define WIN32_LEAN_AND_MEAN
@@ -447,7 +449,8 @@ bool file_handle::write(const void* data, std::size_t n) {
   const char* p = static_cast<const char*>(data);
   while (stored_ < n) {
     ssize_t put = ::write(fd_, p + stored_, n - stored_);
-    if (put < 0 && errno == EINTR) continue;
+    // A stop signal ends a wait for a pipe or a terminal.
+    if (put < 0 && errno == EINTR && stop_signal() == 0) continue;
     if (put <= 0) return false;
     stored_ += static_cast<std::size_t>(put);
   }
@@ -490,6 +493,7 @@ bool file_handle::lock(long wait_ms) {
   // the run that holds the lock is most often about to let it go.
   long pause_ms = 1;
   for (;;) {
+    check_stop();
     switch (try_lock(fd_)) {
       case lock_try::taken:
         locked_ = true;
@@ -541,7 +545,7 @@ void pause_for_ms(long ms) {
   Sleep(static_cast<DWORD>(ms));
 #else
   timespec left{ms / 1000, (ms % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  while (nanosleep(&left, &left) != 0 && errno == EINTR && stop_signal() == 0) {
   }
 #endif
 }

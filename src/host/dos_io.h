@@ -78,7 +78,8 @@ class file_handle {
 
   // Takes an exclusive lock on the whole file, held until the handle is closed (or its process
   // ends), waiting at most wait_ms milliseconds while another handle holds one. False when the
-  // lock was not taken. Other runs of this program wait for it. On POSIX a program that takes
+  // lock was not taken. A stop signal ends the wait (run_stopped). Other runs of this program
+  // wait for it. On POSIX a program that takes
   // no lock is not stopped by it; on Windows no other handle can read or write the file
   // meanwhile.
   bool lock(long wait_ms);
@@ -104,7 +105,7 @@ bool remove_file(const std::string& path);
 // device, a socket.
 bool is_special_file(const std::string& path);
 
-// Waits, without a busy loop.
+// Waits, without a busy loop; a stop signal ends the wait early.
 void pause_for_ms(long ms);
 
 // The files a run reads and updates are never written over by the files it writes afresh or
