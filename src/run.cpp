@@ -135,9 +135,10 @@ void convert(const std::vector<std::string>& args) {
 
   // The new area text file is written afresh and the long-callsign log appended to; neither may
   // take the place of the log, the table, or the database, even one that this run is yet to
-  // create.
+  // create. Nor may the new area text file empty the long-callsign log.
   if (run.mode != run_mode::listing) {
     for (std::size_t i = 0; i < args.size() && i < 3; ++i) protect_from_overwrite(args[i]);
+    protect_from_rewrite(long_call_log_path());
   }
 
   // The order is fixed: a run that cannot open its log or load its area table never touches

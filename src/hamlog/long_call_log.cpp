@@ -17,13 +17,18 @@ bool fits_calls_field(const char* call_text) {
 }
 
 void open_long_call_log(long_call_log& log) {
-  tmp_dir_path("TMP", log.path) += long_call_log_name;
+  log.path = long_call_log_path();
   if (!log.stream.file().open(log.path, file_handle::mode::append)) {
     fatal_usage(message::cant_open, log.path);
   }
 }
 
 }  // namespace
+
+std::string long_call_log_path() {
+  std::string path;
+  return tmp_dir_path("TMP", path) += long_call_log_name;
+}
 
 void log_long_call(long_call_log& log, const char* call_text) {
   if (fits_calls_field(call_text)) return;

@@ -111,6 +111,36 @@ bool host_truncate(int fd, std::uint64_t size) {
 }
 #endif
 
+#ifndef _WIN32
+// Where a symbolic link at the end of the path leads, link after link as the system follows
+// them (at most 40), a relative target taken from the link's own folder; the path itself when
+// it ends in no link.
+std::string final_target(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof target) return path;
+    std::string next(target, static_cast<std::size_t>(n));
+    if (next[0] != '/') {
+      const std::size_t slash = path.rfind('/');
+      next.insert(0, slash == std::string::npos ? "" : path.substr(0, slash + 1));
+    }
+    path = std::move(next);
+  }
+  return path;
+}
+
+// True when the path is a symbolic link to nothing, or to a link to nothing: the file an open
+// would make lies where the last link leads.
+bool is_dangling_link(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0 &&
+         errno == ENOENT;
+}
+#endif
+
 // Counts one file operation; true when the fault plan says this one must fail.
 bool injected_fault() {
   io_fault_plan& plan = io_faults();
@@ -140,7 +170,8 @@ int open_flags(file_handle::mode m) {
 // Opens the path. mode::write_truncate tries first to make a new file, so that the caller
 // learns whether the path named anything before, be it a file, a link, a device or a pipe;
 // when that fails for any reason the path is opened as the mode says, which reports the error.
-int host_open(const std::string& path, file_handle::mode m, bool& created) {
+// made_at is the path of the file made when it is not the path itself: a link's target.
+int host_open(const std::string& path, file_handle::mode m, bool& created, std::string& made_at) {
   const auto& name = system_path(path);
   if (m == file_handle::mode::write_truncate) {
     int fd = host_open_file(name, O_WRONLY | O_CREAT | O_EXCL);
@@ -154,6 +185,17 @@ int host_open(const std::string& path, file_handle::mode m, bool& created) {
   }
 #endif
   int fd = host_open_file(name, open_flags(m));
+#ifndef _WIN32
+  // An exclusive creation refuses every link. One that leads nowhere is followed, as an editor
+  // or cp would follow it: the file is made, exclusively, where the link leads.
+  if (fd < 0 && errno == EEXIST && m == file_handle::mode::create_new && is_dangling_link(path)) {
+    made_at = final_target(path);
+    fd = host_open_file(made_at, open_flags(m));
+    if (fd < 0) made_at.clear();
+  }
+#else
+  (void)made_at;
+#endif
   created = fd >= 0 && m == file_handle::mode::create_new;
   return fd;
 }
@@ -179,7 +221,8 @@ file_handle::file_handle(file_handle&& other) noexcept
       created_(other.created_),
       locked_(std::exchange(other.locked_, false)),
       stored_(other.stored_),
-      failure_(other.failure_) {}
+      failure_(other.failure_),
+      made_at_(std::move(other.made_at_)) {}
 
 file_handle& file_handle::operator=(file_handle&& other) noexcept {
   if (this != &other) {
@@ -190,6 +233,7 @@ file_handle& file_handle::operator=(file_handle&& other) noexcept {
     locked_ = std::exchange(other.locked_, false);
     stored_ = other.stored_;
     failure_ = other.failure_;
+    made_at_ = std::move(other.made_at_);
   }
   return *this;
 }
@@ -278,8 +322,10 @@ bool identity_of_descriptor(int fd, file_identity& id) {
 using file_name = std::string;
 bool same_name(const file_name& a, const file_name& b) { return a == b; }
 
-// The folder a path names a file in, and the file's last name.
-bool place_of(const std::string& path, file_identity& folder, file_name& name) {
+// The folder a path names a file in, and the file's last name; for a symbolic link, of the file
+// it leads to, which need not be there yet.
+bool place_of(const std::string& named, file_identity& folder, file_name& name) {
+  const std::string path = final_target(named);
   const std::size_t slash = path.rfind('/');
   name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") return false;
@@ -287,49 +333,64 @@ bool place_of(const std::string& path, file_identity& folder, file_name& name) {
 }
 #endif
 
-std::vector<file_identity>& protected_files() {
-  static std::vector<file_identity> files;
-  return files;
-}
-
-// A protected path that named no file yet: where the file would be made.
+// A protected file, or, for a path that named no file yet, the place where it would be made. A
+// file that may be appended to is protected only from being written afresh.
+struct protected_file {
+  file_identity id;
+  bool appendable = false;
+};
 struct future_file {
   file_identity folder;
   file_name name;
+  bool appendable = false;
 };
+
+std::vector<protected_file>& protected_files() {
+  static std::vector<protected_file> files;
+  return files;
+}
 
 std::vector<future_file>& protected_places() {
   static std::vector<future_file> places;
   return places;
 }
 
-bool is_protected(const std::string& path) {
+bool is_protected(const std::string& path, file_handle::mode m) {
+  const bool appending = m == file_handle::mode::append;
   file_identity id;
   if (!protected_files().empty() && identity_of(path, id)) {
-    for (const file_identity& p : protected_files()) {
-      if (p == id) return true;
+    for (const protected_file& p : protected_files()) {
+      if (p.id == id && !(appending && p.appendable)) return true;
     }
   }
   future_file place;
   if (!protected_places().empty() && place_of(path, place.folder, place.name)) {
     for (const future_file& p : protected_places()) {
-      if (p.folder == place.folder && same_name(p.name, place.name)) return true;
+      if (p.folder == place.folder && same_name(p.name, place.name) &&
+          !(appending && p.appendable)) {
+        return true;
+      }
     }
   }
   return false;
 }
 
-}  // namespace
-
-void protect_from_overwrite(const std::string& path) {
+void protect(const std::string& path, bool appendable) {
   file_identity id;
   if (identity_of(path, id)) {
-    protected_files().push_back(id);
+    protected_files().push_back({id, appendable});
     return;
   }
   future_file place;
+  place.appendable = appendable;
   if (place_of(path, place.folder, place.name)) protected_places().push_back(std::move(place));
 }
+
+}  // namespace
+
+void protect_from_overwrite(const std::string& path) { protect(path, false); }
+
+void protect_from_rewrite(const std::string& path) { protect(path, true); }
 
 void clear_overwrite_protection() {
   protected_files().clear();
@@ -397,12 +458,13 @@ bool file_handle::open(const std::string& path, mode m) {
   failure_ = open_failure::other;
   if (injected_fault()) return false;
   // Writing afresh or appending to one of the run's own files would destroy it.
-  if ((m == mode::write_truncate || m == mode::append) && is_protected(path)) {
+  if ((m == mode::write_truncate || m == mode::append) && is_protected(path, m)) {
     errno = EEXIST;
     return false;
   }
   bool created = false;
-  int fd = host_open(path, m, created);
+  made_at_.clear();
+  int fd = host_open(path, m, created, made_at_);
   if (fd < 0) {
     if (errno == ENOENT) failure_ = open_failure::no_such_file;
     if (errno == EEXIST) failure_ = open_failure::file_exists;
@@ -517,8 +579,10 @@ bool file_handle::is_at(const std::string& path) {
   return same_file_as_path(fd_, path);
 }
 
-bool file_handle::remove_and_close(const std::string& path) {
+bool file_handle::remove_and_close(const std::string& named) {
   if (fd_ < 0) return false;
+  // A file made through a link goes, and the link stays as it was found.
+  const std::string& path = made_at_.empty() ? named : made_at_;
 #ifdef _WIN32
   // Windows removes no file that is open: the handle goes first.
   const bool closed = close();
