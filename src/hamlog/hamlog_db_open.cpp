@@ -4,8 +4,9 @@
 // before it.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "base/le_bytes.h"
 #include "console/console.h"
@@ -24,8 +25,9 @@ constexpr long lock_wait_ms = 60000;
 
 // The tests' own shorter limit; nothing else sets this variable.
 long lock_wait_limit_ms() {
-  const char* value = std::getenv("LOGXFER_TEST_LOCK_WAIT_MS");
-  if (value == nullptr || *value == '\0') return lock_wait_ms;
+  const std::optional<std::string> text = environment_text("LOGXFER_TEST_LOCK_WAIT_MS");
+  if (!text || text->empty()) return lock_wait_ms;
+  const char* value = text->c_str();
   long ms = 0;
   for (const char* c = value; *c != '\0'; ++c) {
     if (*c < '0' || *c > '9' || ms > lock_wait_ms) return lock_wait_ms;
