@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "area/area_table.h"
+#include "base/le_bytes.h"
 #include "console/console.h"
 #include "fuzz_support.h"
-#include "base/le_bytes.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory_progress shown;
     result = load_area_dbase(raw, path, shown);
   } catch (const fatal_error& e) {
-    FUZZ_CHECK(e.message == message::too_many_data && e.name.empty());
+    FUZZ_CHECK(e.message == &message::too_many_data && e.name.empty());
     FUZZ_CHECK(model.refused);
     return 0;
   }

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     result = load_area_text(raw, path, shown);
   } catch (const fatal_error& e) {
-    FUZZ_CHECK(e.message == message::too_many_data && e.name.empty());
+    FUZZ_CHECK(e.message == &message::too_many_data && e.name.empty());
     FUZZ_CHECK(model.entries.size() >= static_cast<std::size_t>(area_places));
     return 0;
   }

@@ -20,7 +20,7 @@
 #include "base/le_bytes.h"
 #include "console/console.h"
 #include "database_bytes.h"
-#include "dbase/dbase_date.h"
+#include "dbase/dbase_header.h"
 #include "fuzz_support.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_template.h"
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     finish_hamlog_db(*db);
     close_hamlog_db(*db);
   } catch (const fatal_error& e) {
-    FUZZ_CHECK(e.message == message::not_a_hamlog_database && e.name == path);
+    FUZZ_CHECK(e.message == &message::not_a_hamlog_database && e.name == path);
     FUZZ_CHECK(end < 0);
     FUZZ_CHECK(read_file(path) == before);
     return 0;

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/le_bytes.h"
+#include "dbase/dbase_header.h"
 #include "fixtures.h"
 #include "hamlog/hamlog_template.h"
-#include "base/le_bytes.h"
 #include "samples.h"
 
 namespace {

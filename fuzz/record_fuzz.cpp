@@ -43,7 +43,7 @@ std::int16_t fill_table(area_table& table, std::string_view rest) {
     rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
   }
   table.set_count(n);
-  sort_area_table(table, 0);
+  sort_area_table(table);
   return n;
 }
 

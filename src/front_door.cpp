@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/plain_messages.h"
 #include "console/program_version.h"
 
 namespace logxfer {

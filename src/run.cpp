@@ -6,14 +6,13 @@
 #include "adif/adif_export.h"
 #include "area/area_table.h"
 #include "console/console.h"
-#include "host/dos_io.h"
-#include "host/host_process.h"
 #include "front_door.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_record.h"
-#include "station_log/log_record.h"
 #include "hamlog/long_call_log.h"
-#include "console/plain_messages.h"
+#include "host/dos_io.h"
+#include "host/host_process.h"
+#include "station_log/log_record.h"
 
 namespace logxfer {
 
@@ -46,7 +45,7 @@ bool appends(run_mode mode) { return mode == run_mode::append || mode == run_mod
 // Standard output carries the converted text; a write that fails there ends the run rather
 // than leaving a cut listing behind a run that reports success.
 void check_std_out(const out_stream& out) {
-  if (!out.ok()) fatal_usage(message::cant_write, message::standard_output);
+  if (!out.ok()) fatal_usage(message::cant_write, standard_output_name);
 }
 void check_std_out() { check_std_out(std_out()); }
 
@@ -239,7 +238,7 @@ int run(const std::vector<std::string>& args) {
   } catch (const fatal_error& e) {
     // A failure that a stop signal caused (a wait it cut short) is not reported: the process
     // ends by the signal.
-    if (stop_signal() == 0) show_usage(e.message, e.name);
+    if (stop_signal() == 0) show_usage(e.message->dos, e.name);
     // The lines converted before the error still go out. Once a write of standard output has
     // failed, nothing more does: it would land behind the lost lines as if they had been there.
     if (std_out().ok()) std_out().flush();

@@ -10,12 +10,12 @@
 
 #include "area/area_table.h"
 #include "area_tables.h"
+#include "base/le_bytes.h"
 #include "console_texts.h"
 #include "error_capture.h"
 #include "files.h"
 #include "fixtures.h"
 #include "in_process_run.h"
-#include "base/le_bytes.h"
 #include "temp_dir.h"
 
 namespace logxfer {
@@ -176,7 +176,7 @@ TEST(HostileDbaseHeader, EachCaseGivesItsEntriesOrItsMessage) {
       e = thrown;
     }
     const std::string shown = err.text();
-    EXPECT_EQ(e.message, c.message);
+    EXPECT_EQ(e.message == nullptr ? "" : dos_message(e), c.message);
     if (c.message.empty()) {
       std::vector<std::string> expected;
       for (int i = 0; i < c.entries; ++i) expected.push_back(padded(present[i]));

@@ -168,7 +168,7 @@ TEST(LoadAreaDbase, HeaderCountOf8000OrMoreIsRefusedBeforeAnyRecordIsRead) {
     error_stream_capture err(dir);
     const fatal_error e =
         fatal_error_of([&] { load_area_dbase(table, dir / "ALLJA.DBF", console_progress()); });
-    EXPECT_EQ(e.message, "Too many data.  max \"8000\"");
+    EXPECT_EQ(dos_message(e), "Too many data.  max \"8000\"");
     EXPECT_EQ(e.name, "");
     EXPECT_EQ(err.text(), "");
   }
@@ -180,7 +180,7 @@ TEST(LoadAreaDbase, MissingFileOrDirectoryCannotBeOpened) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
     const fatal_error e = fatal_error_of([&] { load_area_dbase(table, path, console_progress()); });
-    EXPECT_EQ(e.message, "Can't open ");
+    EXPECT_EQ(dos_message(e), "Can't open ");
     EXPECT_EQ(e.name, path);
   }
 }

@@ -42,30 +42,30 @@ TEST(AreaTable, SetTextCutsAfter34CharactersAndAtAZeroByte) {
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-TEST(CompareAreaEntries, ComparesFromTheKeyOffsetBytesUnsigned) {
+TEST(CompareAreaEntries, ComparesWholeTextsBytesUnsigned) {
   struct {
     const char* a;
     const char* b;
-    std::int16_t offset;
     int sign;
   } cases[] = {
-      {"100101A", "100101B", 0, -1},
-      {"100101A", "100101A", 0, 0},
-      {"100101", "100101A", 0, -1},
+      {"100101A", "100101B", -1},
+      {"100101A", "100101A", 0},
+      {"100101", "100101A", -1},
       {"\xb0"
        "00000",
-       "A00000", 0, 1},
-      {"999999xxxxxxAAA", "000000yyyyyyBBB", 12, -1},
-      {"999999xxxxxxAAA", "000000yyyyyyBBB", 0, 1},
-      {"000000xxxxxx\xb0", "999999xxxxxxA", 12, 1},
-      // Behind the end of a text shorter than 12 characters lies the empty text.
-      {"100101", "100101ABCDEFZ", 12, -1},
-      {"100101", "99", 12, 0},
-      {"100101ABCDEF", "100101", 12, 0},
-      {"100101ABCDEFG", "100101ABCDE", 12, 1},
+       "A00000", 1},
+      // The first byte that differs decides, however far behind the code it lies.
+      {"999999xxxxxxAAA", "000000yyyyyyBBB", 1},
+      {"000000xxxxxxAAA", "000000xxxxxxBBB", -1},
+      {"000000xxxxxx\xb0", "000000xxxxxxA", 1},
+      // A text that is the start of a longer one sorts before it.
+      {"100101", "100101ABCDEFZ", -1},
+      {"100101", "99", -1},
+      {"100101ABCDEF", "100101", 1},
+      {"100101ABCDEFG", "100101ABCDE", 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.a << " vs " << c.b << " from " << c.offset);
+    SCOPED_TRACE(::testing::Message() << c.a << " vs " << c.b);
     // Stale bytes behind each text's end must not take part.
     area_entry a, b;
     for (area_entry* e : {&a, &b}) {
@@ -74,12 +74,12 @@ TEST(CompareAreaEntries, ComparesFromTheKeyOffsetBytesUnsigned) {
     }
     std::memcpy(a.text, c.a, std::strlen(c.a) + 1);
     std::memcpy(b.text, c.b, std::strlen(c.b) + 1);
-    EXPECT_EQ(sign(compare_area_entries(&a, &b, c.offset)), c.sign);
-    EXPECT_EQ(sign(compare_area_entries(&b, &a, c.offset)), -c.sign);
+    EXPECT_EQ(sign(compare_area_entries(&a, &b)), c.sign);
+    EXPECT_EQ(sign(compare_area_entries(&b, &a)), -c.sign);
   }
 }
 
-TEST(SortAreaTable, TwoPassesLeaveWholeTextOrderAndMoveNoEntry) {
+TEST(SortAreaTable, LeavesWholeTextOrderAndMovesNoEntry) {
   const std::vector<std::string> texts = {
       "300101KYOTO",
       "100101TOKYO",
@@ -99,8 +99,7 @@ TEST(SortAreaTable, TwoPassesLeaveWholeTextOrderAndMoveNoEntry) {
   std::vector<const char*> places_before;
   for (std::int16_t i = 0; i < n; ++i) places_before.push_back(table.text(i));
 
-  sort_area_table(table, 12);
-  sort_area_table(table, 0);
+  sort_area_table(table);
 
   const std::vector<std::string> sorted = {
       "",
@@ -123,9 +122,9 @@ TEST(SortAreaTable, TwoPassesLeaveWholeTextOrderAndMoveNoEntry) {
   EXPECT_EQ(places_after, places_before);
 }
 
-// Loading sorts an unordered table once, by whole text, where the old program sorted it by
-// name from its seventh character first: the entries come out the same.
-TEST(SortAreaTable, SortByNameFirstChangesNothingOfTheFinalOrder) {
+// Loading sorts an unordered table once, by whole text: the entries come out as the texts sort
+// byte for byte, bytes unsigned, equal codes by their names.
+TEST(SortAreaTable, LoadingGivesTheTextsInByteOrder) {
   const std::vector<std::vector<std::string>> tables = {
       {"200101ZZZ", "100101TOKYO", "100101AKASAKA", "100101TOKYO"},
       {"100101KITA WARD MINAMI", "100101KITA WARD KITA", "050101", "100101KITA"},
@@ -137,20 +136,20 @@ TEST(SortAreaTable, SortByNameFirstChangesNothingOfTheFinalOrder) {
   for (const std::vector<std::string>& texts : tables) {
     SCOPED_TRACE(texts.front());
     const auto n = static_cast<std::int16_t>(texts.size());
-    area_table two_passes, whole_text;
-    fill(two_passes, texts);
-    fill(whole_text, texts);
-    sort_area_table(two_passes, 12);
-    sort_area_table(two_passes, 0);
-    sort_area_table(whole_text, 0);
-    EXPECT_EQ(entries_of(whole_text, n), entries_of(two_passes, n));
+    // std::string compares its bytes as unsigned char.
+    std::vector<std::string> in_byte_order = texts;
+    std::sort(in_byte_order.begin(), in_byte_order.end());
+    area_table sorted;
+    fill(sorted, texts);
+    sort_area_table(sorted);
+    EXPECT_EQ(entries_of(sorted, n), in_byte_order);
 
     temp_dir dir;
     write_file(dir / "ALLJA.TXT", dos(lines_text(texts)));
     area_table loaded;
     error_stream_capture err(dir);
     ASSERT_EQ(load_area_table(loaded, dir / "ALLJA.TXT", "", console_progress()), n);
-    EXPECT_EQ(entries_of(loaded, n), entries_of(two_passes, n));
+    EXPECT_EQ(entries_of(loaded, n), in_byte_order);
   }
 }
 
@@ -158,7 +157,7 @@ TEST(SortAreaTable, SortsOnlyTheEntriesInUse) {
   area_table table;
   fill(table, {"300101", "200101", "100101"});
   table.set_count(2);
-  sort_area_table(table, 0);
+  sort_area_table(table);
   EXPECT_EQ(entries_of(table, 3), (std::vector<std::string>{"200101", "300101", "100101"}));
 }
 

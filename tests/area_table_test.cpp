@@ -209,7 +209,7 @@ TEST(LoadAreaTable, DirectoryAsTableCannotBeOpened) {
     error_stream_capture err(dir);
     const fatal_error e =
         fatal_error_of([&] { load_area_table(table, dir / name, "", console_progress()); });
-    EXPECT_EQ(e.message, "Can't open ");
+    EXPECT_EQ(dos_message(e), "Can't open ");
     EXPECT_EQ(e.name, dir / name);
   }
 }
@@ -228,7 +228,7 @@ void expect_fault_outcome(const fault_case& c, const temp_dir& dir, const std::s
   error_stream_capture err(dir);
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
-  fatal_error e{"", ""};
+  fatal_error e;
   std::int16_t n = -1;
   {
     rigged_fault fault(c.fail_at);
@@ -240,9 +240,9 @@ void expect_fault_outcome(const fault_case& c, const temp_dir& dir, const std::s
   }
   if (c.message == nullptr) {
     EXPECT_EQ(n, complete_n);
-    EXPECT_EQ(e.message, "");
+    EXPECT_EQ(e.message, nullptr);
   } else {
-    EXPECT_EQ(e.message, c.message);
+    EXPECT_EQ(dos_message(e), c.message);
     EXPECT_EQ(e.name, table_path);
   }
 }
@@ -311,14 +311,14 @@ TEST(WriteAreaText, FailuresNameTheNewFile) {
       rigged_fault fault(c.fail_at);
       write_area_text(table, dir / "NEW.TXT", console_progress());
     });
-    EXPECT_EQ(e.message, c.message);
+    EXPECT_EQ(dos_message(e), c.message);
     EXPECT_EQ(e.name, dir / "NEW.TXT");
     // A file that did not get every line is not left to be loaded as a table later.
     EXPECT_FALSE(std::filesystem::exists(dir / "NEW.TXT"));
   }
   const fatal_error e =
       fatal_error_of([&] { write_area_text(table, dir / "NO/NEW.TXT", console_progress()); });
-  EXPECT_EQ(e.message, "Can't open ");
+  EXPECT_EQ(dos_message(e), "Can't open ");
   EXPECT_EQ(e.name, dir / "NO/NEW.TXT");
 }
 
@@ -345,7 +345,7 @@ TEST(LoadAreaTableDeathTest, MemoryShortfallIsReportedBeforeTheReadLine) {
         try {
           load_area_table(*table, dir / "ALLJA.TXT", "", console_progress());
         } catch (const fatal_error& e) {
-          std::fprintf(stderr, "fatal:%s|%s", e.message.c_str(), e.name.c_str());
+          std::fprintf(stderr, "fatal:%s|%s", e.message->dos, e.name.c_str());
           std::_Exit(3);
         }
         std::_Exit(4);

@@ -136,7 +136,7 @@ TEST(LoadAreaText, EightThousandthLineEndsTheRun) {
   error_stream_capture err(dir);
   const fatal_error e =
       fatal_error_of([&] { load_area_text(table, dir / "ALLJA.TXT", console_progress()); });
-  EXPECT_EQ(e.message, "Too many data.  max \"8000\"");
+  EXPECT_EQ(dos_message(e), "Too many data.  max \"8000\"");
   EXPECT_EQ(e.name, "");
   // It ends as soon as the 8,000th line is in, although nothing follows it.
   EXPECT_EQ(err.text(), counters(0, 7999));
@@ -148,7 +148,7 @@ TEST(LoadAreaText, MissingFileOrDirectoryCannotBeOpened) {
     area_table table;
     ASSERT_TRUE(table.obtain_storage());
     const fatal_error e = fatal_error_of([&] { load_area_text(table, path, console_progress()); });
-    EXPECT_EQ(e.message, "Can't open ");
+    EXPECT_EQ(dos_message(e), "Can't open ");
     EXPECT_EQ(e.name, path);
   }
 }

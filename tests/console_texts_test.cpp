@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -39,6 +41,35 @@ TEST(ConsoleTexts, StatusLinesAndCountersAreTheOldProgramsBytes) {
   EXPECT_EQ(testing::counters(0, 1) + testing::counters(99999, 99999) +
                 testing::counters(999999, 1000000) + testing::end_of_counters,
             counted + "\r\n\r\n");
+}
+
+// An option run's line for a report of fatal_usage: the plain wording, the name when the message
+// takes one and it is not empty, and the system's reason when the message takes one and errno
+// held one.
+TEST(PlainLines, ReportOfFatalUsageInPlainWords) {
+  const std::string no_entry = std::strerror(ENOENT);
+  const std::string no_space = std::strerror(ENOSPC);
+  struct {
+    const fatal_message& message;
+    const char* name;
+    int error_number;
+    std::string plain;
+  } cases[] = {
+      {message::cant_open_input, "ZQ.DAT", ENOENT, "cannot open ZQ.DAT: " + no_entry},
+      {message::cant_read, "ALLJA.TXT", EIO,
+       std::string("cannot read ALLJA.TXT: ") + std::strerror(EIO)},
+      {message::cant_write, standard_output_name, 0, "cannot write standard output"},
+      {message::file_write_err, "", ENOSPC, "cannot write: " + no_space},
+      {message::file_write_err, "NEW.TXT", ENOSPC, "cannot write NEW.TXT: " + no_space},
+      // errno left from an earlier call is no reason for a file of the wrong kind.
+      {message::not_a_hamlog_database, "X.DBF", ENOENT, "not a HAMLOG database: X.DBF"},
+      {message::too_many_data, "", EIO, "too many entries in the area table (at most 7,999)"},
+      {message::memory_allocation_error, "", ENOMEM, "not enough memory for the area table"},
+  };
+  for (const auto& c : cases) {
+    const fatal_error e{&c.message, c.name, c.error_number};
+    EXPECT_EQ(plain_text_of(e), c.plain) << c.message.dos;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "dbase/dbase_date.h"
-
 #include <gtest/gtest.h>
+
+#include "dbase/dbase_header.h"
 
 namespace logxfer {
 namespace {

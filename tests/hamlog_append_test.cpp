@@ -151,7 +151,7 @@ TEST_F(OpenHamlogDbRefusing, FileThatIsNotAHamlogDatabaseIsLeftAsItWas) {
       open_hamlog_db(db);
       ADD_FAILURE() << "opened";
     } catch (const fatal_error& e) {
-      EXPECT_EQ(e.message, "Not a HAMLOG database ");
+      EXPECT_EQ(dos_message(e), "Not a HAMLOG database ");
       EXPECT_EQ(e.name, db);
     }
     EXPECT_EQ(read_file(db), c.bytes);

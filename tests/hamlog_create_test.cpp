@@ -23,7 +23,7 @@ TEST_F(CreateHamlogDb, FileAlreadyThereIsNeverWrittenOver) {
       open_hamlog_db(db);
       ADD_FAILURE() << "the run went on with a file it could not open";
     } catch (const fatal_error& e) {
-      EXPECT_EQ(e.message, "Can't create ");
+      EXPECT_EQ(dos_message(e), "Can't create ");
       EXPECT_EQ(e.name, db);
     }
     io_faults() = {};
@@ -57,8 +57,8 @@ TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessageAndLeavesNo
     try {
       auto opened = open_hamlog_db(db);
     } catch (const fatal_error& e) {
-      messages.push_back(e.message);
-      EXPECT_EQ(e.name, e.message == "File write err" ? "" : db) << "operation " << n;
+      messages.push_back(dos_message(e));
+      EXPECT_EQ(e.name, dos_message(e) == "File write err" ? "" : db) << "operation " << n;
       EXPECT_FALSE(file_exists(db)) << "operation " << n;
     }
     const bool fault_met = io_faults().ops_seen >= n;
@@ -96,7 +96,7 @@ TEST_F(OpenHamlogDbCreating, EmptyFileIsFilledAsANewDatabaseAndEmptiedAgainByAFa
     try {
       opened = open_hamlog_db(db);
     } catch (const fatal_error& e) {
-      EXPECT_EQ(e.name, e.message == "File write err" ? "" : db) << "operation " << n;
+      EXPECT_EQ(e.name, dos_message(e) == "File write err" ? "" : db) << "operation " << n;
     }
     const bool fault_met = io_faults().ops_seen >= n;
     io_faults() = {};
@@ -113,7 +113,7 @@ TEST_F(OpenHamlogDbCreating, DirectoryAtThePathCannotBeCreated) {
     open_hamlog_db(db);
     FAIL() << "a directory was opened as a database";
   } catch (const fatal_error& e) {
-    EXPECT_EQ(e.message, "Can't create ");
+    EXPECT_EQ(dos_message(e), "Can't create ");
     EXPECT_EQ(e.name, db);
   }
   EXPECT_TRUE(std::filesystem::is_directory(db));
@@ -133,7 +133,7 @@ TEST_F(OpenHamlogDbCreating, ReadOnlyDatabaseIsNotWritten) {
     open_hamlog_db(db);
     FAIL() << "a read-only database was opened";
   } catch (const fatal_error& e) {
-    EXPECT_EQ(e.message, "Can't create ");
+    EXPECT_EQ(dos_message(e), "Can't create ");
     EXPECT_EQ(e.name, db);
   }
   EXPECT_EQ(read_file(db), before);

@@ -13,12 +13,6 @@ bytes template_range(std::size_t offset, std::size_t size) {
   return bytes(hamlog_template.begin() + offset, hamlog_template.begin() + offset + size);
 }
 
-TEST(HamlogTemplate, IsOneHeaderAndAnEndOfFileMark) {
-  EXPECT_EQ(hamlog_template.size(), 546u);
-  EXPECT_EQ(hamlog_template[544], 0x0D);
-  EXPECT_EQ(hamlog_template[545], 0x1A);
-}
-
 TEST(HamlogTemplate, FileHeaderGivesVersionDateCountAndLengths) {
   EXPECT_EQ(template_range(0, 12),
             (bytes{0x03, 0x5C, 0x05, 0x03, 0x00, 0x00, 0x00, 0x00, 0x21, 0x02, 0x87, 0x00}));

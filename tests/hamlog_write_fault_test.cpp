@@ -36,7 +36,7 @@ int append_with_file_size_limit(const std::string& db, int count, rlim_t limit) 
     close_hamlog_db(*opened);
     return completed;
   } catch (const fatal_error& e) {
-    return e.message == "File write err" && e.name.empty() ? step : other_failure;
+    return dos_message(e) == "File write err" && e.name.empty() ? step : other_failure;
   } catch (...) {
     return other_failure;
   }
@@ -112,7 +112,7 @@ TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
       close_hamlog_db(*opened);
     } catch (const fatal_error& e) {
       failed = true;
-      EXPECT_EQ(e.message, "File write err") << "operation " << n;
+      EXPECT_EQ(dos_message(e), "File write err") << "operation " << n;
       EXPECT_EQ(e.name, "") << "operation " << n;
     }
     opened.reset();

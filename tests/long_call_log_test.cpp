@@ -12,9 +12,9 @@
 
 #include "console/console.h"
 #include "database_bytes.h"
-#include "host/dos_io.h"
 #include "files.h"
 #include "fixtures.h"
+#include "host/dos_io.h"
 #include "in_process_run.h"
 #include "station_logs.h"
 #include "temp_dir.h"
@@ -50,7 +50,7 @@ std::string fatal_report(F f) {
   try {
     f();
   } catch (const fatal_error& e) {
-    return e.message + "|" + e.name;
+    return std::string(e.message->dos) + "|" + e.name;
   }
   return "";
 }

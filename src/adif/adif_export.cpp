@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/plain_messages.h"
 #include "console/program_version.h"
 
 namespace logxfer {

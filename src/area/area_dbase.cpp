@@ -1,12 +1,12 @@
 // The dBASE form of the area table: a dBASE III file with one entry per record.
 //
-// Of the header only three numbers are read, all unsigned little-endian; the version byte, the
-// date, the field descriptors and the header's end mark are not looked at:
+// Of the header (dbase/dbase_header.h) only three numbers are read, all unsigned little-endian;
+// the version byte, the date, the field descriptors and the header's end mark are not looked at:
 //
 //   OFFSET  SIZE  FIELD
-//        4     4  record_count   how many records to read; 8,000 or more is refused
-//        8     2  header_length  file offset of the first record
-//       10     2  record_length  bytes in each record
+//        4     4  record count   how many records to read; 8,000 or more is refused
+//        8     2  header length  file offset of the first record
+//       10     2  record length  bytes in each record
 //
 // The records follow back to back, each of record_length bytes; of each only the first 35 bytes
 // are used:
@@ -18,22 +18,15 @@
 #include <cstring>
 
 #include "area/area_table.h"
-#include "console/console.h"
-#include "host/dos_io.h"
 #include "base/le_bytes.h"
+#include "console/console.h"
+#include "dbase/dbase_header.h"
+#include "host/dos_io.h"
 
 namespace logxfer {
 
 namespace {
 
-namespace dbase_header {
-constexpr std::size_t record_count = 4;
-constexpr std::size_t header_length = 8;
-constexpr std::size_t record_length = 10;
-constexpr std::size_t bytes_read = 12;  // the header up to the end of record_length
-}  // namespace dbase_header
-
-constexpr unsigned char deleted_flag = '*';
 constexpr std::size_t entry_text_offset = 1;
 // Records are read into a buffer of this size; the bytes of a longer record are read and
 // passed over, so that the next read starts at the next record.
@@ -65,17 +58,17 @@ area_load_result load_area_dbase(area_table& table, const std::string& path, pro
   file_handle file;
   if (!file.open(path, file_handle::mode::read)) fatal_usage(message::cant_open, path);
 
-  unsigned char header[dbase_header::bytes_read];
+  unsigned char header[dbase_header_prefix_size];
   const long header_got = file.read_fully(header, sizeof header);
   if (header_got < 0) fatal_usage(message::cant_read, path);
   // A file shorter than the header numbers holds no records.
   const bool has_header = header_got == static_cast<long>(sizeof header);
-  const std::uint32_t record_count = has_header ? get_le32(header + dbase_header::record_count) : 0;
+  const std::uint32_t record_count = has_header ? get_le32(header + dbase_count_offset) : 0;
   if (record_count >= static_cast<std::uint32_t>(area_places)) {
     fatal_usage(message::too_many_data, "");
   }
-  const std::size_t record_length = has_header ? get_le16(header + dbase_header::record_length) : 0;
-  if (has_header && !file.seek(get_le16(header + dbase_header::header_length))) {
+  const std::size_t record_length = has_header ? get_le16(header + dbase_record_length_offset) : 0;
+  if (has_header && !file.seek(get_le16(header + dbase_header_length_offset))) {
     fatal_usage(message::cant_read, path);
   }
 
@@ -89,7 +82,7 @@ area_load_result load_area_dbase(area_table& table, const std::string& path, pro
     // The end of the file, or a piece shorter than a record (the 0x1A mark behind the last
     // record, say): not a record. A record length of 0 delivers nothing at all.
     if (got == 0 || static_cast<std::size_t>(got) < record_length) break;
-    if (record[0] == deleted_flag) continue;
+    if (record[0] == dbase_deleted_flag) continue;
     const char* text = reinterpret_cast<const char*>(record + entry_text_offset);
     table.set_text(n, text, std::min(area_text_max, record_length - entry_text_offset));
     // Deleted records are left out, so the order check compares present records only.

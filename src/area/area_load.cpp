@@ -31,7 +31,7 @@ std::int16_t load_area_table(area_table& table, const std::string& table_path,
     // No sort by name here: the sort by whole text alone decides the order, and texts it finds
     // equal are identical.
     shown.status_line(status::sort, table_path);
-    sort_area_table(table, 0);
+    sort_area_table(table);
   }
   if (!new_text_path.empty() && rewrite) write_area_text(table, new_text_path, shown);
   return loaded.count;

@@ -1,7 +1,6 @@
 // The order of the area table: the comparison of codes that the order check makes, and the
 // sort of a table found out of order, which moves entry pointers only.
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -29,23 +28,15 @@ inline int compare_codes(const char* a, const char* b) {
 
 int compare_area_codes(const char* a, const char* b) { return compare_codes(a, b); }
 
-int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t sort_key_offset) {
-  const auto key = [sort_key_offset](const area_entry* e) -> const char* {
-    const auto offset = static_cast<std::size_t>(sort_key_offset);
-    // The offset lies behind the end of a shorter text: such a text sorts as the empty text.
-    if (std::memchr(e->text, '\0', offset) != nullptr) return "";
-    return e->text + offset;
-  };
-  return std::strcmp(key(a), key(b));
+int compare_area_entries(const area_entry* a, const area_entry* b) {
+  return std::strcmp(a->text, b->text);
 }
 
-void sort_area_table(area_table& table, std::int16_t sort_key_offset) {
-  assert(sort_key_offset >= 0 && static_cast<std::size_t>(sort_key_offset) <= area_text_max);
+void sort_area_table(area_table& table) {
   std::span<area_entry*> pointers = table.pointers();
-  std::sort(pointers.begin(), pointers.end(),
-            [sort_key_offset](const area_entry* a, const area_entry* b) {
-              return compare_area_entries(a, b, sort_key_offset) < 0;
-            });
+  std::sort(pointers.begin(), pointers.end(), [](const area_entry* a, const area_entry* b) {
+    return compare_area_entries(a, b) < 0;
+  });
 }
 
 }  // namespace logxfer

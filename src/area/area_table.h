@@ -34,8 +34,8 @@ struct area_entry {
   char text[area_place_size];
 };
 
-// The storage and the entry pointers. The storage is one allocation of eight blocks of 36,000
-// bytes, back to back; block b holds the places of entries 1,000 * b to 1,000 * b + 999.
+// The storage and the entry pointers. The storage is one allocation of 8,000 places of 36 bytes,
+// back to back, place i at 36 * i; entry i points at place i until the table is sorted.
 // Entries never move once loaded: ordering rearranges only the entry pointers, so text(i) is
 // the i-th entry in table order.
 class area_table {
@@ -124,12 +124,11 @@ int compare_area_codes(const char* a, const char* b);
 // Equal codes give equal numbers; the code that compares above gives the larger number.
 std::uint64_t area_code_number(const char* code);
 
-// Compares the texts of two entries from character sort_key_offset on, bytes as unsigned
-// values; a text shorter than sort_key_offset compares as the empty text.
-int compare_area_entries(const area_entry* a, const area_entry* b, std::int16_t sort_key_offset);
+// Compares the whole texts of two entries, bytes as unsigned values, as strcmp does.
+int compare_area_entries(const area_entry* a, const area_entry* b);
 
-// Sorts the entry pointers of the table by compare_area_entries from sort_key_offset on.
-void sort_area_table(area_table& table, std::int16_t sort_key_offset);
+// Sorts the entry pointers of the table in use by compare_area_entries.
+void sort_area_table(area_table& table);
 
 // Binary search over the table for an entry whose code equals area_key (at most 6 characters,
 // terminated), with the steps of the recursive search: the middle entry rounded down, then the

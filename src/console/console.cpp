@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/decimal_text.h"
 
@@ -80,8 +81,31 @@ out_stream& std_err() {
   return standard_stream(s, file_handle::standard_error);
 }
 
-void fatal_usage(std::string_view message, std::string_view name) {
-  throw fatal_error{std::string(message), std::string(name), errno};
+void fatal_usage(const fatal_message& message, std::string_view name) {
+  throw fatal_error{&message, std::string(name), errno};
+}
+
+void fail_plainly(std::string text) { throw plain_error{std::move(text)}; }
+
+std::string plain_text_of(const fatal_error& error) {
+  const fatal_message& m = *error.message;
+  std::string text = m.plain;
+  if (m.tail == plain_tail::nothing) return text;
+  if (!error.name.empty()) text.append(" ").append(error.name);
+  if (m.tail == plain_tail::name_and_reason && error.error_number != 0) {
+    text.append(": ").append(std::strerror(error.error_number));
+  }
+  return text;
+}
+
+void show_plain_line(std::string_view text) {
+  // A plain line, with this host's own line end: nothing of the PC-9801 console here.
+  std_err().write_native("logxfer: ");
+  // Paths in the text are shown as the status lines show them: on Windows in the bytes of the
+  // ANSI code page.
+  std_err().write_native(code_page_spelling(std::string(text)));
+  std_err().write_native("\n");
+  std_err().flush();
 }
 
 void show_banner() {

@@ -1,6 +1,7 @@
 // Everything the converter shows apart from the converted text: the banner, the status lines,
 // the progress counters and the usage text, all on the error stream with the PC-9801 console's
-// escape sequences, and fatal_usage, the program's one error exit.
+// escape sequences; fatal_usage, the program's one error exit, and the catalogue of its messages;
+// the plain one-line errors of the option runs.
 #pragma once
 
 #include <string>
@@ -10,16 +11,50 @@
 
 namespace logxfer {
 
-// What fatal_usage carries to the end of the run: the message and the file name it names, and
-// errno as it stood, the system's reason, which the options' plain error lines quote.
+// What an option run's plain line puts behind a message's plain wording: nothing, the name the
+// report gives (when it is not empty), or the name and the system's reason (errno as it stood).
+enum class plain_tail { nothing, name, name_and_reason };
+
+// One message of the fatal-error exit, in both of its wordings. `dos` is what a run without
+// options shows in the usage text's message field, directly before the name; `plain` is how an
+// option run's one-line error begins, "cannot open" in "logxfer: cannot open ZQ.DAT: No such
+// file or directory". The constructor takes all three, so an entry without its plain wording
+// does not compile.
+struct fatal_message {
+  consteval fatal_message(const char* dos_text, const char* plain_text, plain_tail then)
+      : dos(dos_text), plain(plain_text), tail(then) {
+    if (plain_text == nullptr || *plain_text == '\0') throw "a message needs its plain wording";
+  }
+  const char* dos;
+  const char* plain;
+  plain_tail tail;
+};
+
+// What fatal_usage carries to the end of the run: the message, the name it reports (a path or
+// nothing), and errno as it stood, the system's reason, which the plain lines quote.
 struct fatal_error {
-  std::string message;
+  const fatal_message* message = nullptr;
   std::string name;
   int error_number = 0;
 };
 
-// The single error exit: ends the run with the usage text, the message and the name, status 1.
-[[noreturn]] void fatal_usage(std::string_view message, std::string_view name);
+// The single error exit: ends the run with the message and the name, status 1; a run without
+// options shows them in the usage text, an option run in one plain line.
+[[noreturn]] void fatal_usage(const fatal_message& message, std::string_view name);
+
+// An error that only an option run can meet (a wrong option count, a conversion that the host
+// cannot make): its plain line, without the program's name, composed where it is found.
+struct plain_error {
+  std::string text;
+};
+[[noreturn]] void fail_plainly(std::string text);
+
+// The plain line of a fatal_usage report: "cannot open ZQ.DAT: No such file or directory".
+std::string plain_text_of(const fatal_error& error);
+
+// "logxfer: " and the text as one line on the error stream with this host's line end, written
+// out at once: an option run's error line or its summary.
+void show_plain_line(std::string_view text);
 
 // The two standard streams, both DOS text streams.
 out_stream& std_out();
@@ -41,31 +76,45 @@ inline constexpr const char* progress_format = "\x1b[6D%6ld";
 // Ends a counter line, whether counters were shown on it or not, and leaves one empty line.
 inline constexpr const char* progress_line_end = "\n\n";
 
-// The messages of fatal_usage, each shown in the usage text's message field directly before the
-// name it reports: a path, or nothing. A message that a path follows ends with a blank.
+// The messages of fatal_usage. In the DOS wording a message that a name follows ends with a
+// blank; "File write err" has none, and the new area text file's path follows it directly.
 namespace message {
-// Not 1 to 4 arguments: the usage text alone, its message field empty.
-inline constexpr const char* wrong_argument_count = "";
+// Not 1 to 4 arguments: the usage text alone, its message field empty. The options count their
+// paths themselves and never meet it.
+inline constexpr fatal_message wrong_argument_count{
+    "", "wrong number of arguments; see 'logxfer --help'", plain_tail::nothing};
 // The station log: it cannot be opened, or a read of it fails.
-inline constexpr const char* cant_open_input = "Can't open input file => ";
-inline constexpr const char* cant_read_input = "Can't read input file => ";
+inline constexpr fatal_message cant_open_input{"Can't open input file => ", "cannot open",
+                                               plain_tail::name_and_reason};
+inline constexpr fatal_message cant_read_input{"Can't read input file => ", "cannot read",
+                                               plain_tail::name_and_reason};
 // Any other file: the area table, the long-callsign log, the new area text file, the database.
-inline constexpr const char* cant_open = "Can't open ";
-inline constexpr const char* cant_read = "Can't read ";
-inline constexpr const char* cant_write = "Can't write ";
-inline constexpr const char* file_close_error = "File close error ";
-// A record, the end-of-file mark or the header of the database, or the new area text file.
-inline constexpr const char* file_write_err = "File write err";
+inline constexpr fatal_message cant_open{"Can't open ", "cannot open", plain_tail::name_and_reason};
+inline constexpr fatal_message cant_read{"Can't read ", "cannot read", plain_tail::name_and_reason};
+inline constexpr fatal_message cant_write{"Can't write ", "cannot write",
+                                          plain_tail::name_and_reason};
+inline constexpr fatal_message file_close_error{"File close error ", "cannot close",
+                                                plain_tail::name_and_reason};
+// A record, the end-of-file mark or the header of the database (no name), or the new area text
+// file (its path).
+inline constexpr fatal_message file_write_err{"File write err", "cannot write",
+                                              plain_tail::name_and_reason};
 // The database could not be made, or its template not written.
-inline constexpr const char* cant_create = "Can't create ";
+inline constexpr fatal_message cant_create{"Can't create ", "cannot create",
+                                           plain_tail::name_and_reason};
 // A file at the database's path that is not a plain file of HAMLOG records.
-inline constexpr const char* not_a_hamlog_database = "Not a HAMLOG database ";
+inline constexpr fatal_message not_a_hamlog_database{"Not a HAMLOG database ",
+                                                     "not a HAMLOG database:", plain_tail::name};
 // The area table's storage.
-inline constexpr const char* memory_allocation_error = "Memory allocation error";
-inline constexpr const char* too_many_data = "Too many data.  max \"8000\"";
-// The name that cant_write reports when standard output fails.
-inline constexpr const char* standard_output = "standard output";
+inline constexpr fatal_message memory_allocation_error{
+    "Memory allocation error", "not enough memory for the area table", plain_tail::nothing};
+inline constexpr fatal_message too_many_data{"Too many data.  max \"8000\"",
+                                             "too many entries in the area table (at most 7,999)",
+                                             plain_tail::nothing};
 }  // namespace message
+
+// The name that cant_write reports when standard output fails.
+inline constexpr const char* standard_output_name = "standard output";
 
 void show_banner();
 void show_status_line(const char* format, const std::string& path);

@@ -8,7 +8,7 @@
 
 #include "base/le_bytes.h"
 #include "console/console.h"
-#include "dbase/dbase_date.h"
+#include "dbase/dbase_header.h"
 #include "hamlog/hamlog_template.h"
 #include "host/host_process.h"
 
@@ -99,12 +99,12 @@ void finish_hamlog_db(hamlog_db& db) {
   write_block(db);
   // The date (bytes 1-3) and the count (bytes 4-7) go out in one write, so that a failure
   // leaves both old: a new date over the old count would call a failed run an update.
-  static_assert(dbase_count_offset == dbase_date_offset + 3);
+  static_assert(dbase_count_offset == dbase_date_offset + dbase_date_size);
   db.record_count += db.appended_count;
-  unsigned char update[7];
-  const std::array<unsigned char, 3> date = dbase_date_stamp();
+  unsigned char update[dbase_date_size + dbase_count_size];
+  const std::array<unsigned char, dbase_date_size> date = dbase_date_stamp();
   std::copy(date.begin(), date.end(), update);
-  put_le32(update + 3, db.record_count);
+  put_le32(update + dbase_date_size, db.record_count);
   check_stop();
   db.found.update_written = true;
   if (!db.file.seek(dbase_date_offset) || !db.file.write(update, sizeof update)) write_error();

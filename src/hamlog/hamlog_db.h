@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "dbase/dbase_header.h"
 #include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_record.h"
 #include "host/dos_io.h"
@@ -22,10 +23,11 @@ struct hamlog_db_found {
                                   // failed run empties it again
   std::uint64_t size = 0;         // the file's length, taken under the lock
   std::uint64_t records_end = 0;  // header length + count x record length: the first new record
-  std::array<unsigned char, 7> update{};  // header bytes 1-7, the date and the count
-  bool update_written = false;            // the finish has begun to write over bytes 1-7
-  bool tail_written = false;              // a write from records_end on has begun
-  std::string overwritten;  // the old bytes from records_end on that this run has written over
+  // header bytes 1-7, the date and the count
+  std::array<unsigned char, dbase_date_size + dbase_count_size> update{};
+  bool update_written = false;  // the finish has begun to write over bytes 1-7
+  bool tail_written = false;    // a write from records_end on has begun
+  std::string overwritten;      // the old bytes from records_end on that this run has written over
 };
 
 // The open database of one run, locked from opening to closing. Records are gathered into

@@ -10,6 +10,7 @@
 
 #include "base/le_bytes.h"
 #include "console/console.h"
+#include "dbase/dbase_header.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_template.h"
 #include "host/host_process.h"
@@ -154,7 +155,7 @@ void read_header(hamlog_db& db) {
       end > db.found.size) {
     fatal_usage(message::not_a_hamlog_database, db.path);
   }
-  static_assert(dbase_count_offset + 4 == dbase_date_offset + 7);
+  static_assert(dbase_count_offset == dbase_date_offset + dbase_date_size);
   std::memcpy(db.found.update.data(), prefix + dbase_date_offset, db.found.update.size());
   db.found.records_end = end;
   db.block_at = end;

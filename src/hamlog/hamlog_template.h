@@ -6,66 +6,30 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hamlog/hamlog_fields.h"
 #include "base/le_bytes.h"
+#include "dbase/dbase_header.h"
+#include "hamlog/hamlog_fields.h"
 
 namespace logxfer {
 
-// The database file. All numbers are unsigned, little-endian.
+// The database is a dBASE III file (dbase/dbase_header.h) with these values:
 //
-//   OFFSET         SIZE     DESCRIPTION
-//   0              1        version: 0x03, dBASE III without memo fields
-//   1              1        date of last update: year modulo 100
-//   2              1        date of last update: month, 1 to 12
-//   3              1        date of last update: day, 1 to 31
-//   4              4        record count
-//   8              2        header length: 545 (21 02) for the header below
+//   OFFSET         SIZE     VALUE
+//   0              1        version 0x03
+//   1              3        date of last update; 92-05-03 in the template
+//   4              4        record count; 0 in the template
+//   8              2        header length: 545 (21 02)
 //   10             2        record length: 135 (87 00), deletion flag and sixteen fields
-//   12             20       reserved, zero
 //   32 * k         32       descriptor of field k, k = 1 to 16, in record order
 //   544            1        header terminator 0x0D
-//   545            135 * n  the n records, back to back, without separators
+//   545            135 * n  the n records
 //   545 + 135 * n  1        end-of-file mark 0x1A
 //
-// A field descriptor:
-//
-//   OFFSET  SIZE  DESCRIPTION
-//   0       11    field name in capitals, filled up with zero bytes
-//   11      1     field type: 'C', character
-//   12      4     field data address: low word 12 + the field's offset in the record, then
-//                 high word 0x6791; written with these values, never read back
-//   16      1     field length
-//   17      1     decimal count: 0
-//   18      2     reserved, zero
-//   20      1     work area: 0x01
-//   21      11    reserved, zero
-//
-// A record: byte 0 is the deletion flag (a blank), bytes 1 to 134 the fields at the offsets of
-// the field table. Record r, counted from 1, starts at header length + (r - 1) * record length.
-// An append changes only header bytes 1 to 7; the rest of the header never changes.
-
-// Places in the file header.
-inline constexpr std::size_t dbase_version_offset = 0;
-inline constexpr std::size_t dbase_date_offset = 1;
-inline constexpr std::size_t dbase_count_offset = 4;
-inline constexpr std::size_t dbase_header_length_offset = 8;
-inline constexpr std::size_t dbase_record_length_offset = 10;
-// The part of the header that an append reads: version, date, count and the two lengths.
-inline constexpr std::size_t dbase_header_prefix_size = 12;
-inline constexpr std::size_t dbase_file_header_size = 32;
-
-// Places in a field descriptor.
-inline constexpr std::size_t dbase_descriptor_size = 32;
-inline constexpr std::size_t dbase_name_size = 11;
-inline constexpr std::size_t dbase_type_offset = 11;
-inline constexpr std::size_t dbase_address_offset = 12;
-inline constexpr std::size_t dbase_length_offset = 16;
-inline constexpr std::size_t dbase_work_area_offset = 20;
-
-inline constexpr unsigned char dbase3_version = 0x03;
-inline constexpr unsigned char dbase_header_terminator = 0x0D;
-inline constexpr unsigned char dbase_end_of_file = 0x1A;
-inline constexpr unsigned char dbase_character_type = 'C';
+// Each descriptor holds the field's name, type 'C' and length from the field table; as its data
+// address the low word 12 + the field's offset in the record, then the high word 0x6791, written
+// with these values and never read back; work area 0x01; zero in every other byte. A record's
+// deletion flag is a blank, its fields lie at the offsets of the field table. An append changes
+// only header bytes 1 to 7; the rest of the header never changes.
 
 inline constexpr std::size_t hamlog_header_length =
     dbase_file_header_size + hamlog_fields.size() * dbase_descriptor_size + 1;
@@ -75,7 +39,7 @@ inline constexpr std::size_t hamlog_template_size = hamlog_header_length + 1;
 namespace detail {
 
 // The template's date of last update: 3 May 1992.
-inline constexpr unsigned char template_date[3] = {92, 5, 3};
+inline constexpr unsigned char template_date[dbase_date_size] = {92, 5, 3};
 inline constexpr std::uint16_t field_address_base = 12;
 inline constexpr std::uint16_t field_address_high_word = 0x6791;
 inline constexpr unsigned char work_area = 0x01;
@@ -106,7 +70,7 @@ constexpr void put_descriptor(unsigned char* d, std::size_t index) {
 constexpr std::array<unsigned char, hamlog_template_size> make_hamlog_template() {
   std::array<unsigned char, hamlog_template_size> t{};
   t[dbase_version_offset] = dbase3_version;
-  for (std::size_t i = 0; i < 3; ++i) t[dbase_date_offset + i] = template_date[i];
+  for (std::size_t i = 0; i < dbase_date_size; ++i) t[dbase_date_offset + i] = template_date[i];
   put_le32(t.data() + dbase_count_offset, 0);
   put_le16(t.data() + dbase_header_length_offset, hamlog_header_length);
   put_le16(t.data() + dbase_record_length_offset, hamlog_record_size);
@@ -124,7 +88,8 @@ constexpr std::array<unsigned char, hamlog_template_size> make_hamlog_template()
 // descriptors, the terminator at 544 and the end-of-file mark at 545, where a first record goes.
 inline constexpr std::array<unsigned char, hamlog_template_size> hamlog_template =
     detail::make_hamlog_template();
-static_assert(hamlog_template[544] == dbase_header_terminator);
-static_assert(hamlog_template[545] == dbase_end_of_file);
+// The published figures, in numbers of their own rather than the names above.
+static_assert(hamlog_template.size() == 546);
+static_assert(hamlog_template[544] == 0x0D && hamlog_template[545] == 0x1A);
 
 }  // namespace logxfer

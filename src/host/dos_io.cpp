@@ -49,7 +49,6 @@ file_handle::file_handle(file_handle&& other) noexcept
       owned_(other.owned_),
       created_(other.created_),
       locked_(std::exchange(other.locked_, false)),
-      stored_(other.stored_),
       failure_(other.failure_),
       made_at_(std::move(other.made_at_)) {}
 
@@ -60,7 +59,6 @@ file_handle& file_handle::operator=(file_handle&& other) noexcept {
     owned_ = other.owned_;
     created_ = other.created_;
     locked_ = std::exchange(other.locked_, false);
-    stored_ = other.stored_;
     failure_ = other.failure_;
     made_at_ = std::move(other.made_at_);
   }

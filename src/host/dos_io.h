@@ -68,9 +68,8 @@ class file_handle {
   // Reads until n bytes are in or the file ends: the count delivered, fewer than n only at the
   // end of the file, -1 on an error.
   long read_fully(void* buffer, std::size_t n);
-  // Writes n bytes; false unless every byte was stored. stored() tells how many were.
+  // Writes n bytes; false unless every byte was stored.
   bool write(const void* data, std::size_t n);
-  std::size_t stored() const { return stored_; }
   bool seek(std::uint64_t offset);
   bool status(file_status& out);
   // Cuts the file to size bytes.
@@ -97,7 +96,6 @@ class file_handle {
   bool owned_ = true;
   bool created_ = false;
   bool locked_ = false;
-  std::size_t stored_ = 0;
   open_failure failure_ = open_failure::none;
   std::string made_at_;  // the file made through a link at the path, where the link leads
 };

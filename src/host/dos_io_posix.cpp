@@ -172,15 +172,15 @@ long file_handle::read(void* buffer, std::size_t n) {
 }
 
 bool file_handle::write(const void* data, std::size_t n) {
-  stored_ = 0;
   if (fd_ < 0 || injected_fault()) return false;
   const char* p = static_cast<const char*>(data);
-  while (stored_ < n) {
-    ssize_t put = ::write(fd_, p + stored_, n - stored_);
+  std::size_t stored = 0;
+  while (stored < n) {
+    ssize_t put = ::write(fd_, p + stored, n - stored);
     // A stop signal ends a wait for a pipe or a terminal.
     if (put < 0 && errno == EINTR && stop_signal() == 0) continue;
     if (put <= 0) return false;
-    stored_ += static_cast<std::size_t>(put);
+    stored += static_cast<std::size_t>(put);
   }
   return true;
 }

@@ -7,8 +7,9 @@
 #include <ctime>
 #include <string>
 
-#include "hamlog/hamlog_template.h"
 #include "base/le_bytes.h"
+#include "dbase/dbase_header.h"
+#include "hamlog/hamlog_template.h"
 
 namespace logxfer::testing {
 

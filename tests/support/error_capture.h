@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "console/console.h"
-#include "host/dos_io.h"
 #include "files.h"
+#include "host/dos_io.h"
 #include "temp_dir.h"
 
 namespace logxfer::testing {
@@ -78,6 +78,12 @@ class rigged_fault {
   rigged_fault& operator=(const rigged_fault&) = delete;
 };
 
+// The DOS wording of the message a fatal error carries, the bytes the usage text shows before
+// the name; "<no message>" for a fatal_error that nothing threw.
+inline std::string dos_message(const fatal_error& e) {
+  return e.message != nullptr ? e.message->dos : "<no message>";
+}
+
 // The fatal error that f ends with; a test fails when f returns.
 inline fatal_error fatal_error_of(const std::function<void()>& f) {
   try {
@@ -86,7 +92,7 @@ inline fatal_error fatal_error_of(const std::function<void()>& f) {
     return e;
   }
   ADD_FAILURE() << "expected a fatal error";
-  return {"<returned>", "<returned>"};
+  return {nullptr, "<returned>"};
 }
 
 }  // namespace logxfer::testing

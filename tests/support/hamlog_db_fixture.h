@@ -12,16 +12,17 @@
 #include <memory>
 #include <string>
 
+#include "base/le_bytes.h"
 #include "console/console.h"
 #include "console_texts.h"
 #include "database_bytes.h"
-#include "host/dos_io.h"
+#include "dbase/dbase_header.h"
 #include "error_capture.h"
 #include "files.h"
 #include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_record.h"
 #include "hamlog/hamlog_template.h"
-#include "base/le_bytes.h"
+#include "host/dos_io.h"
 #include "temp_dir.h"
 
 namespace logxfer::testing {

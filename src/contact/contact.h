@@ -1,0 +1,87 @@
+// The contact: the one in-memory form of a QSO that the option runs pass from a reader (station
+// log, HAMLOG database, HAMLOG CSV, ADI, ADX) to a writer (ADI, ADX, HAMLOG CSV, the database
+// append). No reader knows a writer; a new form is one reader or one writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace logxfer {
+
+// A moment to the minute, in UTC.
+struct contact_time {
+  int year = 0;  // four digits
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+};
+
+// The HAMLOG field texts that ADIF has no place for, exactly as the HAMLOG side held them
+// (blank-padded to their widths where they came from a HAMLOG record), so that a HAMLOG record
+// survives a trip through ADIF unchanged. Empty when the source had no HAMLOG form.
+struct hamlog_texts {
+  std::string freq;     // the FREQ field ("7   ", "430 ")
+  std::string mode;     // the MODE field ("CW ", "SSB")
+  std::string remarks;  // the RMKS field with its layout (head, blanks, tail)
+};
+
+struct contact {
+  // Its place in the input, counted from 1: the record, line or ADIF record number.
+  std::uint64_t number = 0;
+
+  std::string call;      // the call sign without its portable part, in capitals
+  std::string portable;  // the portable designation ("3" of JA1ABC/3), empty when none
+
+  bool has_time = false;  // false when the source held no valid date and time
+  contact_time utc;       // the start of the contact, in UTC
+  char zone = 'U';        // the zone the source gave its time in: 'J' (JST, UTC+9) or 'U'
+
+  std::string band;      // the ADIF band ("40m"), empty when unknown
+  std::string freq_mhz;  // the frequency in MHz as the source gave it ("7.074"), when it had one
+  std::string mode;      // the ADIF mode ("CW", "SSB", "MFSK")
+  std::string submode;   // the ADIF submode ("FT4"), empty when none
+
+  std::string rst_sent;  // the report given (HAMLOG's HIS)
+  std::string rst_rcvd;  // the report received (HAMLOG's MY)
+
+  // Free texts as Shift-JIS bytes (code page 932), HAMLOG's encoding; UTF-8 is made where a
+  // writer needs it.
+  std::string name;
+  std::string qth;
+  std::string remarks;
+
+  std::string area_code;  // the HAMLOG area code (JCC, JCG, ku), as the record held it
+  std::string grid;       // the Maidenhead grid locator
+  int dxcc = 0;           // the DXCC entity number when the source or the call gives one, else 0
+
+  char qsl_route = 0;  // HAMLOG's QSL mark as it stands ('J' the bureau, ...), 0 when none
+  bool qsl_sent = false;
+  bool qsl_rcvd = false;
+
+  hamlog_texts hamlog;
+};
+
+// A reader turns its input into contacts, one at a time, in input order.
+class contact_reader {
+ public:
+  virtual ~contact_reader() = default;
+  // The next contact into c (every member set afresh); false at the end of the input. A
+  // failure goes the one error road.
+  virtual bool next(contact& c) = 0;
+  // How far the input has been read, for a progress line: bytes read and the input's size
+  // (0 when unknown, as for standard input).
+  virtual std::uint64_t bytes_read() const = 0;
+  virtual std::uint64_t bytes_total() const = 0;
+};
+
+// A writer takes contacts in order and makes its form of them.
+class contact_writer {
+ public:
+  virtual ~contact_writer() = default;
+  virtual void begin() = 0;
+  virtual void add(const contact& c) = 0;
+  virtual void end() = 0;
+};
+
+}  // namespace logxfer
