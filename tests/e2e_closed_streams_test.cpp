@@ -36,6 +36,12 @@ std::map<std::string, std::string> files_of(const temp_dir& dir) {
 }
 
 TEST(ClosedStreams, EveryModeWritesWhatItWritesWithItsStreamsOpen) {
+  if (windows_target()) {
+    // Wine itself opens files on the descriptors a Unix parent left closed, and hands them to
+    // the program as its standard handles (with all three closed it does not start at all), so
+    // a Windows program's missing standard handle cannot be made from here.
+    GTEST_SKIP() << "Wine fills closed Unix descriptors with files of its own";
+  }
   struct form {
     const char* shell;
     bool in, out, err;

@@ -35,10 +35,20 @@ BOOL WINAPI record_stop(DWORD event) {
   }
 }
 
-// The runtime leaves a descriptor without a handle when the program was started without that
-// standard handle; the null device takes its place, in binary mode like every descriptor.
+// A standard handle that the program was started without: the runtime gives its descriptor no
+// handle (-1, or -2 without a console), or the null handle, or one that names nothing.
+bool has_handle(int fd) {
+  const intptr_t h = _get_osfhandle(fd);
+  if (h == -1 || h == -2 || h == 0) return false;
+  SetLastError(NO_ERROR);
+  return GetFileType(reinterpret_cast<HANDLE>(h)) != FILE_TYPE_UNKNOWN ||
+         GetLastError() == NO_ERROR;
+}
+
+// The null device takes the place of a missing standard handle, in binary mode like every
+// descriptor.
 void open_on_null_device_when_missing(int fd) {
-  if (_get_osfhandle(fd) >= 0) return;
+  if (has_handle(fd)) return;
   const int null = _open("NUL", _O_RDWR | _O_BINARY);
   if (null < 0) return;
   if (null != fd) {
