@@ -37,10 +37,11 @@ std::map<std::string, std::string> files_of(const temp_dir& dir) {
 
 TEST(ClosedStreams, EveryModeWritesWhatItWritesWithItsStreamsOpen) {
   if (windows_target()) {
-    // Wine itself opens files on the descriptors a Unix parent left closed, and hands them to
-    // the program as its standard handles (with all three closed it does not start at all), so
-    // a Windows program's missing standard handle cannot be made from here.
-    GTEST_SKIP() << "Wine fills closed Unix descriptors with files of its own";
+    // Under Wine a Unix descriptor left closed does not become a missing standard handle: the
+    // program is handed a handle whose writes fail (status 255 with 2>&-, "Can't write " with
+    // >&-), and with all three closed Wine does not start it. A Windows program's missing
+    // standard handle cannot be made from a Unix parent.
+    GTEST_SKIP() << "Wine makes no missing standard handle of a closed Unix descriptor";
   }
   struct form {
     const char* shell;
