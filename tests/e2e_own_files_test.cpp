@@ -204,8 +204,10 @@ class DanglingLinks : public OwnFiles {
   void SetUp() override {
     OwnFiles::SetUp();
     if (windows_target()) {
-      GTEST_SKIP() << "the links are followed by the POSIX build; the Windows build takes a "
-                      "Unix link under Wine for a file of its own";
+      // Not mended on Windows: run under Wine on Unix links, the Windows build still logs the
+      // long call signs into the database, writes the table as the database, and waits 60 s
+      // before "Can't open " for a database path that is a link to nothing.
+      GTEST_SKIP() << "the Windows build does not yet follow a link to a file not yet there";
     }
     fs::create_directory(dir / "SUB");
     write_file(dir / "LONG.ZQ", fixtures::make_log_record(sample_contact(1, "JX1ABCDEFG")));
