@@ -10,7 +10,12 @@ demo:
 	cmake --build --preset release
 	sh examples/demo.sh build/release
 
+# After the tests, each one skipped with its reason (a reader not installed, running as root);
+# the status is ctest's.
 test:
 	cmake --preset debug
 	cmake --build --preset debug
-	ctest --preset debug
+	@rm -f build/debug/test_results.xml
+	@status=0; ctest --preset debug --output-junit test_results.xml || status=$$?; \
+	  cmake -DJUNIT=build/debug/test_results.xml -P cmake/list_skipped_tests.cmake; \
+	  exit $$status

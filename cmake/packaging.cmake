@@ -6,16 +6,22 @@ set(CPACK_PACKAGE_NAME "logxfer")
 set(CPACK_PACKAGE_VENDOR "logxfer maintainers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "convert binary ham radio station logs for the HAMLOG logging program")
+    "convert ham radio station logs between HAMLOG, ADIF and a 1992 binary log")
 # Debian's long description: lines of at most 72 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "logxfer reads an amateur-radio station log, a file of 64-byte binary\n"
-    "contact records, and prints it as a fixed-column listing, prints it as\n"
-    "text lines in the record layout of the HAMLOG logging program, or\n"
-    "appends it to a HAMLOG database (dBASE III, MOULOG.DBF). Each contact's\n"
-    "area code is looked up in an area table (ALLJA.TXT, or its dBASE form)\n"
-    "to fill HAMLOG's QTH field. It is a port of a 1992 MS-DOS converter\n"
-    "and writes the same bytes.")
+    "logxfer converts amateur-radio contact logs between the forms that\n"
+    "Japanese stations keep them in. From a station log of 64-byte binary\n"
+    "contact records it prints a fixed-column listing, prints text lines in\n"
+    "the record layout of the HAMLOG logging program, or appends the contacts\n"
+    "to a HAMLOG database (dBASE III, MOULOG.DBF), filling HAMLOG's QTH field\n"
+    "from an area table (ALLJA.TXT, or its dBASE form). Its options write a\n"
+    "station log, a HAMLOG database or a HAMLOG CSV file as ADIF (ADI or\n"
+    "ADX, for LoTW, Club Log, QRZ and other loggers) or as the HAMLOG CSV\n"
+    "file that HAMLOG for Windows imports, and read ADIF files back into a\n"
+    "HAMLOG database or CSV file, skipping contacts already there.\n"
+    "\n"
+    "Without an option it is a port of a 1992 MS-DOS converter and writes\n"
+    "the same bytes.")
 set(CPACK_PACKAGE_CONTACT "logxfer maintainers <maintainers@users.noreply.c-seed-fcb50fd2.example>")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_STRIP_FILES ON)

@@ -2,7 +2,8 @@
 # manual page, and the README with the sample data so that a new user can try every form at
 # once. The tree is the one a Debian package wants: the manual page and the changelog gzipped
 # with gzip -9n (no name, no time stamp, so that every build gives the same bytes), and the
-# copyright file in the documentation directory.
+# copyright file, in Debian's machine-readable form with the licence's text, in the
+# documentation directory.
 include(GNUInstallDirs)
 
 # Directories made by the installation are rwxr-xr-x whatever the umask of the build.
@@ -33,7 +34,7 @@ add_custom_target(compressed_docs ALL DEPENDS ${logxfer_gz_files})
 install(TARGETS logxfer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${logxfer_gz_dir}/logxfer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md ${logxfer_gz_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES
           examples/README.md
           examples/SAMPLE.ZQ examples/ALLJA.TXT examples/ALLJA.DBF

@@ -1,10 +1,11 @@
 # The Windows release: one .zip made by CPack (cmake --build --preset windows --target package)
 # that opens into a folder holding logxfer.exe, the README with the Windows notes it links to
-# (docs/windows.md), the copyright notice and the examples, each once. No manual page: Windows
+# (docs/windows.md), the copyright notice and the licence, and the examples, each once. No manual page: Windows
 # has no man.
 install(TARGETS logxfer RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION . RENAME COPYRIGHT.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION docs)
 # The sample files are byte-exact inputs: copied as they are, without their git attributes or
 # the shell scripts that only a POSIX system runs.

@@ -6,6 +6,7 @@
 #include "adif/adif_export.h"
 #include "area/area_table.h"
 #include "console/console.h"
+#include "console/run_progress.h"
 #include "front_door.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_record.h"
@@ -59,6 +60,8 @@ struct conversion {
   // The ADIF file of an export run (--adif, --adx), which takes every record instead.
   std::unique_ptr<adif_export> adif;
   long_call_log long_calls;
+  // The progress line of an option run, null in the positional runs.
+  run_progress* progress = nullptr;
 };
 
 void open_station_log(conversion& run) {
@@ -116,7 +119,7 @@ void convert_record(conversion& run, const log_record& record) {
 void record_loop(conversion& run) {
   block_reader log(run.log_file);
   log_record record;
-  for (;;) {
+  for (long records = 1;; ++records) {
     long got = log.read(record.bytes, log_record_size);
     if (got < 0) fatal_usage(message::cant_read_input, run.log_path);
     // The end of the log; a trailing piece shorter than a record is not a record.
@@ -124,6 +127,7 @@ void record_loop(conversion& run) {
     check_stop();
     record.bytes[log_record_size] = 0;
     if (record.serial() != 0) convert_record(run, record);
+    if (run.progress) run.progress->tick(records, records * std::uint64_t{log_record_size});
   }
 }
 
@@ -176,11 +180,14 @@ void export_contacts(adif_form form, const std::vector<std::string>& paths) {
   if (paths.size() == 2) load_areas(run, paths, no_progress());
   run.adif = std::make_unique<adif_export>(form, utc_time());
   run.adif->start();
+  run_progress progress(run.log_file);
+  run.progress = &progress;
   record_loop(run);
   run.log_file.close();
   run.adif->finish();
   std_out().flush();
   check_std_out();
+  progress.clear();
   run.adif->show_summary();
 }
 

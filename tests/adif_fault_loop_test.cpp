@@ -18,7 +18,9 @@
 #include "adif_files.h"
 #include "fixtures.h"
 #include "in_process_run.h"
+#include "japanese_texts.h"
 #include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -38,7 +40,7 @@ std::string station_log() {
     f.serial = static_cast<std::int16_t>(i % 9 == 0 ? 0 : i);
     f.area_code = i % 2 == 0 ? "100101" : "100102";
     // Shift-JIS in some names, so that the ADX converts text.
-    if (i % 3 == 0) f.name_field = "\x93\x8c\x8b\x9e";
+    if (i % 3 == 0) f.name_field = ja::tokyo.sjis;
     return f;
   });
 }
@@ -61,10 +63,8 @@ class AdifFaultLoop : public ::testing::TestWithParam<export_case> {
     if (!table.empty()) {
       table_path = dir / ("in/" + table);
       // Out of code order, so that the table is sorted before the lookups.
-      replace_file(table_path,
-                   table == "ALLJA.DBF"
-                       ? fixtures::make_dbase_table({"100102OTHER TOWN", "100101SAMPLE CITY"})
-                       : std::string("100102OTHER TOWN\r\n100101SAMPLE CITY\r\n"));
+      replace_file(table_path, table == "ALLJA.DBF" ? two_areas::unordered_dbase()
+                                                    : two_areas::unordered_text());
     }
     args = {GetParam().option, log_path};
     if (!table_path.empty()) args.push_back(table_path);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fixtures.h"
+#include "japanese_texts.h"
 #include "station_logs.h"
 
 namespace logxfer {
@@ -16,6 +17,7 @@ using fixtures::log_fields;
 using fixtures::make_call_field;
 using fixtures::make_log_record;
 using testing::sample_contact;
+namespace ja = testing::ja;
 
 adif_contact contact_of(const log_fields& f, std::string_view qth = {}) {
   const std::string bytes = make_log_record(f);
@@ -220,7 +222,6 @@ TEST(AdifContact, ReportsAreHisThenMineTrimmedAndLeftOutWhenNotPrintable) {
 }
 
 TEST(AdifContact, FreeTextsAreTrimmedAndShiftJisIsMarkedInternational) {
-  const std::string tokyo = "\x93\x8c\x8b\x9e";  // Tokyo in Shift-JIS
   struct {
     std::string name;
     std::string head;
@@ -237,8 +238,9 @@ TEST(AdifContact, FreeTextsAreTrimmedAndShiftJisIsMarkedInternational) {
                    "73",
                    3),
        "", "NAME=TA COMMENT=FB"},
-      {tokyo + "  ", "QSL " + tokyo, "73", " " + tokyo + " CITY",
-       "NAME=" + tokyo + "* QTH=" + tokyo + " CITY* COMMENT=QSL " + tokyo + " 73*"},
+      {ja::tokyo.sjis + "  ", "QSL " + ja::tokyo.sjis, "73", " " + ja::tokyo.sjis + " CITY",
+       "NAME=" + ja::tokyo.sjis + "* QTH=" + ja::tokyo.sjis + " CITY* COMMENT=QSL " +
+           ja::tokyo.sjis + " 73*"},
       {"A&<B>C", "", "", "", "NAME=A&<B>C"},
       {"TARO\x7f ", "", "", "", "NAME=TARO\x7f*"},
   };

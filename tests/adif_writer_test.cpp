@@ -5,9 +5,12 @@
 #include <string>
 
 #include "adif/adif_summary.h"
+#include "japanese_texts.h"
 
 namespace logxfer {
 namespace {
+
+namespace ja = testing::ja;
 
 adif_contact contact_with(std::initializer_list<std::pair<const char*, std::string>> values,
                           std::initializer_list<const char*> international = {}) {
@@ -27,14 +30,11 @@ std::string written(adif_form form, const adif_contact& c, std::size_t* not_text
   return out;
 }
 
-const std::string tokyo = "\x93\x8c\x8b\x9e";  // Shift-JIS
-const std::string tokyo_utf8 = "\xe6\x9d\xb1\xe4\xba\xac";
-
 TEST(AdifWriter, AdiIsTheHeaderThenOneLineOfTaggedFieldsPerRecord) {
   const adif_contact c = contact_with({{"CALL", "JX1ABC/3"},
                                        {"QSO_DATE", "19921021"},
                                        {"BAND", "40m"},
-                                       {"NAME", tokyo},
+                                       {"NAME", ja::tokyo.sjis},
                                        {"COMMENT", "A<B> & C"},
                                        {"QSL_SENT", "Y"},
                                        {"APP_LOGXFER_QSL", "J"}},
@@ -53,7 +53,7 @@ TEST(AdifWriter, AdiIsTheHeaderThenOneLineOfTaggedFieldsPerRecord) {
 TEST(AdifWriter, AdxIsWellFormedXmlWithEscapesInternationalAndApplicationFields) {
   std::size_t not_text = 0;
   const adif_contact c = contact_with({{"CALL", "JX1ABC"},
-                                       {"NAME", tokyo + "\x01"},
+                                       {"NAME", ja::tokyo.sjis + "\x01"},
                                        {"QTH", "KUMOGAWA CITY"},
                                        {"COMMENT", "A<B> & C"},
                                        {"APP_LOGXFER_QSL", "&"},
@@ -72,7 +72,7 @@ TEST(AdifWriter, AdxIsWellFormedXmlWithEscapesInternationalAndApplicationFields)
             "    <RECORD>\n"
             "      <CALL>JX1ABC</CALL>\n"
             "      <NAME_INTL>" +
-                tokyo_utf8 +
+                ja::tokyo.utf8 +
                 "\xef\xbf\xbd</NAME_INTL>\n"
                 "      <QTH>KUMOGAWA CITY</QTH>\n"
                 "      <COMMENT>A&lt;B&gt; &amp; C</COMMENT>\n"
@@ -99,7 +99,7 @@ TEST(AdifSummary, NamesTheCausesContactsHadAndTheBytesOfAnAdx) {
   lost_date_and_band.omitted.set(static_cast<std::size_t>(adif_omission::date_time));
   lost_date_and_band.omitted.set(static_cast<std::size_t>(adif_omission::band));
   adif_contact lost_date_japanese =
-      contact_with({{"NAME", tokyo}, {"QTH", tokyo}}, {"NAME", "QTH"});
+      contact_with({{"NAME", ja::tokyo.sjis}, {"QTH", ja::tokyo.sjis}}, {"NAME", "QTH"});
   lost_date_japanese.omitted.set(static_cast<std::size_t>(adif_omission::date_time));
   adif_contact lost_everything;
   lost_everything.omitted.set();

@@ -169,14 +169,10 @@ TEST(HostileDbaseHeader, EachCaseGivesItsEntriesOrItsMessage) {
     ASSERT_TRUE(table.obtain_storage());
     error_stream_capture err(dir);
     std::int16_t n = -1;
-    fatal_error e;
-    try {
-      n = load_area_dbase(table, dir / "ALLJA.DBF", console_progress()).count;
-    } catch (const fatal_error& thrown) {
-      e = thrown;
-    }
+    const std::optional<fatal_error> e = fatal_error_if_any(
+        [&] { n = load_area_dbase(table, dir / "ALLJA.DBF", console_progress()).count; });
     const std::string shown = err.text();
-    EXPECT_EQ(e.message == nullptr ? "" : dos_message(e), c.message);
+    EXPECT_EQ(e ? dos_message(*e) : "", c.message);
     if (c.message.empty()) {
       std::vector<std::string> expected;
       for (int i = 0; i < c.entries; ++i) expected.push_back(padded(present[i]));

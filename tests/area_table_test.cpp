@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,36 +215,38 @@ TEST(LoadAreaTable, DirectoryAsTableCannotBeOpened) {
   }
 }
 
-// Fault tests count the file operations of a load: the "Read:" line's write of the error
-// stream is operation 1, the open of the table file operation 2.
-struct fault_case {
-  const char* name;
-  long fail_at;
-  const char* message;  // nullptr: the load completes
-};
+// What a step of a fault loop ended with: the DOS wording of the fatal error, or "completes"
+// when the call came through the failed operation.
+const std::string completes = "completes";
 
-void expect_fault_outcome(const fault_case& c, const temp_dir& dir, const std::string& table_path,
-                          std::int16_t complete_n) {
-  SCOPED_TRACE(c.name);
-  error_stream_capture err(dir);
-  area_table table;
-  ASSERT_TRUE(table.obtain_storage());
-  fatal_error e;
-  std::int16_t n = -1;
-  {
-    rigged_fault fault(c.fail_at);
-    try {
-      n = load_area_table(table, table_path, "", console_progress());
-    } catch (const fatal_error& thrown) {
-      e = thrown;
+// Loads the table once for each of its file operations, that operation failing, until a load
+// meets no fault: the outcome of each step in the order of the operations. A fatal error names
+// the table file; a load that completes holds every entry.
+std::vector<std::string> outcomes_of_each_failing_load_step(const temp_dir& dir,
+                                                            const std::string& table_path,
+                                                            std::int16_t complete_n) {
+  std::vector<std::string> outcomes;
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(::testing::Message() << "operation " << n);
+    error_stream_capture err(dir);
+    area_table table;
+    EXPECT_TRUE(table.obtain_storage());
+    std::int16_t count = -1;
+    io_faults() = {.fail_at = n};
+    const std::optional<fatal_error> e = fatal_error_if_any(
+        [&] { count = load_area_table(table, table_path, "", console_progress()); });
+    const bool fault_met = io_faults().ops_seen >= n;
+    io_faults() = {};
+    if (e) {
+      EXPECT_EQ(e->name, table_path);
+    } else {
+      EXPECT_EQ(count, complete_n);
     }
-  }
-  if (c.message == nullptr) {
-    EXPECT_EQ(n, complete_n);
-    EXPECT_EQ(e.message, nullptr);
-  } else {
-    EXPECT_EQ(dos_message(e), c.message);
-    EXPECT_EQ(e.name, table_path);
+    if (!fault_met) {
+      EXPECT_FALSE(e) << "a load without a fault failed";
+      return outcomes;
+    }
+    outcomes.push_back(e ? dos_message(*e) : completes);
   }
 }
 
@@ -257,65 +260,73 @@ TEST(LoadAreaTable, FailedReadOfTheTextFormEndsTheRun) {
   }
   temp_dir dir;
   write_file(dir / "ALLJA.TXT", dos(lines_text(lines)));
-  const fault_case cases[] = {
-      {"open fails", 2, "Can't open "},
-      {"first read fails", 3, "Can't read "},
-      {"a later read fails", 4, "Can't read "},
-      {"the read that would find the end fails", 5, "Can't read "},
-      {"closing the input after reading all of it", 6, nullptr},
-  };
-  for (const fault_case& c : cases) expect_fault_outcome(c, dir, dir / "ALLJA.TXT", 1000);
+  EXPECT_EQ(outcomes_of_each_failing_load_step(dir, dir / "ALLJA.TXT", 1000),
+            (std::vector<std::string>{
+                completes,      // the "Read:" line: the error stream's writes never end a run
+                "Can't open ",  // opening the table
+                "Can't read ",  // the first read
+                "Can't read ",  // the second, with the rest of the lines
+                "Can't read ",  // the read that would find the end
+                completes,      // closing the table after reading all of it
+            }));
 }
 
 TEST(LoadAreaTable, FailedReadOfTheDbaseFormEndsTheRun) {
   temp_dir dir;
   fixtures::dbase_table_options options;
-  // One more record counted than present. Operations after the open: the header (3), the seek
-  // (4), one read per record (5 to 7), for the fourth the 0x1A mark (8) and the end behind it
-  // (9), the close (10).
+  // One more record counted than present, so that a read meets the 0x1A mark.
   options.record_count = 4;
   write_file(dir / "ALLJA.DBF", make_dbase_table(ordered_texts, options));
-  const fault_case cases[] = {
-      {"open fails", 2, "Can't open "},
-      {"header read fails", 3, "Can't read "},
-      {"seek to the first record fails", 4, "Can't read "},
-      {"second record read fails", 6, "Can't read "},
-      {"the read that meets the 0x1A mark fails", 8, "Can't read "},
-      {"the read behind the mark fails", 9, "Can't read "},
-      {"closing the input after reading all of it", 10, nullptr},
-  };
-  for (const fault_case& c : cases) expect_fault_outcome(c, dir, dir / "ALLJA.DBF", 3);
+  EXPECT_EQ(outcomes_of_each_failing_load_step(dir, dir / "ALLJA.DBF", 3),
+            (std::vector<std::string>{
+                completes,      // the "Read:" line
+                "Can't open ",  // opening the table
+                "Can't read ",  // the header
+                "Can't read ",  // the seek to the first record
+                "Can't read ",  // the first record
+                "Can't read ",  // the second
+                "Can't read ",  // the third
+                "Can't read ",  // the fourth counted, which meets the 0x1A mark
+                "Can't read ",  // the end behind the mark
+                completes,      // closing the table after reading all of it
+            }));
 }
 
 TEST(WriteAreaText, FailuresNameTheNewFile) {
-  // Operations: the "Write:" line (1), the open (2), the buffer's one write at close (3), the
-  // close (4).
-  struct {
-    const char* name;
-    long fail_at;
-    const char* message;
-  } cases[] = {
-      {"open fails", 2, "Can't open "},
-      {"the write of the lines fails", 3, "File write err"},
-      {"close fails", 4, "File write err"},
-  };
   temp_dir dir;
   error_stream_capture err(dir);
   area_table table;
   ASSERT_TRUE(table.obtain_storage());
   table.set_text(0, "100101TOKYO", 11);
   table.set_count(1);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fatal_error e = fatal_error_of([&] {
-      rigged_fault fault(c.fail_at);
-      write_area_text(table, dir / "NEW.TXT", console_progress());
-    });
-    EXPECT_EQ(dos_message(e), c.message);
-    EXPECT_EQ(e.name, dir / "NEW.TXT");
-    // A file that did not get every line is not left to be loaded as a table later.
-    EXPECT_FALSE(std::filesystem::exists(dir / "NEW.TXT"));
+  std::vector<std::string> outcomes;
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(::testing::Message() << "operation " << n);
+    io_faults() = {.fail_at = n};
+    const std::optional<fatal_error> e =
+        fatal_error_if_any([&] { write_area_text(table, dir / "NEW.TXT", console_progress()); });
+    const bool fault_met = io_faults().ops_seen >= n;
+    io_faults() = {};
+    if (e) {
+      EXPECT_EQ(e->name, dir / "NEW.TXT");
+      // A file that did not get every line is not left to be loaded as a table later.
+      EXPECT_FALSE(std::filesystem::exists(dir / "NEW.TXT"));
+    } else {
+      EXPECT_EQ(read_file(dir / "NEW.TXT"), "100101TOKYO\r\n");
+      std::filesystem::remove(dir / "NEW.TXT");
+    }
+    if (!fault_met) {
+      EXPECT_FALSE(e) << "a write without a fault failed";
+      break;
+    }
+    outcomes.push_back(e ? dos_message(*e) : completes);
   }
+  EXPECT_EQ(outcomes, (std::vector<std::string>{
+                          completes,         // the "Write:" line
+                          "Can't open ",     // opening the new file
+                          "File write err",  // the one write of the lines, at the close
+                          "File write err",  // the close
+                      }));
   const fatal_error e =
       fatal_error_of([&] { write_area_text(table, dir / "NO/NEW.TXT", console_progress()); });
   EXPECT_EQ(dos_message(e), "Can't open ");
@@ -342,13 +353,11 @@ TEST(LoadAreaTableDeathTest, MemoryShortfallIsReportedBeforeTheReadLine) {
       {
         auto table = std::make_unique<area_table>();
         limit_address_space(192 * 1024);
-        try {
-          load_area_table(*table, dir / "ALLJA.TXT", "", console_progress());
-        } catch (const fatal_error& e) {
-          std::fprintf(stderr, "fatal:%s|%s", e.message->dos, e.name.c_str());
-          std::_Exit(3);
-        }
-        std::_Exit(4);
+        const std::optional<fatal_error> e = fatal_error_if_any(
+            [&] { load_area_table(*table, dir / "ALLJA.TXT", "", console_progress()); });
+        if (!e) std::_Exit(4);
+        std::fprintf(stderr, "fatal:%s|%s", e->message->dos, e->name.c_str());
+        std::_Exit(3);
       },
       ::testing::ExitedWithCode(3), "^fatal:Memory allocation error\\|$");
 }

@@ -13,6 +13,7 @@
 #include "error_capture.h"
 #include "files.h"
 #include "interop.h"
+#include "japanese_texts.h"
 #include "temp_dir.h"
 
 namespace logxfer {
@@ -23,6 +24,7 @@ using interop::python;
 using interop::run_program;
 using interop::runs;
 using testing::entries_of;
+namespace ja = testing::ja;
 using testing::error_stream_capture;
 using testing::temp_dir;
 using testing::write_file;
@@ -38,8 +40,8 @@ struct area {
 const std::vector<area> areas = {
     {"1001", "KUMOGAWA CITY"},
     {"100101", "KUMOGAWA KITA WARD"},
-    {"100102", "\x93\x8c\x8b\x9e\x93\x73\x90\x56\x8f\x68\x8b\xe6"},
-    {"1002", "\x95\x5c\xb6\xc0\xb6\xc5"},
+    {"100102", ja::tokyo_to.sjis + ja::shinjuku_ku.sjis},
+    {"1002", ja::hyo.sjis + ja::katakana.sjis},
     {"11001", "AONUMA GUN"},
     {"1101", ""},
     {"12002", "KAZEMACHI GUN NISHI DISTRICT"},  // 28 characters, the whole field

@@ -19,6 +19,7 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "interop.h"
+#include "japanese_texts.h"
 
 namespace logxfer::testing {
 namespace {
@@ -224,12 +225,6 @@ generated_contact generated(int i, const std::vector<std::pair<std::string, std:
 
 constexpr int generated_contacts = 10000;
 
-// Shift-JIS: Tokyo, Shinjuku, a kanji whose second byte is 0x5C, half-width katakana.
-const std::string tokyo = "\x93\x8c\x8b\x9e";
-const std::string shinjuku = "\x90\x56\x8f\x68";
-const std::string hyo = "\x95\x5c";
-const std::string katakana = "\xb6\xc0";
-
 class AdifReaders : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -255,8 +250,8 @@ class AdifReaders : public ::testing::Test {
     japanese.band_code = 7;
     japanese.mode_letter = 'S';
     japanese.reports = "59 57 ";
-    japanese.name_field = tokyo;
-    japanese.remarks_head = hyo + katakana + "QSL";
+    japanese.name_field = ja::tokyo.sjis;
+    japanese.remarks_head = ja::hyo.sjis + ja::kata.sjis + "QSL";
     japanese.remarks_tail = "73";
     japanese.area_code = "100101";
     log_fields ascii = japanese;
@@ -265,7 +260,8 @@ class AdifReaders : public ::testing::Test {
     ascii.remarks_head = "EYEBALL";
     ascii.area_code = "100102";
     write_file(dir / "SJIS.ZQ", make_log_record(japanese) + make_log_record(ascii));
-    write_file(dir / "SJIS.TXT", "100101" + tokyo + shinjuku + "\r\n100102SHINJUKU WARD\r\n");
+    write_file(dir / "SJIS.TXT",
+               "100101" + ja::tokyo.sjis + ja::shinjuku.sjis + "\r\n100102SHINJUKU WARD\r\n");
 
     for (const auto& [name, log_and_table] : inputs) {
       for (const char* form : {"adi", "adx"}) {

@@ -13,12 +13,13 @@
 #include "adif_files.h"
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "japanese_texts.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
 
 using fixtures::log_fields;
-using fixtures::make_call_field;
 using fixtures::make_dbase_table;
 using fixtures::make_log_record;
 using fixtures::make_station_log;
@@ -26,33 +27,6 @@ using fixtures::make_station_log;
 const std::string examples = std::string(LOGXFER_SOURCE_DIR) + "/examples/";
 const std::string version = LOGXFER_VERSION;
 const std::string fffd = "\xef\xbf\xbd";
-
-// Shift-JIS texts and their UTF-8: Tokyo, Shinjuku, a kanji whose second byte is 0x5C, and
-// half-width katakana.
-const std::string tokyo = "\x93\x8c\x8b\x9e";
-const std::string tokyo_utf8 = "\xe6\x9d\xb1\xe4\xba\xac";
-const std::string shinjuku = "\x90\x56\x8f\x68";
-const std::string shinjuku_utf8 = "\xe6\x96\xb0\xe5\xae\xbf";
-const std::string hyo = "\x95\x5c";
-const std::string hyo_utf8 = "\xe8\xa1\xa8";
-const std::string katakana = "\xb6\xc0";
-const std::string katakana_utf8 = "\xef\xbd\xb6\xef\xbe\x80";
-
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = make_call_field(call);
-  f.date = 930715;
-  f.time_word = 1030;
-  f.band_code = 7;
-  f.mode_letter = 'S';
-  f.reports = "59 57 ";
-  f.name_field = "KENJI";
-  f.remarks_head = "EYEBALL";
-  f.qsl_mark = 'J';
-  f.area_code = area;
-  return f;
-}
 
 std::string summary_line(const std::string& text) { return native("logxfer: " + text + "\n"); }
 
@@ -225,8 +199,8 @@ TEST_F(AdifExport, EmptyRecordsAndATrailingPieceAreNoContacts) {
 
 TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
   log_fields japanese = contact(1, "JX1JIS", "100101");
-  japanese.name_field = tokyo;
-  japanese.remarks_head = hyo + katakana + "QSL";
+  japanese.name_field = ja::tokyo.sjis;
+  japanese.remarks_head = ja::hyo.sjis + ja::kata.sjis + "QSL";
   japanese.remarks_tail = "73";
   log_fields ascii = contact(2, "JX1ASC", "100102");
   log_fields broken = contact(3, "JX1BAD", "999999");
@@ -234,7 +208,8 @@ TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
       "\x85\xa0\xfd"
       "AB";  // an unknown pair, a byte no character starts
   write_file(dir / "SJIS.ZQ", make_station_log({japanese, ascii, broken}));
-  write_file(dir / "SJIS.TXT", "100101" + tokyo + shinjuku + "\r\n100102SHINJUKU WARD\r\n");
+  write_file(dir / "SJIS.TXT",
+             "100101" + ja::tokyo.sjis + ja::shinjuku.sjis + "\r\n100102SHINJUKU WARD\r\n");
 
   const run_result adi = run({"--adif", "SJIS.ZQ", "SJIS.TXT"});
   EXPECT_EQ(adi.status, 0);
@@ -243,9 +218,9 @@ TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
   for (const char* field : {"NAME", "QTH", "COMMENT"}) {
     EXPECT_EQ(records[0].count(field), 0u) << field;
   }
-  EXPECT_EQ(records[1].at("NAME"), "KENJI");
+  EXPECT_EQ(records[1].at("NAME"), "TARO");
   EXPECT_EQ(records[1].at("QTH"), "SHINJUKU WARD");
-  EXPECT_EQ(records[1].at("COMMENT"), "EYEBALL");
+  EXPECT_EQ(records[1].at("COMMENT"), "HELLO WORLD TAIL");
   EXPECT_EQ(records[2].count("NAME"), 0u);
   // The ADI is ASCII throughout.
   for (char c : adi.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
@@ -258,12 +233,13 @@ TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
   const auto has = [](const std::string& record, const std::string& element) {
     return record.find(element) != std::string::npos;
   };
-  EXPECT_TRUE(has(adx_record[0], "<NAME_INTL>" + tokyo_utf8 + "</NAME_INTL>"));
-  EXPECT_TRUE(has(adx_record[0], "<QTH_INTL>" + tokyo_utf8 + shinjuku_utf8 + "</QTH_INTL>"));
+  EXPECT_TRUE(has(adx_record[0], "<NAME_INTL>" + ja::tokyo.utf8 + "</NAME_INTL>"));
   EXPECT_TRUE(
-      has(adx_record[0], "<COMMENT_INTL>" + hyo_utf8 + katakana_utf8 + "QSL 73</COMMENT_INTL>"));
+      has(adx_record[0], "<QTH_INTL>" + ja::tokyo.utf8 + ja::shinjuku.utf8 + "</QTH_INTL>"));
+  EXPECT_TRUE(has(adx_record[0],
+                  "<COMMENT_INTL>" + ja::hyo.utf8 + ja::kata.utf8 + "QSL 73</COMMENT_INTL>"));
   EXPECT_FALSE(has(adx_record[0], "<NAME>"));
-  EXPECT_TRUE(has(adx_record[1], "<NAME>KENJI</NAME>"));
+  EXPECT_TRUE(has(adx_record[1], "<NAME>TARO</NAME>"));
   EXPECT_FALSE(has(adx_record[1], "_INTL"));
   EXPECT_TRUE(has(adx_record[2], "<NAME_INTL>" + fffd + fffd + "AB</NAME_INTL>"));
   EXPECT_EQ(adx.err, summary_line("3 contacts written; fields left out: none; 3 bytes not "
@@ -280,7 +256,7 @@ TEST_F(AdifExport, SummaryCountsContactsByTheCauseOfAFieldLeftOut) {
   reports_name.reports =
       "59\x01"
       "579";
-  reports_name.name_field = tokyo;
+  reports_name.name_field = ja::tokyo.sjis;
   log_fields bad_time = contact(5, "JX1EEE", "1001");
   bad_time.time_word = 2400;
   write_file(dir / "CAUSES.ZQ", make_station_log({contact(1, "JX1AAA", "1001"), bad_date_band,

@@ -17,6 +17,8 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "hamlog/hamlog_template.h"
+#include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -61,33 +63,12 @@ std::string database(const std::string& date, std::uint32_t count, const std::st
   return db + records + "\x1a";
 }
 
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = call;
-  f.date = 930102;
-  f.time_word = 10930;
-  f.band_code = 50;
-  f.mode_letter = 'F';
-  f.reports = "5959";
-  f.name_field = "KEN";
-  f.remarks_head = "MOBILE";
-  f.send_flag = '1';
-  f.qsl_mark = 'J';
-  f.area_code = area;
-  f.remarks_tail = "END";
-  return f;
-}
-
 // The database record of contact(serial, call, area).
 std::string record(const std::string& calls, const std::string& area, const std::string& qth) {
-  return " " + calls + "   9301020930J5959  50  FM " + area + "KEN         " + qth +
-         std::string(28 - qth.size(), ' ') + std::string(6, ' ') + "J" + "MOBILE" +
-         std::string(6 + 28, ' ') + "END   " + "* ";
+  return " " + calls + "   9210211234J599579" + "14. CW " + area + "TARO        " + qth +
+         std::string(28 - qth.size(), ' ') + std::string(6, ' ') + "J" + "HELLO WORLD" +
+         std::string(29, ' ') + "TAIL  " + " *";
 }
-
-const std::string ordered_table = "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
-const std::string unordered_table = "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n";
 
 std::string table_lines(const std::string& path, long last) {
   return status_line(status::read, path) + counters(0, last) + end_of_counters;
@@ -103,7 +84,7 @@ class Append : public ::testing::Test {
                                    make_log_record(contact(0, "JX1ZZZ", "100101")) +
                                    make_log_record(contact(2, "JX2DEF", "100101")) +
                                    make_log_record(contact(3, "JX3GHI", "999999")));
-    write_file(dir / "ALLJA.TXT", ordered_table);
+    write_file(dir / "ALLJA.TXT", two_areas::text());
     options.env["TMP"] = std::nullopt;
   }
   run_result run(const std::vector<std::string>& args) {
@@ -153,7 +134,7 @@ TEST_F(Append, EmptyLogStillFinishesTheDatabase) {
 }
 
 TEST_F(Append, RewriteModeSortsAndWritesAnUnorderedTextTable) {
-  write_file(dir / "ALLJA.TXT", unordered_table);
+  write_file(dir / "ALLJA.TXT", two_areas::unordered_text());
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF", "NEW.TXT"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
@@ -161,7 +142,7 @@ TEST_F(Append, RewriteModeSortsAndWritesAnUnorderedTextTable) {
                 status_line(status::sort, "ALLJA.TXT") + status_line(status::write, "NEW.TXT") +
                 counters(1, 2) + end_of_counters + status_line(status::create, "MOULOG.DBF") +
                 append_lines("MOULOG.DBF", 3) + closing());
-  EXPECT_EQ(read_file(dir / "NEW.TXT"), ordered_table);
+  EXPECT_EQ(read_file(dir / "NEW.TXT"), two_areas::text());
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today_stamp(), 3, three_records));
 }
 
@@ -175,8 +156,7 @@ TEST_F(Append, RewriteModeLeavesAnOrderedTextTableAlone) {
 }
 
 TEST_F(Append, RewriteModeAlwaysWritesTheDbaseForm) {
-  write_file(dir / "ALLJA.DBF",
-             fixtures::make_dbase_table({"100101SAMPLE CITY", "100102OTHER TOWN"}));
+  write_file(dir / "ALLJA.DBF", two_areas::dbase());
   run_result r = run({"LOG.ZQ", "ALLJA.DBF", "MOULOG.DBF", "NEW.TXT"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, banner() + status_line(status::read, "ALLJA.DBF") + counters(1, 2) +
@@ -184,12 +164,11 @@ TEST_F(Append, RewriteModeAlwaysWritesTheDbaseForm) {
                        end_of_counters + status_line(status::create, "MOULOG.DBF") +
                        append_lines("MOULOG.DBF", 3) + closing());
   // The dBASE form pads each name with blanks to its field's width.
-  EXPECT_EQ(read_file(dir / "NEW.TXT"),
-            "100101SAMPLE CITY                 \r\n100102OTHER TOWN                  \r\n");
+  EXPECT_EQ(read_file(dir / "NEW.TXT"), two_areas::padded_text());
 }
 
 TEST_F(Append, RewriteNeverWritesOverTheRunsOwnFiles) {
-  const std::string table = fixtures::make_dbase_table({"100101SAMPLE CITY", "100102OTHER TOWN"});
+  const std::string table = two_areas::dbase();
   const std::string old_db = database("\x63\x0c\x1f", 0, "");
   const std::string log = read_file(dir / "LOG.ZQ");
   // The same files under other names too.
@@ -212,7 +191,7 @@ TEST_F(Append, RewriteNeverWritesOverTheRunsOwnFiles) {
 }
 
 TEST_F(Append, ThreeArgumentsNeverWriteANewTableFile) {
-  write_file(dir / "ALLJA.TXT", unordered_table);
+  write_file(dir / "ALLJA.TXT", two_areas::unordered_text());
   run_result r = run({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), database(today_stamp(), 3, three_records));

@@ -14,13 +14,14 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "interop.h"
+#include "japanese_texts.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
 
 using fixtures::log_fields;
-using fixtures::make_call_field;
-using fixtures::make_log_record;
+using fixtures::make_station_log;
 using interop::lines_of;
 using interop::run_program;
 using interop::runs;
@@ -37,49 +38,23 @@ std::ostream& operator<<(std::ostream& out, const shown& s) {
   return out << "{" << s.calls << " | " << s.name << " | " << s.qth << "}";
 }
 
-// Shift_JIS bytes and the UTF-8 text they stand for: kanji, a kanji whose second byte is 0x5C
-// (a backslash in ASCII), half-width katakana.
-const std::string tokyo_sjis = "\x93\x8c\x8b\x9e\x93\x73";
-const std::string shinjuku_sjis = "\x90\x56\x8f\x68\x8b\xe6";
-const std::string hyo_sjis = "\x95\x5c";
-const std::string katakana_sjis = "\xb6\xc0\xb6\xc5";
-const std::string tokyo = "東京都";
-const std::string shinjuku = "新宿区";
-const std::string hyo = "表";
-const std::string katakana = "ｶﾀｶﾅ";
-
 const std::vector<shown> expected = {
-    {"JX1JIS", tokyo, tokyo + shinjuku},
-    {"JX1KAN", katakana, hyo + katakana + " " + tokyo},
+    {"JX1JIS", ja::tokyo_to.utf8, ja::tokyo_to.utf8 + ja::shinjuku_ku.utf8},
+    {"JX1KAN", ja::katakana.utf8, ja::hyo.utf8 + ja::katakana.utf8 + " " + ja::tokyo_to.utf8},
     {"JX1ABC", "TARO", "KUMOGAWA"},
 };
-
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& name,
-                   const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = make_call_field(call);
-  f.date = 930715;
-  f.time_word = 10830;
-  f.band_code = 7;
-  f.mode_letter = 'S';
-  f.reports = "59 57 ";
-  f.name_field = name;
-  f.remarks_head = "EYEBALL QSO";
-  f.qsl_mark = 'J';
-  f.area_code = area;
-  return f;
-}
 
 class JapaneseTextInOtherPrograms : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_file(dir / "SJIS.ZQ", make_log_record(contact(1, "JX1JIS", tokyo_sjis, "100101")) +
-                                    make_log_record(contact(2, "JX1KAN", katakana_sjis, "100102")) +
-                                    make_log_record(contact(3, "JX1ABC", "TARO", "1001")));
-    write_file(dir / "SJIS.TXT", "1001  KUMOGAWA\r\n100101" + tokyo_sjis + shinjuku_sjis +
-                                     "\r\n100102" + hyo_sjis + katakana_sjis + " " + tokyo_sjis +
-                                     "\r\n");
+    log_fields kanji = contact(1, "JX1JIS", "100101");
+    kanji.name_field = ja::tokyo_to.sjis;
+    log_fields kana = contact(2, "JX1KAN", "100102");
+    kana.name_field = ja::katakana.sjis;
+    write_file(dir / "SJIS.ZQ", make_station_log({kanji, kana, contact(3, "JX1ABC", "1001")}));
+    write_file(dir / "SJIS.TXT", "1001  KUMOGAWA\r\n100101" + ja::tokyo_to.sjis +
+                                     ja::shinjuku_ku.sjis + "\r\n100102" + ja::hyo.sjis +
+                                     ja::katakana.sjis + " " + ja::tokyo_to.sjis + "\r\n");
     run_options options;
     options.env["TMP"] = dir.path();
     const run_result r = run_logxfer(dir.path(), {"SJIS.ZQ", "SJIS.TXT", "MOULOG.DBF"}, options);

@@ -14,6 +14,8 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "interop.h"
+#include "japanese_texts.h"
+#include "station_logs.h"
 
 namespace logxfer::testing {
 namespace {
@@ -76,30 +78,6 @@ struct database {
   std::vector<std::string> hamlog_lines;
 };
 
-// Shift_JIS texts: Tokyo-to, Shinjuku-ku, a kanji whose second byte is 0x5C, half-width katakana.
-const std::string tokyo = "\x93\x8c\x8b\x9e\x93\x73";
-const std::string shinjuku = "\x90\x56\x8f\x68\x8b\xe6";
-const std::string hyo = "\x95\x5c";
-const std::string katakana = "\xb6\xc0\xb6\xc5";
-
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = call;
-  f.date = 930715;
-  f.time_word = 10830;
-  f.band_code = 7;
-  f.mode_letter = 'S';
-  f.reports = "59 57 ";
-  f.name_field = "KENJI";
-  f.remarks_head = "EYEBALL QSO";
-  f.rcv_flag = '1';
-  f.qsl_mark = 'J';
-  f.area_code = area;
-  f.remarks_tail = "73";
-  return f;
-}
-
 class DbaseReaders : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,14 +92,15 @@ class DbaseReaders : public ::testing::Test {
                                  contact(3, make_call_field("JX3SSSS"), "999999")}));
     write_file(dir / "EMPTY.ZQ", "");
     log_fields sjis = contact(1, make_call_field("JX1JIS"), "100101");
-    sjis.name_field = tokyo;
-    sjis.remarks_head = hyo + katakana + "QSL";
-    sjis.remarks_tail = hyo + "  ";
+    sjis.name_field = ja::tokyo_to.sjis;
+    sjis.remarks_head = ja::hyo.sjis + ja::katakana.sjis + "QSL";
+    sjis.remarks_tail = ja::hyo.sjis + "  ";
     log_fields sjis2 = contact(2, make_call_field("JX1KAN"), "100102");
-    sjis2.name_field = katakana;
+    sjis2.name_field = ja::katakana.sjis;
     write_file(dir / "SJIS.ZQ", make_station_log({sjis, sjis2}));
-    write_file(dir / "SJIS.TXT",
-               "100101" + tokyo + shinjuku + "\r\n100102" + hyo + katakana + " " + tokyo + "\r\n");
+    write_file(dir / "SJIS.TXT", "100101" + ja::tokyo_to.sjis + ja::shinjuku_ku.sjis +
+                                     "\r\n100102" + ja::hyo.sjis + ja::katakana.sjis + " " +
+                                     ja::tokyo_to.sjis + "\r\n");
 
     databases.push_back(append_runs("FRESH", {{"SAMPLE.ZQ", "ALLJA.TXT"}}));
     databases.push_back(append_runs("RUNS", {{"SAMPLE.ZQ", "ALLJA.TXT"},
@@ -137,7 +116,8 @@ class DbaseReaders : public ::testing::Test {
       EXPECT_EQ(databases[i].hamlog_lines.size(), records[i]) << databases[i].name;
     }
     ASSERT_EQ(databases[2].hamlog_lines.size(), 2u);
-    EXPECT_EQ(databases[2].hamlog_lines[0].substr(51, 12), tokyo + shinjuku);
+    EXPECT_EQ(databases[2].hamlog_lines[0].substr(51, 12),
+              ja::tokyo_to.sjis + ja::shinjuku_ku.sjis);
   }
 
   struct run_input {

@@ -5,6 +5,8 @@
 
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -13,29 +15,11 @@ using fixtures::log_fields;
 using fixtures::make_log_record;
 using fixtures::make_station_log;
 
-const std::string area_text = "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
-
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = call;
-  f.date = 921021;
-  f.time_word = 1234;
-  f.band_code = 7;
-  f.mode_letter = 'S';
-  f.reports = "5957";
-  f.name_field = "HANAKO";
-  f.remarks_head = "QSO";
-  f.qsl_mark = 'J';
-  f.area_code = area;
-  return f;
-}
-
 // The HAMLOG line of contact(serial, call, area) as it arrives on standard output.
 std::string line(const std::string& calls_potbl, const std::string& area, const std::string& qth) {
-  return calls_potbl + "9210211234U5957  7   SSB" + area + "HANAKO      " + qth +
-         std::string(28 - qth.size(), ' ') + std::string(6, ' ') + "J" + "QSO" +
-         std::string(9 + 28 + 6, ' ') + "  \r\n";
+  return calls_potbl + "9210211234J599579" + "14. CW " + area + "TARO        " + qth +
+         std::string(28 - qth.size(), ' ') + std::string(6, ' ') + "J" + "HELLO WORLD" +
+         std::string(29, ' ') + "TAIL  " + " *\r\n";
 }
 
 std::string table_lines(const std::string& path, long entries) {
@@ -44,7 +28,7 @@ std::string table_lines(const std::string& path, long entries) {
 
 class HamlogText : public ::testing::Test {
  protected:
-  void SetUp() override { write_file(dir / "ALLJA.TXT", area_text); }
+  void SetUp() override { write_file(dir / "ALLJA.TXT", two_areas::text()); }
   run_result run(const std::vector<fixtures::log_fields>& records,
                  const std::map<std::string, std::optional<std::string>>& env = {}) {
     write_file(dir / "LOG.ZQ", make_station_log(records));

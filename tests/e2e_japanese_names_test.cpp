@@ -11,6 +11,8 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "hamlog/hamlog_template.h"
+#include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -71,24 +73,9 @@ const run_files japanese_files = {
     {"一時", "\x88\xea\x8e\x9e", "??"},
 };
 
-log_fields contact(std::int16_t serial, const std::string& call, const std::string& area) {
-  log_fields f;
-  f.serial = serial;
-  f.call_field = call;
-  f.date = 930102;
-  f.time_word = 10930;
-  f.band_code = 50;
-  f.mode_letter = 'F';
-  f.reports = "5959";
-  f.name_field = "KEN";
-  f.area_code = area;
-  return f;
-}
-
 const std::string station_log = make_log_record(contact(1, "JX1ABC", "100102")) +
                                 make_log_record(contact(2, "JX2DEFG", "100101")) +
                                 make_log_record(contact(3, "JX3GHI", "999999"));
-const std::vector<std::string> area_entries = {"100101SAMPLE CITY", "100102OTHER TOWN"};
 
 // The text form's counter starts at 0, the dBASE form's at 1.
 std::string table_lines(const std::string& path, long first) {
@@ -112,8 +99,8 @@ conversion convert_in_every_mode(const run_files& f, code_page page) {
   fs::create_directory(folder);
   fs::create_directory(dir / f.tmp.utf8);
   write_file(folder + "/" + f.log.utf8, station_log);
-  write_file(folder + "/" + f.text_table.utf8, "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n");
-  write_file(folder + "/" + f.dbase_table.utf8, fixtures::make_dbase_table(area_entries));
+  write_file(folder + "/" + f.text_table.utf8, two_areas::text());
+  write_file(folder + "/" + f.dbase_table.utf8, two_areas::dbase());
 
   run_options options;
   options.env["TMP"] = f.tmp.utf8;
@@ -156,9 +143,7 @@ TEST(JapaneseNames, EveryModeRunsAsWithAsciiNames) {
     EXPECT_EQ(reference.runs[i].err, error_streams(ascii_files, code_page::western_1252)[i]) << i;
   }
   EXPECT_EQ(reference.database.size(), hamlog_template_size + 6 * hamlog_record_size);
-  EXPECT_EQ(reference.new_text,
-            "100101SAMPLE CITY                 \r\n"
-            "100102OTHER TOWN                  \r\n");
+  EXPECT_EQ(reference.new_text, two_areas::padded_text());
   EXPECT_EQ(reference.long_calls, "JX2DEFG   \r\nJX2DEFG   \r\nJX2DEFG   \r\n");
 
   for (code_page page : code_pages()) {
@@ -204,7 +189,7 @@ TEST(JapaneseNames, TheUsageTextShowsAPathInTheCodePage) {
 TEST(JapaneseNames, AMissingTmpFolderIsNamedInTheCodePage) {
   temp_dir dir;
   write_file(dir / "LOG.ZQ", station_log);
-  write_file(dir / "AREA.TXT", "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n");
+  write_file(dir / "AREA.TXT", two_areas::text());
   const spelled missing = {"無い", "\x96\xb3\x82\xa2", "??"};
   for (code_page page : code_pages()) {
     SCOPED_TRACE(page_name(page));
@@ -223,7 +208,7 @@ TEST(JapaneseNames, AMissingTmpFolderIsNamedInTheCodePage) {
 TEST(JapaneseNames, ATmpFolderEndingInABackslashByteGetsItsSeparator) {
   temp_dir dir;
   write_file(dir / "LOG.ZQ", station_log);
-  write_file(dir / "AREA.TXT", "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n");
+  write_file(dir / "AREA.TXT", two_areas::text());
   fs::create_directory(dir / "記録表");
   for (code_page page : code_pages()) {
     SCOPED_TRACE(page_name(page));
@@ -243,7 +228,7 @@ TEST(JapaneseNames, TheTableFormFollowsTheShiftJisBytesOfItsName) {
   if (!windows_target()) GTEST_SKIP() << "a name has a Shift JIS spelling only on Windows";
   temp_dir dir;
   write_file(dir / "LOG.ZQ", make_log_record(contact(1, "JX1ABC", "100101")));
-  write_file(dir / "地域電話", fixtures::make_dbase_table(area_entries));
+  write_file(dir / "地域電話", two_areas::dbase());
   run_options options;
   options.env["TMP"] = std::nullopt;
   use_code_page(options, code_page::shift_jis_932);

@@ -17,21 +17,17 @@
 #include "fixtures.h"
 #include "hamlog/hamlog_fields.h"
 #include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
 
-using fixtures::make_log_record;
-
-std::string contact(int serial, const std::string& call) {
-  return make_log_record(sample_contact(serial, call));
-}
+using fixtures::make_station_log;
 
 // Three contacts, the second with a call sign too long for HAMLOG's CALLS field.
-const std::string station_log =
-    contact(1, "JX1ABC") + contact(2, "JX2LONGCAL") + contact(3, "JX3GHI");
+const std::string station_log = make_station_log(
+    {sample_contact(1, "JX1ABC"), sample_contact(2, "JX2LONGCAL"), sample_contact(3, "JX3GHI")});
 const std::string long_call_line = "JX2LONGCAL\r\n";
-const std::string unordered_table = "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n";
 
 // The long-callsign log's path as the program names it: the TMP value, the host's separator,
 // the file name.
@@ -63,15 +59,16 @@ class RealFailure : public ::testing::Test {
 
   void lay_out(const temp_dir& where) const {
     write_file(where / "LOG.ZQ", station_log);
-    write_file(where / "ALLJA.TXT", unordered_table);
+    write_file(where / "ALLJA.TXT", two_areas::unordered_text());
     if (old_db) write_file(where / "MOULOG.DBF", *old_db);
   }
 
   // A database of two records from an earlier run.
   void start_from_a_database() {
     temp_dir earlier;
-    write_file(earlier / "LOG.ZQ", contact(1, "JX9OLD") + contact(2, "JX9OLE"));
-    write_file(earlier / "ALLJA.TXT", unordered_table);
+    write_file(earlier / "LOG.ZQ",
+               make_station_log({sample_contact(1, "JX9OLD"), sample_contact(2, "JX9OLE")}));
+    write_file(earlier / "ALLJA.TXT", two_areas::unordered_text());
     ASSERT_EQ(run_logxfer(earlier.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}).status, 0);
     old_db = read_file(earlier / "MOULOG.DBF");
     write_file(dir / "MOULOG.DBF", *old_db);
@@ -171,7 +168,7 @@ TEST_F(RealFailure, FileSizeLimitWhileTheNewAreaTextFileIsWritten) {
     EXPECT_EQ(files_in(dir).new_text,
               before ? std::optional(ref_files.new_text->substr(0, 20)) : std::nullopt);
     EXPECT_FALSE(file_exists(dir / "MOULOG.DBF"));
-    EXPECT_EQ(read_file(dir / "ALLJA.TXT"), unordered_table);
+    EXPECT_EQ(read_file(dir / "ALLJA.TXT"), two_areas::unordered_text());
   }
 }
 
@@ -305,8 +302,8 @@ TEST_F(RealFailure, MissingTmpDirectoryInAppendMode) {
 // reads to the mark.
 TEST_F(RealFailure, FileSizeLimitWhileRecordsAreAppended) {
   start_from_a_database();
-  std::string long_log;
-  for (int i = 1; i <= 700; ++i) long_log += contact(static_cast<std::int16_t>(i), "JX1ABC");
+  const std::string long_log = make_station_log(
+      700, [](std::size_t i) { return sample_contact(static_cast<int>(i) + 1, "JX1ABC"); });
   struct {
     const char* what;
     std::string log;

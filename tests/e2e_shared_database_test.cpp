@@ -22,11 +22,10 @@
 #include "fixtures.h"
 #include "hamlog/hamlog_template.h"
 #include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
-
-const std::string table = "100101SAMPLE CITY\r\n";
 
 // The station log of run number `run`: its call signs (six characters, so no long-callsign log)
 // tell its records from every other run's.
@@ -50,7 +49,7 @@ struct alone {
 alone run_alone(const std::string& log, const std::string& old_db) {
   temp_dir dir;
   write_file(dir / "LOG1.ZQ", log);
-  write_file(dir / "ALLJA.TXT", table);
+  write_file(dir / "ALLJA.TXT", two_areas::text());
   if (!old_db.empty()) write_file(dir / "MOULOG.DBF", old_db);
   run_options options;
   options.env["TMP"] = dir.path();
@@ -105,7 +104,7 @@ TEST(SharedDatabase, AppendsStartedTogetherTakeTurns) {
   {
     temp_dir earlier;
     write_file(earlier / "LOG1.ZQ", station_log(9, 3));
-    write_file(earlier / "ALLJA.TXT", table);
+    write_file(earlier / "ALLJA.TXT", two_areas::text());
     run_options options;
     options.env["TMP"] = earlier.path();
     ASSERT_EQ(run_logxfer(earlier.path(), append_args(1), options).status, 0);
@@ -134,7 +133,7 @@ TEST(SharedDatabase, AppendsStartedTogetherTakeTurns) {
                    << c.runs << " runs, " << (c.existing ? "an existing database" : "none")
                    << ", round " << round);
       temp_dir dir;
-      write_file(dir / "ALLJA.TXT", table);
+      write_file(dir / "ALLJA.TXT", two_areas::text());
       for (int run = 1; run <= c.runs; ++run) {
         write_file(dir / ("LOG" + std::to_string(run) + ".ZQ"), logs[run - 1]);
       }
@@ -196,10 +195,10 @@ class LockedDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
     write_file(dir / "LOG1.ZQ", log);
-    write_file(dir / "ALLJA.TXT", table);
+    write_file(dir / "ALLJA.TXT", two_areas::text());
     temp_dir earlier;
     write_file(earlier / "LOG1.ZQ", station_log(9, 2));
-    write_file(earlier / "ALLJA.TXT", table);
+    write_file(earlier / "ALLJA.TXT", two_areas::text());
     options.env["TMP"] = dir.path();
     run_options there = options;
     there.env["TMP"] = earlier.path();

@@ -40,6 +40,7 @@
 #include "hamlog/hamlog_template.h"
 #include "in_process_run.h"
 #include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -86,11 +87,11 @@ std::string station_log(int records, const std::set<int>& long_calls) {
 std::string table_bytes(table_form form) {
   switch (form) {
     case table_form::ordered_text:
-      return "100101SAMPLE CITY\r\n100102OTHER TOWN\r\n";
+      return two_areas::text();
     case table_form::unordered_text:
-      return "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n";
+      return two_areas::unordered_text();
     case table_form::unordered_dbase:
-      return fixtures::make_dbase_table({"100102OTHER TOWN", "100101SAMPLE CITY"});
+      return two_areas::unordered_dbase();
   }
   return {};
 }

@@ -147,13 +147,9 @@ TEST_F(OpenHamlogDbRefusing, FileThatIsNotAHamlogDatabaseIsLeftAsItWas) {
     const std::string db = path("NOTADB" + std::to_string(++run) + ".DBF");
     write_file(db, c.bytes);
     const std::size_t err_before = error_stream().size();
-    try {
-      open_hamlog_db(db);
-      ADD_FAILURE() << "opened";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(dos_message(e), "Not a HAMLOG database ");
-      EXPECT_EQ(e.name, db);
-    }
+    const fatal_error e = fatal_error_of([&] { open_hamlog_db(db); });
+    EXPECT_EQ(dos_message(e), "Not a HAMLOG database ");
+    EXPECT_EQ(e.name, db);
     EXPECT_EQ(read_file(db), c.bytes);
     EXPECT_EQ(error_stream().size(), err_before) << "something was shown";
   }

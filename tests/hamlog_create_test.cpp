@@ -19,14 +19,10 @@ TEST_F(CreateHamlogDb, FileAlreadyThereIsNeverWrittenOver) {
     write_file(db, before);
     const std::size_t err_before = error_stream().size();
     io_faults() = {.fail_at = 1};
-    try {
-      open_hamlog_db(db);
-      ADD_FAILURE() << "the run went on with a file it could not open";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(dos_message(e), "Can't create ");
-      EXPECT_EQ(e.name, db);
-    }
+    const fatal_error e = fatal_error_of([&] { open_hamlog_db(db); });
     io_faults() = {};
+    EXPECT_EQ(dos_message(e), "Can't create ");
+    EXPECT_EQ(e.name, db);
     EXPECT_EQ(read_file(db), before);
     EXPECT_EQ(error_stream().substr(err_before), status_line(status::create, db));
   }
@@ -54,11 +50,9 @@ TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessageAndLeavesNo
   for (long n = 1;; ++n) {
     std::filesystem::remove(db);
     io_faults() = {.fail_at = n};
-    try {
-      auto opened = open_hamlog_db(db);
-    } catch (const fatal_error& e) {
-      messages.push_back(dos_message(e));
-      EXPECT_EQ(e.name, dos_message(e) == "File write err" ? "" : db) << "operation " << n;
+    if (const auto e = fatal_error_if_any([&] { open_hamlog_db(db); })) {
+      messages.push_back(dos_message(*e));
+      EXPECT_EQ(e->name, dos_message(*e) == "File write err" ? "" : db) << "operation " << n;
       EXPECT_FALSE(file_exists(db)) << "operation " << n;
     }
     const bool fault_met = io_faults().ops_seen >= n;
@@ -109,13 +103,9 @@ TEST_F(OpenHamlogDbCreating, EmptyFileIsFilledAsANewDatabaseAndEmptiedAgainByAFa
 TEST_F(OpenHamlogDbCreating, DirectoryAtThePathCannotBeCreated) {
   const std::string db = path("MOULOG.DBF");
   std::filesystem::create_directory(db);
-  try {
-    open_hamlog_db(db);
-    FAIL() << "a directory was opened as a database";
-  } catch (const fatal_error& e) {
-    EXPECT_EQ(dos_message(e), "Can't create ");
-    EXPECT_EQ(e.name, db);
-  }
+  const fatal_error e = fatal_error_of([&] { open_hamlog_db(db); });
+  EXPECT_EQ(dos_message(e), "Can't create ");
+  EXPECT_EQ(e.name, db);
   EXPECT_TRUE(std::filesystem::is_directory(db));
   EXPECT_EQ(error_stream(), status_line(status::create, db));
 }
@@ -129,13 +119,9 @@ TEST_F(OpenHamlogDbCreating, ReadOnlyDatabaseIsNotWritten) {
   const std::string before = make_db({.record_count = 2});
   write_file(db, before);
   ASSERT_EQ(chmod(db.c_str(), 0444), 0);
-  try {
-    open_hamlog_db(db);
-    FAIL() << "a read-only database was opened";
-  } catch (const fatal_error& e) {
-    EXPECT_EQ(dos_message(e), "Can't create ");
-    EXPECT_EQ(e.name, db);
-  }
+  const fatal_error e = fatal_error_of([&] { open_hamlog_db(db); });
+  EXPECT_EQ(dos_message(e), "Can't create ");
+  EXPECT_EQ(e.name, db);
   EXPECT_EQ(read_file(db), before);
   EXPECT_EQ(error_stream(), status_line(status::create, db));
 }

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "files.h"
 #include "fixtures.h"
+#include "japanese_texts.h"
 #include "station_logs.h"
 #include "temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace logxfer {
 namespace {
 
 using fixtures::log_fields;
+using testing::sample_contact;
 
 // A text filled up with blanks to width.
 std::string padded(const std::string& text, std::size_t width) {
@@ -46,7 +48,8 @@ class HamlogRecordTest : public ::testing::Test {
                         "1002\r\n"
                         "100201\r\n"
                         "100301ABCDEFGHIJKLMNOPQRSTUVWXYZ12\r\n"
-                        "100401\x93\x8c\x8b\x9e\r\n");
+                        "100401" +
+                            testing::ja::tokyo.sjis + "\r\n");
     table_ = std::make_unique<area_table>();
     memory_progress quiet;
     load_area_table(*table_, path_, "", quiet);
@@ -63,8 +66,6 @@ class HamlogRecordTest : public ::testing::Test {
     hamlog_record image = build_hamlog_record(record, decode_log_record(record), *table_);
     return std::string(image.bytes, hamlog_record_size);
   }
-
-  static log_fields contact() { return testing::sample_contact(); }
 
   static inline std::unique_ptr<testing::temp_dir> dir_;
   static inline std::string path_;
@@ -86,11 +87,11 @@ TEST_F(HamlogRecordTest, WholeImageOfAContact) {
   // The deletion flag, then each field at its width, in the order of the field table.
   std::string expected = " ";
   for (const hamlog_field& f : hamlog_fields) expected += padded(fields.at(f.name), f.length);
-  EXPECT_EQ(image_of(contact()), expected);
+  EXPECT_EQ(image_of(sample_contact()), expected);
 }
 
 TEST_F(HamlogRecordTest, TextLineIsTheImageWithoutItsDeletionFlag) {
-  log_fields f = contact();
+  log_fields f = sample_contact();
   f.reports = "59\n57 ";  // a line feed of the record's own stays one byte here
   const std::string image = image_of(f);
   hamlog_record record;
@@ -153,7 +154,7 @@ TEST_F(HamlogRecordTest, EachFieldComesFromItsSourceAtItsWidth) {
       {"flag not one", [](log_fields& f) { f.send_flag = 'Y', f.rcv_flag = '0'; }, flags, ""},
   };
   for (const auto& c : cases) {
-    log_fields f = contact();
+    log_fields f = sample_contact();
     c.change(f);
     std::string image = image_of(f);
     ASSERT_EQ(image.size(), hamlog_record_size) << c.what;
@@ -170,7 +171,7 @@ TEST_F(HamlogRecordTest, AreaCodeGivesCodeAndQth) {
   } cases[] = {
       {"100101", "100101", "SAMPLE CITY"},
       {"100301", "100301", "ABCDEFGHIJKLMNOPQRSTUVWXYZ12"},  // a 34-character entry
-      {"100401", "100401", "\x93\x8c\x8b\x9e"},              // copied as the table holds it
+      {"100401", "100401", testing::ja::tokyo.sjis},         // copied as the table holds it
       {"100201", "100201", ""},                              // an entry of six characters
       {std::string("1002\0\0", 6), "1002", ""},              // an entry shorter than six
       {"1002  ", "1002  ", ""},                              // not padded: no match
@@ -178,7 +179,7 @@ TEST_F(HamlogRecordTest, AreaCodeGivesCodeAndQth) {
       {std::string("\0", 1), "", ""},
   };
   for (const auto& c : cases) {
-    log_fields f = contact();
+    log_fields f = sample_contact();
     f.area_code = c.area_code;
     std::string image = image_of(f);
     const hamlog_place code = hamlog_field_place("CODE");

@@ -27,16 +27,18 @@ int append_with_file_size_limit(const std::string& db, int count, rlim_t limit) 
 
   int step = other_failure;
   try {
-    auto opened = open_hamlog_db(db);
-    step = in_append;
-    for (int r = 100; r < 100 + count; ++r) append_hamlog_record(*opened, record_image(r));
-    step = in_finish;
-    finish_hamlog_db(*opened);
-    step = in_close;
-    close_hamlog_db(*opened);
-    return completed;
-  } catch (const fatal_error& e) {
-    return dos_message(e) == "File write err" && e.name.empty() ? step : other_failure;
+    const std::optional<fatal_error> e = fatal_error_if_any([&] {
+      auto opened = open_hamlog_db(db);
+      step = in_append;
+      for (int r = 100; r < 100 + count; ++r) append_hamlog_record(*opened, record_image(r));
+      step = in_finish;
+      finish_hamlog_db(*opened);
+      step = in_close;
+      close_hamlog_db(*opened);
+      step = completed;
+    });
+    if (!e) return step;
+    return dos_message(*e) == "File write err" && e->name.empty() ? step : other_failure;
   } catch (...) {
     return other_failure;
   }
@@ -106,14 +108,14 @@ TEST_F(DatabaseWriteFailure, EveryFailingStepOfFinishingReportsFileWriteErr) {
     auto opened = open_hamlog_db(db);
     for (int r = 100; r < 103; ++r) append_hamlog_record(*opened, record_image(r));
     io_faults() = {.fail_at = n};
-    bool failed = false;
-    try {
+    const std::optional<fatal_error> e = fatal_error_if_any([&] {
       finish_hamlog_db(*opened);
       close_hamlog_db(*opened);
-    } catch (const fatal_error& e) {
-      failed = true;
-      EXPECT_EQ(dos_message(e), "File write err") << "operation " << n;
-      EXPECT_EQ(e.name, "") << "operation " << n;
+    });
+    const bool failed = e.has_value();
+    if (e) {
+      EXPECT_EQ(dos_message(*e), "File write err") << "operation " << n;
+      EXPECT_EQ(e->name, "") << "operation " << n;
     }
     opened.reset();
     const bool fault_met = io_faults().ops_seen >= n;

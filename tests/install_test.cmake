@@ -63,10 +63,24 @@ foreach(f README.md copyright)
 endforeach()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E compare_files "${prefix}/${DOCDIR}/copyright"
-          "${SOURCE_DIR}/COPYRIGHT"
+          "${SOURCE_DIR}/packaging/copyright"
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the copyright file is not COPYRIGHT")
+  message(FATAL_ERROR "the copyright file is not packaging/copyright")
+endif()
+# The copyright file holds the licence as Debian's machine-readable form writes a text: each
+# line indented by one blank, an empty line as " .". Undone, it must be LICENSE from its
+# first paragraph on (LICENSE's title and copyright line are the file's own fields).
+file(READ "${prefix}/${DOCDIR}/copyright" copyright)
+file(READ "${SOURCE_DIR}/LICENSE" licence)
+string(REGEX REPLACE "^.*\nLicense: MIT\n" "" dep5_text "${copyright}")
+string(REGEX REPLACE "(^|\n) \\.\n" "\\1\n" dep5_text "${dep5_text}")
+string(REGEX REPLACE "(^|\n) " "\\1" dep5_text "${dep5_text}")
+string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) 2026 the logxfer authors\n\n" ""
+       licence_text "${licence}")
+if(NOT copyright MATCHES "\nCopyright: 2026 the logxfer authors\nLicense: MIT\n"
+   OR NOT dep5_text STREQUAL licence_text OR licence_text STREQUAL licence)
+  message(FATAL_ERROR "the copyright file does not carry LICENSE's text:\n${dep5_text}")
 endif()
 set(samples SAMPLE.ZQ ALLJA.TXT ALLJA.DBF)
 foreach(f ${samples} README.md station_log.txt area_table.txt)

@@ -7,17 +7,20 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "database_bytes.h"
+#include "error_capture.h"
 #include "files.h"
 #include "fixtures.h"
 #include "host/dos_io.h"
 #include "in_process_run.h"
 #include "station_logs.h"
 #include "temp_dir.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -45,14 +48,9 @@ class tmp_variable {
 };
 
 // What a fatal error inside f reported, as "message|name"; "" when there was none.
-template <typename F>
-std::string fatal_report(F f) {
-  try {
-    f();
-  } catch (const fatal_error& e) {
-    return std::string(e.message->dos) + "|" + e.name;
-  }
-  return "";
+std::string fatal_report(const std::function<void()>& f) {
+  const std::optional<fatal_error> e = fatal_error_if_any(f);
+  return e ? dos_message(*e) + "|" + e->name : "";
 }
 
 class LongCallLog : public ::testing::Test {
@@ -139,7 +137,7 @@ TEST(LongCallLogInARun, AFailingCloseComesAfterTheLastRecordAndBeforeTheDatabase
   }
   const std::string lines = "JX1LONGCAL\r\nJX3LONGCAL\r\nJX5LONGCAL\r\n";
   replace_file(log_path, log);
-  replace_file(table_path, "100101SAMPLE CITY\r\n");
+  replace_file(table_path, two_areas::text());
   in_process_runner runner(dir.path());
   const std::vector<std::string> args = {log_path, table_path, db_path};
 

@@ -46,7 +46,8 @@ foreach(line IN LISTS lines)
 endforeach()
 
 # The sections a reader looks for.
-foreach(section NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT "EXIT STATUS" DIAGNOSTICS EXAMPLES)
+foreach(section NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT "EXIT STATUS" DIAGNOSTICS EXAMPLES
+        AUTHORS COPYRIGHT)
   string(FIND "${page}" "\n${section}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the rendered page has no section ${section}")

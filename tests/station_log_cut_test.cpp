@@ -11,6 +11,7 @@
 #include "hamlog/hamlog_template.h"
 #include "in_process_run.h"
 #include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -40,7 +41,7 @@ class StationLogCut : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TMP", dir.path().c_str(), 1);
-    replace_file(table, "100101SAMPLE CITY\r\n");
+    replace_file(table, two_areas::text());
   }
   void TearDown() override { unsetenv("TMP"); }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -84,13 +85,20 @@ inline std::string dos_message(const fatal_error& e) {
   return e.message != nullptr ? e.message->dos : "<no message>";
 }
 
-// The fatal error that f ends with; a test fails when f returns.
-inline fatal_error fatal_error_of(const std::function<void()>& f) {
+// The fatal error that f ends with, or nothing when f returns: for a call that may complete, as
+// a step of a fault loop whose fault the call did not meet.
+inline std::optional<fatal_error> fatal_error_if_any(const std::function<void()>& f) {
   try {
     f();
   } catch (const fatal_error& e) {
     return e;
   }
+  return std::nullopt;
+}
+
+// The fatal error that f ends with; a test fails when f returns.
+inline fatal_error fatal_error_of(const std::function<void()>& f) {
+  if (std::optional<fatal_error> e = fatal_error_if_any(f)) return *e;
   ADD_FAILURE() << "expected a fatal error";
   return {nullptr, "<returned>"};
 }

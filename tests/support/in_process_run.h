@@ -10,8 +10,8 @@
 
 #include "console/console.h"
 #include "console_texts.h"
-#include "host/dos_io.h"
 #include "files.h"
+#include "host/dos_io.h"
 #include "run.h"
 #include "temp_dir.h"
 
@@ -49,6 +49,10 @@ class in_process_runner {
     r.status = logxfer::run(args);
     r.ops_seen = io_faults().ops_seen;
     io_faults() = {};
+    // The run's files stay protected in the host layer until a run starts; a later test of this
+    // process that makes a file where one of them was (the same inode, once the folder is gone)
+    // must be able to write it.
+    clear_overwrite_protection();
     // Closes the capture files; the run has written out everything it holds.
     std_out().attach(file_handle::standard(1));
     std_err().attach(file_handle::standard(2));

@@ -1,6 +1,6 @@
 // The contacts the tests put in their station logs: one with every field of its record filled,
-// and the same contact under other serials and call signs, for logs whose records a test tells
-// apart. A log of them is fixtures::make_station_log, from a list or record by record.
+// and the same contact under other serials, call signs and area codes, for logs whose records a
+// test tells apart. A log of them is fixtures::make_station_log, from a list or record by record.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,16 @@ inline fixtures::log_fields sample_contact(int serial, const std::string& call_f
   fixtures::log_fields f = sample_contact();
   f.serial = static_cast<std::int16_t>(serial);
   f.call_field = call_field;
+  return f;
+}
+
+// The sample contact under another serial, call field and area code: for logs whose records a
+// test tells apart by their call signs and whose areas it looks up. A call field with a portable
+// designation is laid out by fixtures::make_call_field.
+inline fixtures::log_fields contact(int serial, const std::string& call_field,
+                                    const std::string& area_code) {
+  fixtures::log_fields f = sample_contact(serial, call_field);
+  f.area_code = area_code;
   return f;
 }
 
