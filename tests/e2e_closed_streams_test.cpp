@@ -9,6 +9,7 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "station_logs.h"
+#include "two_areas.h"
 
 namespace logxfer::testing {
 namespace {
@@ -21,7 +22,7 @@ void lay_out(const temp_dir& dir) {
   write_file(dir / "LOG.ZQ", make_log_record(sample_contact(1, "JX1ABC")) +
                                  make_log_record(sample_contact(2, "JX2LONGCAL")) +
                                  make_log_record(sample_contact(3, "JX3GHI")));
-  write_file(dir / "ALLJA.TXT", "100102OTHER TOWN\r\n100101SAMPLE CITY\r\n");
+  write_file(dir / "ALLJA.TXT", two_areas::unordered_text());
   run_options plain;
   plain.env["TMP"] = dir.path();
   ASSERT_EQ(run_logxfer(dir.path(), {"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"}, plain).status, 0);

@@ -332,8 +332,9 @@ TEST_F(RealFailure, FileSizeLimitAnywhereEndsTheRunThroughItsFailure) {
   std::optional<std::string> existing;
   {
     temp_dir earlier;
-    write_file(earlier / "LOG.ZQ", contact(1, "JX9OLD") + contact(2, "JX9OLE"));
-    write_file(earlier / "ALLJA.TXT", unordered_table);
+    write_file(earlier / "LOG.ZQ",
+               make_station_log({sample_contact(1, "JX9OLD"), sample_contact(2, "JX9OLE")}));
+    write_file(earlier / "ALLJA.TXT", two_areas::unordered_text());
     ASSERT_EQ(run_logxfer(earlier.path(), append, {}).status, 0);
     existing = read_file(earlier / "MOULOG.DBF");
   }
@@ -353,7 +354,7 @@ TEST_F(RealFailure, FileSizeLimitAnywhereEndsTheRunThroughItsFailure) {
         EXPECT_TRUE(r.err.ends_with(dos("\x1b[m\x1b[>5l\n\n"))) << r.err;
         EXPECT_EQ(files_in(dir).db, db);
         EXPECT_EQ(read_file(dir / "LOG.ZQ"), station_log);
-        EXPECT_EQ(read_file(dir / "ALLJA.TXT"), unordered_table);
+        EXPECT_EQ(read_file(dir / "ALLJA.TXT"), two_areas::unordered_text());
       }
     }
   }

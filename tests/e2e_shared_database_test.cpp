@@ -282,7 +282,7 @@ TEST_F(LockedDatabase, EmptyFileThatItsCreatorHoldsIsWaitedFor) {
 TEST_F(LockedDatabase, EmptyFileThatNoRunHoldsIsFilledAsANewDatabase) {
   temp_dir fresh;
   write_file(fresh / "LOG1.ZQ", log);
-  write_file(fresh / "ALLJA.TXT", table);
+  write_file(fresh / "ALLJA.TXT", two_areas::text());
   run_options there = options;
   there.env["TMP"] = fresh.path();
   const run_result reference = run_logxfer(fresh.path(), append_args(1), there);
