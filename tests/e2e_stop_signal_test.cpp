@@ -4,7 +4,7 @@
 // it (removes a database it made), keeps every long-callsign line whole, shows nothing that a
 // complete run does not show, and ends by the signal (status 128 + its number in the shell). A
 // signal that comes once the database is closed finds the run complete: status 0, every record
-// in.
+// in. Against the Windows build under Wine, SIGINT arrives as the console's Ctrl-C.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -62,15 +62,18 @@ std::uintmax_t size_of(const std::string& path) {
 
 // An append of LOG.ZQ in dir, standard output to /dev/null, the error stream into err_path.
 pid_t start_append(const std::string& dir, const std::string& err_path) {
+  std::vector<std::string> command = logxfer_command({"LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF"});
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid != 0) return pid;
   if (chdir(dir.c_str()) != 0) _exit(121);
-  setenv("TMP", dir.c_str(), 1);
+  setenv(environment_name("TMP").c_str(), dir.c_str(), 1);
   const int null_out = open("/dev/null", O_WRONLY);
   const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (null_out < 0 || err < 0 || dup2(null_out, 1) < 0 || dup2(err, 2) < 0) _exit(122);
-  execl(LOGXFER_BINARY, LOGXFER_BINARY, "LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF",
-        static_cast<char*>(nullptr));
+  execvp(argv[0], argv.data());
   _exit(127);
 }
 
@@ -129,11 +132,13 @@ class StopSignal : public ::testing::Test {
   }
 };
 
+// Under Wine the Windows build meets SIGINT as the console's Ctrl-C, and ends with the status of
+// a program that Ctrl-C ended, 0xC000013A, of which the Unix parent sees the low byte. Wine
+// itself ends at SIGTERM and SIGHUP and before it has started the program.
+constexpr int wine_ctrl_c_status = 0xC000013A & 0xFF;
+
 TEST_F(StopSignal, DatabaseIsPutBackAndTheRunEndsByTheSignal) {
-  if (windows_target()) {
-    GTEST_SKIP() << "POSIX signals are sent to the native build; Wine turns SIGTERM into an "
-                    "abrupt end of the process";
-  }
+  const bool wine = windows_target();
   const std::string existing = earlier_database();
   const moment moments[] = {
       {"at once", false, false, [](const std::string&, std::uintmax_t, std::uintmax_t) {}},
@@ -155,7 +160,9 @@ TEST_F(StopSignal, DatabaseIsPutBackAndTheRunEndsByTheSignal) {
     const complete_run complete = reference(before);
     for (const moment& m : moments) {
       if (m.holds_lock && !before) continue;  // no file to hold a lock on
+      if (wine && std::string(m.what) == "at once") continue;
       for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        if (wine && signal_number != SIGINT) continue;
         SCOPED_TRACE(::testing::Message() << (before ? "existing" : "new") << " database, "
                                           << m.what << ", " << strsignal(signal_number));
         temp_dir dir, streams;
@@ -184,8 +191,13 @@ TEST_F(StopSignal, DatabaseIsPutBackAndTheRunEndsByTheSignal) {
           EXPECT_TRUE(read_file(dir / "MOULOG.DBF") == complete.db);
           continue;
         }
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-        EXPECT_EQ(WTERMSIG(status), signal_number);
+        if (wine) {
+          ASSERT_TRUE(WIFEXITED(status));
+          EXPECT_EQ(WEXITSTATUS(status), wine_ctrl_c_status);
+        } else {
+          ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+          EXPECT_EQ(WTERMSIG(status), signal_number);
+        }
         if (before) {
           EXPECT_TRUE(read_file(dir / "MOULOG.DBF") == *before) << "the database changed";
         } else {

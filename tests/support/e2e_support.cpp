@@ -145,6 +145,17 @@ run_result run_command(const std::string& dir, std::vector<std::string> argv_tex
 
 }  // namespace
 
+std::vector<std::string> logxfer_command(const std::vector<std::string>& args) {
+  std::vector<std::string> command{binary_under_test()};
+  if (!runner().empty()) command.insert(command.begin(), runner());
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
+std::string environment_name(const std::string& name) {
+  return under_wine() && wine_renames(name) ? "WINE" + name : name;
+}
+
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
                        const run_options& options) {
   // Under Wine the program runs as the prefix's owner; the read-only attribute does the rest.

@@ -59,6 +59,12 @@ std::string native(const std::string& text);
 enum class code_page { shift_jis_932, western_1252 };
 void use_code_page(run_options& options, code_page page);
 
+// The command line that runs logxfer with these arguments, the runner (wine64) first when
+// there is one; and the name under which a variable reaches the program's environment (under
+// Wine, TMP is set as WINETMP). For a test that starts the program itself.
+std::vector<std::string> logxfer_command(const std::vector<std::string>& args);
+std::string environment_name(const std::string& name);
+
 // Runs logxfer with these arguments in the directory dir.
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
                        const run_options& options = {});
