@@ -276,9 +276,9 @@ TEST_F(LockedDatabase, EmptyFileThatItsCreatorHoldsIsWaitedFor) {
   expect_every_block_once(read_file(dir / "MOULOG.DBF"), "", {reference.records});
 }
 
-// An empty file that no run holds is what a creator killed before it wrote the template leaves:
-// the run fills it as a new database, with the "Create:" line, and writes what it writes where
-// there was none.
+// An empty file that stays empty longer than a creator takes to fill it is what a creator killed
+// before it wrote the template leaves: the run fills it as a new database, with the "Create:"
+// line, and writes what it writes where there was none.
 TEST_F(LockedDatabase, EmptyFileThatNoRunHoldsIsFilledAsANewDatabase) {
   temp_dir fresh;
   write_file(fresh / "LOG1.ZQ", log);

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "hamlog/hamlog_db.h"
 #include "hamlog_db_fixture.h"
@@ -74,6 +75,8 @@ TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessageAndLeavesNo
 // template: it is filled as a new one, after the "Create:" line, and a run that then fails
 // empties it again. Each failing step of the filling leaves it empty too.
 TEST_F(OpenHamlogDbCreating, EmptyFileIsFilledAsANewDatabaseAndEmptiedAgainByAFailedRun) {
+  // No other run is about to fill it: the moment given to one is not waited for.
+  setenv("LOGXFER_TEST_LOCK_WAIT_MS", "0", 1);
   const std::string db = path("MOULOG.DBF");
   write_file(db, "");
   {
@@ -98,6 +101,7 @@ TEST_F(OpenHamlogDbCreating, EmptyFileIsFilledAsANewDatabaseAndEmptiedAgainByAFa
     EXPECT_EQ(read_file(db), "") << "operation " << n;
     if (!fault_met) break;
   }
+  unsetenv("LOGXFER_TEST_LOCK_WAIT_MS");
 }
 
 TEST_F(OpenHamlogDbCreating, DirectoryAtThePathCannotBeCreated) {

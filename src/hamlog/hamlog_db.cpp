@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "dbase/dbase_header.h"
 #include "hamlog/hamlog_template.h"
+#include "hamlog/long_call_log.h"
 #include "host/host_process.h"
 
 namespace logxfer {
@@ -24,6 +25,7 @@ namespace {
 void write_block(hamlog_db& db) {
   check_stop();
   if (db.block_used == 0) return;
+  if (db.long_calls != nullptr) flush_long_call_log(*db.long_calls);
   hamlog_db_found& found = db.found;
   if (db.block_at < found.size) {
     const std::size_t covered =

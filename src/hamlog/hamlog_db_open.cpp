@@ -37,12 +37,29 @@ long lock_wait_limit_ms() {
   return std::min(ms, lock_wait_ms);
 }
 
+// An empty file is most often what another run leaves between making the database and locking
+// it, the next thing it does: that run is given this long to take the lock and write the
+// template. An empty file still empty then is one whose maker never filled it (it was killed,
+// say), and the run fills it itself.
+constexpr long creation_grace_ms = 1000;
 // Between two tries at a database that changed hands.
 constexpr long retry_pause_ms = 5;
 
 long ms_left(steady::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady::now());
   return std::max<long>(0, static_cast<long>(left.count()));
+}
+
+struct deadlines {
+  steady::time_point lock;            // no lock by then: "Can't open "
+  steady::time_point empty_accepted;  // an empty file still empty then is filled
+};
+
+deadlines deadlines_from_now() {
+  const long wait = lock_wait_limit_ms();
+  const steady::time_point now = steady::now();
+  return {now + std::chrono::milliseconds(wait),
+          now + std::chrono::milliseconds(std::min(wait, creation_grace_ms))};
 }
 
 // Writes the template into the database file that db holds, locked and empty, after the
@@ -57,19 +74,20 @@ void write_template(hamlog_db& db) {
 }
 
 // Takes the file that was at the path under its lock; false when it must be tried again from the
-// start. A file that is empty under the lock is one whose maker never wrote the template into it
-// (it was killed, say): this run fills it and goes on as its maker would have, and a failed run
-// empties it again.
-bool take_existing(hamlog_db& db, file_handle& f, steady::time_point until) {
+// start. A file that is still empty under the lock once its maker's time is up is one whose maker
+// never wrote the template into it: this run fills it and goes on as its maker would have, and a
+// failed run empties it again.
+bool take_existing(hamlog_db& db, file_handle& f, const deadlines& until) {
   file_status st;
   if (!f.status(st)) fatal_usage(message::cant_open, db.path);
   // A FIFO or a device would be read from for ever, or written to without a trace.
   if (!st.regular) fatal_usage(message::not_a_hamlog_database, db.path);
-  if (!f.lock(ms_left(until))) fatal_usage(message::cant_open, db.path);
+  if (!f.lock(ms_left(until.lock))) fatal_usage(message::cant_open, db.path);
   // A run that made the file and failed removes it while it holds the lock; this handle would
   // then append to a file without a name.
   if (!f.is_at(db.path)) return false;
   if (!f.status(st)) fatal_usage(message::cant_open, db.path);
+  if (st.size == 0 && steady::now() < until.empty_accepted) return false;
   db.file = std::move(f);
   if (st.size == 0) {
     show_status_line(status::create, db.path);
@@ -86,7 +104,7 @@ bool take_existing(hamlog_db& db, file_handle& f, steady::time_point until) {
 // from then on a failure removes it. False when a file appeared at the path since it was found
 // missing: another run has just made it, and this one goes on as if it had been there, without
 // a "Create:" line.
-bool create_hamlog_db(hamlog_db& db, bool none_there, steady::time_point until) {
+bool create_hamlog_db(hamlog_db& db, bool none_there, const deadlines& until) {
   // Only a new file is written. A file that is already there but could not be opened for update
   // (read-only, say) may be someone's database: writing the template over it would drop its
   // records from the count and overwrite the first of them.
@@ -98,8 +116,8 @@ bool create_hamlog_db(hamlog_db& db, bool none_there, steady::time_point until) 
   db.file = std::move(f);
   db.found.created = true;
   // Waiting for the lock, like any run that finds a database held by another.
-  if (!db.file.lock(ms_left(until))) fatal_usage(message::cant_open, db.path);
-  // Another run found the new file empty before this one locked it, and filled it: this run
+  if (!db.file.lock(ms_left(until.lock))) fatal_usage(message::cant_open, db.path);
+  // Another run found the new file empty for longer than a maker takes, and filled it: this run
   // appends behind, as a run that lost the race to make the file does.
   file_status st;
   if (!db.file.status(st)) fatal_usage(message::cant_open, db.path);
@@ -116,10 +134,10 @@ bool create_hamlog_db(hamlog_db& db, bool none_there, steady::time_point until) 
 // runs find none, one creates it; the other's creation fails because the file now exists, and it
 // opens that file as if it had been there.
 void acquire(hamlog_db& db) {
-  const steady::time_point until = steady::now() + std::chrono::milliseconds(lock_wait_limit_ms());
+  const deadlines until = deadlines_from_now();
   for (bool first = true;; first = false) {
     if (!first) {
-      if (steady::now() >= until) fatal_usage(message::cant_open, db.path);
+      if (steady::now() >= until.lock) fatal_usage(message::cant_open, db.path);
       pause_for_ms(retry_pause_ms);
       check_stop();
     }
