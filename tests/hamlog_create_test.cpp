@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cstdlib>
 
 #include "hamlog/hamlog_db.h"
