@@ -17,6 +17,7 @@
 #include "adif/adif_writer.h"
 #include "fuzz_support.h"
 #include "station_log/log_record.h"
+#include "station_log/station_log_reader.h"
 
 namespace {
 
@@ -113,7 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qth = std::string_view(reinterpret_cast<const char*>(data) + log_record_size,
                            std::min<std::size_t>(size - log_record_size, 28));
   }
-  const adif_contact contact = adif_contact_of(record, decode_log_record(record), qth);
+  contact c;
+  contact_of_record(record, decode_log_record(record), qth, c);
+  adif_contact contact;
+  adif_values_of(c, {}, contact);
 
   static adif_writer adi(adif_form::adi, "0.0.0", "20000101 000000");
   static adif_writer adx(adif_form::adx, "0.0.0", "20000101 000000");

@@ -1,7 +1,5 @@
 #include "front_door.h"
 
-#include <string_view>
-
 #include "console/console.h"
 #include "console/program_version.h"
 
@@ -9,25 +7,129 @@ namespace logxfer {
 
 namespace {
 
-struct option_entry {
+constexpr std::string_view see_help = "; see 'logxfer --help'";
+
+// The actions, each with the paths it takes.
+struct action_entry {
   std::string_view spelling;
-  front_door door;
+  option_action action;
   std::size_t least_paths;
   std::size_t most_paths;
-  const char* paths_text;  // what the option takes, for the error of a wrong count
+  const char* paths_text;  // what it takes, for the error of a wrong count
 };
-constexpr option_entry options[] = {
-    {"--adif", front_door::adif, 1, 2, "LOG [AREA]"},
-    {"--adx", front_door::adx, 1, 2, "LOG [AREA]"},
-    {"--help", front_door::help, 0, 0, "no paths"},
-    {"-h", front_door::help, 0, 0, "no paths"},
-    {"--version", front_door::version, 0, 0, "no paths"},
+constexpr action_entry actions[] = {
+    {"--adif", option_action::adif, 1, 2, "INPUT [AREA]"},
+    {"--adx", option_action::adx, 1, 2, "INPUT [AREA]"},
+    {"--help", option_action::help, 0, 0, "no paths"},
+    {"-h", option_action::help, 0, 0, "no paths"},
+    {"--version", option_action::version, 0, 0, "no paths"},
+};
+
+constexpr unsigned bit(option_action a) { return 1u << static_cast<unsigned>(a); }
+constexpr unsigned adif_actions = bit(option_action::adif) | bit(option_action::adx);
+constexpr unsigned file_actions = adif_actions;
+
+// The options that shape an action, each with its value.
+struct setting_entry {
+  std::string_view spelling;
+  std::string_view value_name;  // what its value is, for the errors
+  unsigned goes_with;           // the actions it may shape, one bit each
+  const char* goes_with_text;
+  void (*take)(option_run& run, std::string_view spelling, const std::string& value);
+};
+
+[[noreturn]] void refuse_value(std::string_view spelling, const std::string& value,
+                               std::string_view what) {
+  fail_plainly(std::string(spelling) + ": '" + value + "' is not " + std::string(what) +
+               std::string(see_help));
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A call sign as the upload services take one: 3 to 20 letters, digits and slashes, at least
+// one of each of the first two, no slash at either end or next to another.
+bool is_call_sign(std::string_view call) {
+  if (call.size() < 3 || call.size() > 20 || call.front() == '/' || call.back() == '/') {
+    return false;
+  }
+  bool letter = false, digit = false;
+  for (std::size_t i = 0; i < call.size(); ++i) {
+    const char c = call[i];
+    if (c == '/' && call[i - 1] == '/') return false;
+    if (!is_letter(c) && !is_digit(c) && c != '/') return false;
+    letter |= is_letter(c);
+    digit |= is_digit(c);
+  }
+  return letter && digit;
+}
+
+// A Maidenhead locator of 2, 4, 6 or 8 characters: field letters A-R, square digits, subsquare
+// letters A-X, extended square digits; letters in either case.
+bool is_locator(std::string_view grid) {
+  if (grid.size() < 2 || grid.size() > 8 || grid.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    const char c = upper(grid[i]);
+    switch (i / 2) {
+      case 0:
+        if (c < 'A' || c > 'R') return false;
+        break;
+      case 2:
+        if (c < 'A' || c > 'X') return false;
+        break;
+      default:
+        if (!is_digit(c)) return false;
+    }
+  }
+  return true;
+}
+
+struct form_entry {
+  std::string_view spelling;
+  input_form form;
+  const char* name;
+};
+constexpr form_entry forms[] = {
+    {"station", input_form::station_log, "a station log"},
+    {"adi", input_form::adi, "an ADI file"},
+    {"adx", input_form::adx, "an ADX file"},
+    {"csv", input_form::csv, "a HAMLOG CSV file"},
+    {"dbf", input_form::dbf, "a HAMLOG database"},
+};
+
+constexpr setting_entry settings[] = {
+    {"--from", "station, adi, adx, csv or dbf", file_actions, "--adif or --adx",
+     [](option_run& run, std::string_view spelling, const std::string& value) {
+       for (const form_entry& f : forms) {
+         if (value == f.spelling) {
+           run.from = f.form;
+           return;
+         }
+       }
+       refuse_value(spelling, value, "one of station, adi, adx, csv, dbf");
+     }},
+    {"-o", "a file name", file_actions, "--adif or --adx",
+     [](option_run& run, std::string_view, const std::string& value) { run.output = value; }},
+    {"--output", "a file name", file_actions, "--adif or --adx",
+     [](option_run& run, std::string_view, const std::string& value) { run.output = value; }},
+    {"--station-call", "a call sign", adif_actions, "--adif or --adx",
+     [](option_run& run, std::string_view spelling, const std::string& value) {
+       if (!is_call_sign(value)) refuse_value(spelling, value, "a call sign");
+       run.station_call = value;
+       for (char& c : run.station_call) c = upper(c);
+     }},
+    {"--my-grid", "a grid locator", adif_actions, "--adif or --adx",
+     [](option_run& run, std::string_view spelling, const std::string& value) {
+       if (!is_locator(value)) refuse_value(spelling, value, "a grid locator (PM95, PM95uq)");
+       run.my_grid = value;
+     }},
 };
 
 constexpr std::string_view help_text =
     "Usage: logxfer LOG [AREA [MOULOG.DBF [NEW_AREA.TXT]]]\n"
-    "       logxfer --adif LOG [AREA]\n"
-    "       logxfer --adx LOG [AREA]\n"
+    "       logxfer --adif INPUT [AREA] [OPTIONS]\n"
+    "       logxfer --adx INPUT [AREA] [OPTIONS]\n"
     "       logxfer --help | -h | --version\n"
     "\n"
     "Without an option, the number of paths chooses what a run does:\n"
@@ -38,45 +140,160 @@ constexpr std::string_view help_text =
     "  LOG AREA MOULOG.DBF NEW_AREA.TXT   the same, and the area table written as a\n"
     "                                     sorted text table\n"
     "\n"
-    "Options, recognised only as the first argument:\n"
-    "  --adif LOG [AREA]   the contacts as an ADIF file (ADI) on standard output\n"
-    "  --adx LOG [AREA]    the same contacts as an ADX file (XML, UTF-8)\n"
-    "  -h, --help          this help\n"
-    "  --version           the program's version\n"
+    "Options, when the first argument is one:\n"
+    "  --adif INPUT [AREA]   the contacts as an ADIF file (ADI)\n"
+    "  --adx INPUT [AREA]    the same contacts as an ADX file (XML, UTF-8)\n"
+    "  -h, --help            this help\n"
+    "  --version             the program's version\n"
+    "and for --adif and --adx:\n"
+    "  -o, --output FILE     write FILE, whole or not at all (else standard output)\n"
+    "  --from FORM           the form of INPUT: station, adi, adx, csv or dbf\n"
+    "  --station-call CALL   STATION_CALLSIGN and OPERATOR of every contact\n"
+    "  --my-grid LOCATOR     MY_GRIDSQUARE of every contact\n"
     "\n"
-    "LOG is a station log of 64-byte contact records (SAMPLE.ZQ). AREA is an area\n"
-    "table, whose names fill the QTH field: a text table (ALLJA.TXT), or a dBASE\n"
-    "table when the third character from the end of its name is d or D (ALLJA.DBF).\n"
-    "Any other first argument is a path: ./--adif names a file.\n"
+    "LOG is a station log of 64-byte contact records (SAMPLE.ZQ). INPUT is one too,\n"
+    "or any form its name tells: .adi/.adif ADI, .adx ADX, .csv HAMLOG CSV, .dbf a\n"
+    "HAMLOG database; - reads standard input. AREA, after a station log only, is an\n"
+    "area table, whose names fill the QTH field: a text table (ALLJA.TXT), or a\n"
+    "dBASE table when the third character from the end of its name is d or D\n"
+    "(ALLJA.DBF). A path that begins with - is written ./-name.\n"
     "\n"
-    "  logxfer --adif SAMPLE.ZQ ALLJA.TXT > SAMPLE.adi\n"
+    "  logxfer --adif SAMPLE.ZQ ALLJA.TXT -o SAMPLE.adi\n"
+    "  logxfer --adx SAMPLE.ZQ --station-call JA1ZZZ --my-grid PM95 > SAMPLE.adx\n"
+    "  logxfer --adif --from station - < SAMPLE.ZQ > SAMPLE.adi\n"
     "\n"
     "The runs without an option write the PC-9801 console's texts to the error\n"
-    "stream; --adif and --adx write one summary line there, or one error line.\n"
+    "stream; the options write one summary line there, or one error line.\n"
     "The manual page tells the rest: man logxfer (man/logxfer.1 in the sources; on\n"
     "Windows, README.md beside logxfer.exe).\n";
 
-const option_entry* option_of(const std::vector<std::string>& args) {
-  if (args.empty()) return nullptr;
-  for (const option_entry& o : options) {
-    if (args[0] == o.spelling) return &o;
+const action_entry* action_of(std::string_view spelling) {
+  for (const action_entry& a : actions) {
+    if (spelling == a.spelling) return &a;
   }
   return nullptr;
 }
 
-}  // namespace
-
-front_door front_door_of(const std::vector<std::string>& args) {
-  const option_entry* o = option_of(args);
-  return o != nullptr ? o->door : front_door::positional;
+const setting_entry* setting_of(std::string_view spelling) {
+  for (const setting_entry& s : settings) {
+    if (spelling == s.spelling) return &s;
+  }
+  return nullptr;
 }
 
-void check_option_paths(const std::vector<std::string>& args) {
-  const option_entry* o = option_of(args);
-  if (o == nullptr) return;
-  const std::size_t paths = args.size() - 1;
-  if (paths >= o->least_paths && paths <= o->most_paths) return;
-  fail_plainly(std::string(o->spelling) + " takes " + o->paths_text + "; see 'logxfer --help'");
+// One option of the command line at args[i], with its value when it takes one (as the next
+// argument, or after "=" in a long option); i moves past what it took.
+void take_option(option_run& run, unsigned& settings_seen, const std::vector<std::string>& args,
+                 std::size_t& i) {
+  std::string spelling = args[i];
+  std::optional<std::string> value;
+  if (const std::size_t eq = spelling.find('=');
+      spelling.rfind("--", 0) == 0 && eq != spelling.npos) {
+    value = spelling.substr(eq + 1);
+    spelling.resize(eq);
+  }
+  if (const action_entry* a = action_of(spelling); a != nullptr && !value) {
+    if (run.action != option_action::none) {
+      fail_plainly("'" + run.action_spelling + "' and '" + spelling + "' cannot go together" +
+                   std::string(see_help));
+    }
+    run.action = a->action;
+    run.action_spelling = spelling;
+    return;
+  }
+  const setting_entry* s = setting_of(spelling);
+  if (s == nullptr) fail_plainly("unknown option '" + args[i] + "'" + std::string(see_help));
+  if (!value) {
+    if (i + 1 >= args.size()) {
+      fail_plainly(spelling + " needs " + std::string(s->value_name) + std::string(see_help));
+    }
+    value = args[++i];
+  }
+  s->take(run, spelling, *value);
+  settings_seen |= 1u << static_cast<unsigned>(s - settings);
+}
+
+// Every option given shapes the action given, and the action has the paths it takes.
+void check_option_run(const option_run& run, unsigned settings_seen) {
+  if (run.action == option_action::none) {
+    fail_plainly("no action given (--adif or --adx)" + std::string(see_help));
+  }
+  const action_entry* a = action_of(run.action_spelling);
+  for (std::size_t k = 0; k < std::size(settings); ++k) {
+    if ((settings_seen & (1u << k)) == 0 || (settings[k].goes_with & bit(run.action)) != 0)
+      continue;
+    fail_plainly(std::string(settings[k].spelling) + " goes with " + settings[k].goes_with_text +
+                 std::string(see_help));
+  }
+  if (run.paths.size() < a->least_paths || run.paths.size() > a->most_paths) {
+    fail_plainly(run.action_spelling + " takes " + a->paths_text + std::string(see_help));
+  }
+  if (run.paths.size() > 1 && input_form_of(run) != input_form::station_log) {
+    fail_plainly("an area table goes with a station log only; " + run.paths[0] + " is read as " +
+                 input_form_name(input_form_of(run)));
+  }
+}
+
+bool ends_with_case_insensitive(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  const std::string_view tail = text.substr(text.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    if (upper(tail[i]) != upper(end[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool is_option_run(const std::vector<std::string>& args) {
+  return !args.empty() && args[0].size() > 1 && args[0][0] == '-';
+}
+
+option_run parse_option_run(const std::vector<std::string>& args) {
+  option_run run;
+  // The help and the version stand alone, as they always did.
+  if (const action_entry* a = action_of(args[0]); a != nullptr && a->most_paths == 0) {
+    if (args.size() > 1) fail_plainly(args[0] + " takes no paths" + std::string(see_help));
+    run.action = a->action;
+    run.action_spelling = args[0];
+    return run;
+  }
+  unsigned settings_seen = 0;
+  bool only_paths = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (only_paths || arg.size() < 2 || arg[0] != '-') {
+      run.paths.push_back(arg);
+    } else if (arg == "--") {
+      only_paths = true;
+    } else {
+      take_option(run, settings_seen, args, i);
+    }
+  }
+  check_option_run(run, settings_seen);
+  return run;
+}
+
+input_form input_form_of_name(std::string_view path) {
+  if (ends_with_case_insensitive(path, ".adi") || ends_with_case_insensitive(path, ".adif")) {
+    return input_form::adi;
+  }
+  if (ends_with_case_insensitive(path, ".adx")) return input_form::adx;
+  if (ends_with_case_insensitive(path, ".csv")) return input_form::csv;
+  if (ends_with_case_insensitive(path, ".dbf")) return input_form::dbf;
+  return input_form::station_log;
+}
+
+input_form input_form_of(const option_run& run) {
+  if (run.from) return *run.from;
+  return run.paths.empty() ? input_form::station_log : input_form_of_name(run.paths[0]);
+}
+
+const char* input_form_name(input_form form) {
+  for (const form_entry& f : forms) {
+    if (f.form == form) return f.name;
+  }
+  return "";
 }
 
 // Help and version follow this host's conventions, line ends included, unlike the DOS texts.

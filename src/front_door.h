@@ -1,21 +1,46 @@
-// The options of the command line, recognised only as the first argument and only when
-// spelled exactly: --adif and --adx export the contacts as an ADIF file, --help (or -h) and
-// --version tell about the program. Any other first argument is a path, as it always was.
+// The command line of the option runs. A first argument that begins with "-" (other than "-"
+// alone) makes the run an option run, and the whole command line is then read as options and
+// paths: one action (--adif, --adx, --help, --version), the options that shape it, and its
+// paths. Any other first argument is a path of a run without options, as it always was.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace logxfer {
 
-enum class front_door { positional, adif, adx, help, version };
+// What an option run does.
+enum class option_action { none, adif, adx, help, version };
 
-front_door front_door_of(const std::vector<std::string>& args);
+// The forms an input can have.
+enum class input_form { station_log, adi, adx, csv, dbf };
 
-// How many paths may follow the option: none for --help and --version; LOG and an optional
-// AREA for the exports. A wrong count is reported through fail_plainly.
-void check_option_paths(const std::vector<std::string>& args);
+struct option_run {
+  option_action action = option_action::none;
+  std::string action_spelling;  // as typed, for the errors that name it
+  std::vector<std::string> paths;
+  std::optional<input_form> from;  // --from; else the form comes from the input's name
+  std::string output;              // -o, --output: empty or "-" for standard output
+  std::string station_call;        // --station-call, in capitals
+  std::string my_grid;             // --my-grid
+};
+
+// True when the arguments make an option run.
+bool is_option_run(const std::vector<std::string>& args);
+
+// Reads the command line of an option run; a malformed one is refused through fail_plainly.
+option_run parse_option_run(const std::vector<std::string>& args);
+
+// The form of the run's input: --from, or else its name (case-insensitive): .adi and .adif ADI,
+// .adx ADX, .csv HAMLOG CSV, .dbf a HAMLOG database, anything else (standard input too) a
+// station log.
+input_form input_form_of(const option_run& run);
+input_form input_form_of_name(std::string_view path);
+// "a station log", "an ADI file", ...: the form in the plain errors.
+const char* input_form_name(input_form form);
 
 // The short help and the version line on standard output.
 void show_help();

@@ -7,13 +7,17 @@
 #include "area/area_table.h"
 #include "console/console.h"
 #include "console/run_progress.h"
+#include "contact/contact.h"
 #include "front_door.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_record.h"
 #include "hamlog/long_call_log.h"
 #include "host/dos_io.h"
 #include "host/host_process.h"
+#include "option_output.h"
 #include "station_log/log_record.h"
+#include "station_log/log_record_stream.h"
+#include "station_log/station_log_reader.h"
 
 namespace logxfer {
 
@@ -50,53 +54,20 @@ void check_std_out(const out_stream& out) {
 }
 void check_std_out() { check_std_out(std_out()); }
 
-// Everything one run holds from its start to its end.
+// A run without options: everything it holds from its start to its end.
 struct conversion {
   run_mode mode = run_mode::listing;
   std::string log_path;
   file_handle log_file;
   std::unique_ptr<area_table> table;
   std::unique_ptr<hamlog_db> db;
-  // The ADIF file of an export run (--adif, --adx), which takes every record instead.
-  std::unique_ptr<adif_export> adif;
   // Last, so that after a fatal error its lines reach the file before the database is put back.
   long_call_log long_calls;
-  // The progress line of an option run, null in the positional runs.
-  run_progress* progress = nullptr;
 };
-
-void open_station_log(conversion& run) {
-  if (!run.log_file.open(run.log_path, file_handle::mode::read)) {
-    fatal_usage(message::cant_open_input, run.log_path);
-  }
-}
-
-void load_areas(conversion& run, const std::vector<std::string>& args, progress_sink& shown) {
-  const std::string new_text_path = run.mode == run_mode::append_rewrite ? args[3] : "";
-  run.table = std::make_unique<area_table>();
-  load_area_table(*run.table, args[1], new_text_path, shown);
-}
-
-// An export run: the record as ADIF, its QTH the one its HAMLOG image gets from the area table.
-void export_record(conversion& run, const log_record& record, const log_texts& texts) {
-  constexpr hamlog_place qth_field = hamlog_field_place("QTH");
-  std::string_view qth;
-  hamlog_record image;
-  if (run.table) {
-    image = build_hamlog_record(record, texts, *run.table);
-    qth = {image.bytes + qth_field.offset, qth_field.length};
-  }
-  run.adif->add(record, texts, qth);
-  check_std_out();
-}
 
 // What becomes of one non-empty record in the run's mode.
 void convert_record(conversion& run, const log_record& record) {
   const log_texts texts = decode_log_record(record);
-  if (run.adif) {
-    export_record(run, record, texts);
-    return;
-  }
   if (run.mode == run_mode::listing) {
     char line[listing_line_max];
     out_stream& out = std_out();
@@ -122,22 +93,6 @@ void convert_record(conversion& run, const log_record& record) {
   }
 }
 
-// Reads the log one 64-byte record at a time to its end; records with serial 0 are empty.
-void record_loop(conversion& run) {
-  block_reader log(run.log_file);
-  log_record record;
-  for (long records = 1;; ++records) {
-    long got = log.read(record.bytes, log_record_size);
-    if (got < 0) fatal_usage(message::cant_read_input, run.log_path);
-    // The end of the log; a trailing piece shorter than a record is not a record.
-    if (got < static_cast<long>(log_record_size)) return;
-    check_stop();
-    record.bytes[log_record_size] = 0;
-    if (record.serial() != 0) convert_record(run, record);
-    if (run.progress) run.progress->tick(records, records * std::uint64_t{log_record_size});
-  }
-}
-
 void convert(const std::vector<std::string>& args) {
   conversion run;
   run.mode = mode_for(args.size());
@@ -153,8 +108,14 @@ void convert(const std::vector<std::string>& args) {
 
   // The order is fixed: a run that cannot open its log or load its area table never touches
   // the database.
-  open_station_log(run);
-  if (run.mode != run_mode::listing) load_areas(run, args, console_progress());
+  if (!run.log_file.open(run.log_path, file_handle::mode::read)) {
+    fatal_usage(message::cant_open_input, run.log_path);
+  }
+  if (run.mode != run_mode::listing) {
+    run.table = std::make_unique<area_table>();
+    load_area_table(*run.table, args[1], run.mode == run_mode::append_rewrite ? args[3] : "",
+                    console_progress());
+  }
   if (appends(run.mode)) {
     // A database that is the log itself would read back every record appended to it, without
     // end.
@@ -164,7 +125,9 @@ void convert(const std::vector<std::string>& args) {
   }
   if (run.mode == run_mode::hamlog_text) run.long_calls.lines_behind = &std_out();
 
-  record_loop(run);
+  log_record_stream records(run.log_file, run.log_path);
+  log_record record;
+  while (records.next(record)) convert_record(run, record);
 
   // The long-callsign log stays open for the whole record loop and is closed before the
   // database is finished, so that a failing close leaves the database's header as it was.
@@ -180,45 +143,81 @@ void convert(const std::vector<std::string>& args) {
   check_std_out();
 }
 
-// --adif and --adx: the station log opened and the area table loaded as HAMLOG text mode does
-// (its console lines not shown), then every contact as one ADIF record on standard output.
-void export_contacts(adif_form form, const std::vector<std::string>& paths) {
-  conversion run;
-  run.log_path = paths[0];
-  open_station_log(run);
-  if (paths.size() == 2) load_areas(run, paths, no_progress());
-  run.adif = std::make_unique<adif_export>(form, utc_time());
-  run.adif->start();
-  run_progress progress(run.log_file);
-  run.progress = &progress;
-  record_loop(run);
-  run.log_file.close();
-  run.adif->finish();
-  std_out().flush();
-  check_std_out();
-  progress.clear();
-  run.adif->show_summary();
+// The input of an option run: its reader, and the area table a station log's QTH comes from.
+struct option_input {
+  std::unique_ptr<area_table> table;
+  std::unique_ptr<contact_reader> reader;
+};
+
+// Opens the input in the fixed order of the runs without options: the input first, then the
+// area table (its console lines not shown).
+option_input open_input(const option_run& o) {
+  option_input in;
+  const input_form form = input_form_of(o);
+  if (form != input_form::station_log) {
+    fail_plainly(std::string("reading ") + input_form_name(form) + " is not built into this " +
+                 "version; see 'logxfer --help'");
+  }
+  auto log = std::make_unique<station_log_reader>(o.paths[0]);
+  if (o.paths.size() == 2) {
+    in.table = std::make_unique<area_table>();
+    load_area_table(*in.table, o.paths[1], "", no_progress());
+    log->look_up_areas_in(*in.table);
+  }
+  in.reader = std::move(log);
+  return in;
+}
+
+// Every contact of the reader to the writer, one contact object reused throughout, with the
+// progress line of a long run on a terminal.
+void transfer(contact_reader& reader, contact_writer& writer, const option_output& out) {
+  contact c;
+  writer.begin();
+  out.check();
+  run_progress progress([&reader] { return reader.bytes_total(); });
+  while (reader.next(c)) {
+    writer.add(c);
+    out.check();
+    progress.tick(static_cast<long>(c.number), reader.bytes_read());
+  }
+  writer.end();
+  out.check();
+}
+
+// --adif and --adx: the contacts of the input as one ADIF file, then the summary line.
+void export_contacts(const option_run& o, adif_form form) {
+  // The output never takes the place of an input, under any name.
+  for (const std::string& path : o.paths) {
+    if (path != standard_input_path) protect_from_overwrite(path);
+  }
+  option_input in = open_input(o);
+  option_output out(o.output);
+  adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
+                     {o.station_call, o.my_grid});
+  transfer(*in.reader, writer, out);
+  in.reader.reset();
+  out.commit();
+  show_plain_line(writer.summary());
 }
 
 // A run of an option: no banner and no usage text; an error is one plain line and status 1.
-int run_option(front_door door, const std::vector<std::string>& args) {
+int run_option(const std::vector<std::string>& args) {
   try {
-    check_option_paths(args);
-    const std::vector<std::string> paths(args.begin() + 1, args.end());
-    switch (door) {
-      case front_door::help:
+    const option_run o = parse_option_run(args);
+    switch (o.action) {
+      case option_action::help:
         show_help();
         break;
-      case front_door::version:
+      case option_action::version:
         show_version();
         break;
-      case front_door::adif:
-        export_contacts(adif_form::adi, paths);
+      case option_action::adif:
+        export_contacts(o, adif_form::adi);
         break;
-      case front_door::adx:
-        export_contacts(adif_form::adx, paths);
+      case option_action::adx:
+        export_contacts(o, adif_form::adx);
         break;
-      case front_door::positional:
+      case option_action::none:
         break;
     }
     std_out().flush();
@@ -245,9 +244,7 @@ int run(const std::vector<std::string>& args) {
   std_out().reset();
   std_err().reset();
   clear_overwrite_protection();
-  if (const front_door door = front_door_of(args); door != front_door::positional) {
-    return run_option(door, args);
-  }
+  if (is_option_run(args)) return run_option(args);
   try {
     show_banner();
     convert(args);

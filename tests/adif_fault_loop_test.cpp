@@ -161,3 +161,63 @@ INSTANTIATE_TEST_SUITE_P(Exports, AdifFaultLoop,
 
 }  // namespace
 }  // namespace logxfer::testing
+
+namespace logxfer::testing {
+namespace {
+
+// An export with -o, every file operation made to fail in turn: the run either completes with
+// the whole file in place of the old one, or fails with one plain line, the old file as it was
+// and nothing beside it; only a failed removal of the unfinished file may leave that behind.
+TEST(AdifOutputFaultLoop, TheOutputFileIsWholeOrTheOldOneStays) {
+  temp_dir dir;
+  std::filesystem::create_directory(dir / "in");
+  std::filesystem::create_directory(dir / "out");
+  const std::string log_path = dir / "in/LOG.ZQ";
+  const std::string out_path = dir / "out/LOG.adx";
+  replace_file(log_path, station_log());
+  in_process_runner runner{dir.path()};
+  const std::vector<std::string> args = {"--adx", log_path, "-o", out_path};
+  const in_process_result complete = runner.run(args);
+  ASSERT_EQ(complete.status, 0) << complete.err;
+  const std::string whole = unstamp(read_file(out_path)).text;
+
+  std::set<std::string> outcomes;
+  for (const bool onward : {false, true}) {
+    long n = 1;
+    for (;; ++n) {
+      replace_file(out_path, "the old file\n");
+      const in_process_result r = runner.run(args, {.fail_at = n, .fail_onward = onward});
+      if (r.ops_seen < n) break;
+      const std::string what = (onward ? "operations from " : "operation ") + std::to_string(n);
+      std::set<std::string> left = files_in(dir / "out");
+      if (r.status == 0) {
+        EXPECT_EQ(unstamp(read_file(out_path)).text, whole) << what;
+      } else {
+        EXPECT_EQ(r.status, 1) << what;
+        EXPECT_EQ(read_file(out_path), "the old file\n") << what;
+        const std::set<std::string> lines = {
+            "logxfer: cannot open " + log_path + ": Input/output error\n",
+            "logxfer: cannot read " + log_path + ": Input/output error\n",
+            "logxfer: cannot write " + out_path + ": Input/output error\n", ""};
+        EXPECT_TRUE(lines.count(r.err)) << what << ": " << r.err;
+        outcomes.insert(r.err);
+        // With every operation failing from N on, the removal of the unfinished file fails
+        // too; with one failing, it is removed.
+        if (onward) {
+          for (const std::string& name : left) {
+            if (name != "LOG.adx") std::filesystem::remove(dir / ("out/" + name));
+          }
+          left = files_in(dir / "out");
+        }
+      }
+      EXPECT_EQ(left, (std::set<std::string>{"LOG.adx"})) << what;
+      EXPECT_EQ(files_in(dir / "in"), (std::set<std::string>{"LOG.ZQ"})) << what;
+      EXPECT_EQ(r.out, "") << what;
+    }
+    EXPECT_GT(n, 5);
+  }
+  EXPECT_TRUE(outcomes.count("logxfer: cannot write " + out_path + ": Input/output error\n"));
+}
+
+}  // namespace
+}  // namespace logxfer::testing

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "fixtures.h"
 #include "japanese_texts.h"
+#include "station_log/station_log_reader.h"
 #include "station_logs.h"
 
 namespace logxfer {
@@ -24,7 +27,11 @@ adif_contact contact_of(const log_fields& f, std::string_view qth = {}) {
   log_record record;
   std::memcpy(record.bytes, bytes.data(), log_record_size);
   record.bytes[log_record_size] = 0;
-  return adif_contact_of(record, decode_log_record(record), qth);
+  contact c;
+  contact_of_record(record, decode_log_record(record), qth, c);
+  adif_contact values;
+  adif_values_of(c, {}, values);
+  return values;
 }
 
 bool omitted(const adif_contact& c, adif_omission why) {
@@ -33,11 +40,16 @@ bool omitted(const adif_contact& c, adif_omission why) {
 
 // The fields a record carries, "NAME=value" each, in the order they are written; an
 // international value is marked with a star.
-std::string fields_of(const adif_contact& c) {
+std::string fields_of(const adif_contact& c, std::initializer_list<std::string_view> only = {}) {
   std::string out;
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     if (c.values[i].empty()) continue;
-    out += std::string(out.empty() ? "" : " ") + adif_fields[i].name + "=" + c.values[i];
+    if (only.size() != 0 &&
+        std::find(only.begin(), only.end(), adif_fields[i].name) == only.end()) {
+      continue;
+    }
+    out +=
+        std::string(out.empty() ? "" : " ") + std::string(adif_fields[i].name) + "=" + c.values[i];
     if (c.international[i]) out += "*";
   }
   return out;
@@ -47,8 +59,10 @@ TEST(AdifContact, SampleContactGivesEveryFieldInTableOrder) {
   const adif_contact c = contact_of(sample_contact(), "KUMOGAWA KITA WARD          ");
   EXPECT_EQ(fields_of(c),
             "CALL=JX1ABC QSO_DATE=19921021 TIME_ON=0334 BAND=20m MODE=CW RST_SENT=599 "
-            "RST_RCVD=579 NAME=TARO QTH=KUMOGAWA KITA WARD COMMENT=HELLO WORLD TAIL QSL_SENT=N "
-            "QSL_RCVD=Y APP_LOGXFER_QSL=J APP_LOGXFER_CODE=100101");
+            "RST_RCVD=579 NAME=TARO QTH=KUMOGAWA KITA WARD COMMENT=HELLO WORLD TAIL "
+            "QSL_RCVD=Y APP_LOGXFER_QSL=J APP_LOGXFER_CODE=100101 APP_LOGXFER_ZONE=J "
+            "APP_LOGXFER_FREQ=14. APP_LOGXFER_MODE=CW "
+            "APP_LOGXFER_RMKS=HELLO WORLD                             TAIL");
   EXPECT_TRUE(c.omitted.none());
   EXPECT_FALSE(c.has_international());
 }
@@ -269,17 +283,18 @@ TEST(AdifContact, QslFlagsAndMarkAndAreaCode) {
     std::string code;
     const char* fields;  // QSL_SENT to APP_LOGXFER_CODE
   } cases[] = {
+      // A card not sent has no QSL_SENT: N would say "do not send".
       {'1', '1', 'J', "1001  ", "QSL_SENT=Y QSL_RCVD=Y APP_LOGXFER_QSL=J APP_LOGXFER_CODE=1001"},
-      {' ', '1', '~', "100101", "QSL_SENT=N QSL_RCVD=Y APP_LOGXFER_QSL=~ APP_LOGXFER_CODE=100101"},
-      {'2', '\0', ' ', "  1001", "QSL_SENT=N QSL_RCVD=N APP_LOGXFER_CODE=1001"},
+      {' ', '1', '~', "100101", "QSL_RCVD=Y APP_LOGXFER_QSL=~ APP_LOGXFER_CODE=100101"},
+      {'2', '\0', ' ', "  1001", "QSL_RCVD=N APP_LOGXFER_CODE=1001"},
       {'Y', 'y', '\0',
        std::string("1001\0"
                    "9",
                    6),
-       "QSL_SENT=N QSL_RCVD=N APP_LOGXFER_CODE=1001"},
+       "QSL_RCVD=N APP_LOGXFER_CODE=1001"},
       {'1', ' ', '\xb6', "10 01 ", "QSL_SENT=Y QSL_RCVD=N"},
-      {' ', ' ', '\x07', "\x93\x8c  ", "QSL_SENT=N QSL_RCVD=N"},
-      {' ', ' ', 'D', "      ", "QSL_SENT=N QSL_RCVD=N APP_LOGXFER_QSL=D"},
+      {' ', ' ', '\x07', "\x93\x8c  ", "QSL_RCVD=N"},
+      {' ', ' ', 'D', "      ", "QSL_RCVD=N APP_LOGXFER_QSL=D"},
   };
   for (const auto& c : cases) {
     log_fields f = sample_contact();
@@ -287,10 +302,126 @@ TEST(AdifContact, QslFlagsAndMarkAndAreaCode) {
     f.rcv_flag = c.rcv;
     f.qsl_mark = c.mark;
     f.area_code = c.code;
-    adif_contact contact = contact_of(f);
-    for (std::size_t i = 0; i < adif_field_index("QSL_SENT"); ++i) contact.values[i].clear();
-    EXPECT_EQ(fields_of(contact), c.fields) << c.code;
+    const adif_contact contact = contact_of(f);
+    EXPECT_EQ(fields_of(contact, {"QSL_SENT", "QSL_RCVD", "APP_LOGXFER_QSL", "APP_LOGXFER_CODE"}),
+              c.fields)
+        << c.code;
   }
+}
+
+}  // namespace
+}  // namespace logxfer
+
+namespace logxfer {
+namespace {
+
+adif_contact values_of(const contact& c, const adif_station& station = {}) {
+  adif_contact values;
+  adif_values_of(c, station, values);
+  return values;
+}
+
+TEST(AdifContact, StationInJapanGetsDxccAndWithACityCodeStateAndCounty) {
+  struct {
+    const char* call;
+    const char* portable;
+    const char* code;
+    int dxcc;            // as the source gave it
+    const char* fields;  // DXCC, STATE, CNTY
+  } cases[] = {
+      {"JA1ABC", "", "100101", 0, "DXCC=339 STATE=10 CNTY=100101"},
+      {"JS3XYZ", "3", "2501", 0, "DXCC=339 STATE=25 CNTY=2501"},
+      {"7K1AAA", "", "4701", 0, "DXCC=339 STATE=47 CNTY=4701"},
+      {"8N9ZZ", "P", "01001", 0, "DXCC=339 STATE=01 CNTY=01001"},
+      {"JA1ABC", "", "1001A", 0, "DXCC=339"},    // a code that is no number
+      {"JA1ABC", "", "4801", 0, "DXCC=339"},     // no prefecture 48
+      {"JA1ABC", "", "0001", 0, "DXCC=339"},     // nor 00
+      {"JA1ABC", "", "101", 0, "DXCC=339"},      // too short
+      {"JA1ABC", "", "1001001", 0, "DXCC=339"},  // too long
+      {"JA1ABC", "", "", 0, "DXCC=339"},
+      {"JD1ABC", "", "1001", 0, ""},  // Ogasawara or Minami-Torishima
+      {"JD2ABC", "", "1001", 0, "DXCC=339 STATE=10 CNTY=1001"},
+      {"JT1ABC", "", "1001", 0, ""},  // Mongolia
+      {"JX1ABC", "", "1001", 0, ""},  // Jan Mayen
+      {"7J1ABC", "", "1001", 0, "DXCC=339 STATE=10 CNTY=1001"},
+      {"7O1ABC", "", "1001", 0, ""},
+      {"8M1ABC", "", "1001", 0, "DXCC=339 STATE=10 CNTY=1001"},
+      {"JA1ABC", "KH2", "1001", 0, ""},  // signed from Guam
+      {"JA1ABC", "MM", "1001", 0, ""},
+      {"W1AW", "", "1001", 291, "DXCC=291"},
+      {"JA1ABC", "", "1001", 339, "DXCC=339 STATE=10 CNTY=1001"},
+  };
+  for (const auto& k : cases) {
+    contact c;
+    c.call = k.call;
+    c.portable = k.portable;
+    c.area_code = k.code;
+    c.dxcc = k.dxcc;
+    EXPECT_EQ(fields_of(values_of(c), {"DXCC", "STATE", "CNTY"}), k.fields)
+        << k.call << "/" << k.portable << " " << k.code;
+    // The area code itself stays as it is.
+    EXPECT_EQ(values_of(c).value("APP_LOGXFER_CODE"), k.code);
+  }
+}
+
+TEST(AdifContact, HamlogTextsThatAdifCannotSayGoInTheProgramsOwnFields) {
+  const std::string& tokyo = testing::ja::tokyo.sjis;
+  struct {
+    std::string remarks;  // the comment
+    std::string rmks;     // HAMLOG's RMKS field
+    std::string fields;   // APP_LOGXFER_ZONE to APP_LOGXFER_RMKS
+  } cases[] = {
+      // The comment from the start of the field, blank-padded, is the field: no RMKS.
+      {"FB QSO", "FB QSO" + std::string(40, ' '), "ZONE=J FREQ=7 MODE=CW"},
+      {"", std::string(46, ' '), "ZONE=J FREQ=7 MODE=CW"},
+      {"FB QSO 73", "FB QSO" + std::string(34, ' ') + "73    ",
+       "ZONE=J FREQ=7 MODE=CW RMKS=FB QSO" + std::string(34, ' ') + "73"},
+      {"FB", "  FB" + std::string(42, ' '), "ZONE=J FREQ=7 MODE=CW RMKS=  FB"},
+      {tokyo, tokyo + std::string(38, ' ') + "73",
+       "ZONE=J FREQ=7 MODE=CW RMKS=" + tokyo + std::string(38, ' ') + "73*"},
+  };
+  for (const auto& k : cases) {
+    contact c;
+    c.has_time = true;
+    c.utc = {1993, 7, 15, 1, 30};
+    c.zone = 'J';
+    c.remarks = k.remarks;
+    c.hamlog = {"7   ", "CW ", k.rmks};
+    std::string fields = fields_of(values_of(c), {"APP_LOGXFER_ZONE", "APP_LOGXFER_FREQ",
+                                                  "APP_LOGXFER_MODE", "APP_LOGXFER_RMKS"});
+    for (std::size_t at; (at = fields.find("APP_LOGXFER_")) != std::string::npos;) {
+      fields.erase(at, 12);
+    }
+    EXPECT_EQ(fields, k.fields) << k.remarks;
+  }
+  // No time, no zone; no HAMLOG form, none of HAMLOG's texts.
+  contact bare;
+  bare.zone = 'J';
+  EXPECT_EQ(fields_of(values_of(bare), {"APP_LOGXFER_ZONE", "APP_LOGXFER_FREQ", "APP_LOGXFER_MODE",
+                                        "APP_LOGXFER_RMKS"}),
+            "");
+}
+
+TEST(AdifContact, FrequencySubmodeGridAndTheStationOfTheRun) {
+  contact c;
+  c.call = "JA1ABC";
+  c.band = "20m";
+  c.freq_mhz = "14.074";
+  c.mode = "MFSK";
+  c.submode = "FT4";
+  c.grid = "PM95uq";
+  EXPECT_EQ(fields_of(values_of(c, {"JA1ZZZ", "PM96"}),
+                      {"BAND", "FREQ", "MODE", "SUBMODE", "GRIDSQUARE", "STATION_CALLSIGN",
+                       "OPERATOR", "MY_GRIDSQUARE"}),
+            "BAND=20m FREQ=14.074 MODE=MFSK SUBMODE=FT4 GRIDSQUARE=PM95uq "
+            "STATION_CALLSIGN=JA1ZZZ OPERATOR=JA1ZZZ MY_GRIDSQUARE=PM96");
+  // A frequency that is no number is not written.
+  for (const char* freq : {"14,074", "14.0.7", ".", "7 MHz", ""}) {
+    c.freq_mhz = freq;
+    EXPECT_EQ(values_of(c).value("FREQ"), "") << freq;
+  }
+  c.freq_mhz = "7";
+  EXPECT_EQ(values_of(c).value("FREQ"), "7");
 }
 
 }  // namespace

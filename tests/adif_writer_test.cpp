@@ -42,7 +42,7 @@ TEST(AdifWriter, AdiIsTheHeaderThenOneLineOfTaggedFieldsPerRecord) {
   EXPECT_EQ(written(adif_form::adi, c),
             "logxfer 3.26.1 ADIF export of a station log\n"
             "<ADIF_VER:5>3.1.4\n"
-            "<PROGRAMID:7>logxfer\n"
+            "<PROGRAMID:7>LOGXFER\n"
             "<PROGRAMVERSION:6>3.26.1\n"
             "<CREATED_TIMESTAMP:15>20261220 101500\n"
             "<EOH>\n"
@@ -64,7 +64,7 @@ TEST(AdifWriter, AdxIsWellFormedXmlWithEscapesInternationalAndApplicationFields)
             "<ADX>\n"
             "  <HEADER>\n"
             "    <ADIF_VER>3.1.4</ADIF_VER>\n"
-            "    <PROGRAMID>logxfer</PROGRAMID>\n"
+            "    <PROGRAMID>LOGXFER</PROGRAMID>\n"
             "    <PROGRAMVERSION>3.26.1</PROGRAMVERSION>\n"
             "    <CREATED_TIMESTAMP>20261220 101500</CREATED_TIMESTAMP>\n"
             "  </HEADER>\n"

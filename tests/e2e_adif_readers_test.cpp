@@ -76,8 +76,9 @@ adif_view parse_dump(const std::string& text) {
 }
 
 // The fields PyQSO's reader knows; it leaves out every other.
-const std::set<std::string> pyqso_fields = {"CALL",     "QSO_DATE", "TIME_ON",  "BAND",     "MODE",
-                                            "RST_SENT", "RST_RCVD", "QSL_SENT", "QSL_RCVD", "NAME"};
+const std::set<std::string> pyqso_fields = {"CALL",     "QSO_DATE", "TIME_ON",  "BAND",
+                                            "MODE",     "RST_SENT", "RST_RCVD", "QSL_SENT",
+                                            "QSL_RCVD", "NAME",     "STATE",    "DXCC"};
 
 adif_fields_read only(const adif_fields_read& fields, const std::set<std::string>& names) {
   adif_fields_read kept;
@@ -177,21 +178,30 @@ generated_contact generated(int i, const std::vector<std::pair<std::string, std:
   const auto utc_minute = static_cast<int>((utc - utc_day).count());
   e["QSO_DATE"] = adif_date(utc_day);
   e["TIME_ON"] = digits(utc_minute / 60, 2) + digits(utc_minute % 60, 2);
+  e["APP_LOGXFER_ZONE"] = japan ? "J" : "U";
 
-  static const std::pair<std::int16_t, const char*> bands[] = {
-      {2, "160m"},    {4, "80m"},     {8, "80m"},    {7, "40m"},    {10, "30m"},
-      {14, "20m"},    {18, "17m"},    {21, "15m"},   {24, "12m"},   {28, "10m"},
-      {50, "6m"},     {144, "2m"},    {145, "2m"},   {430, "70cm"}, {1200, "23cm"},
-      {1296, "23cm"}, {2400, "13cm"}, {5600, "6cm"}, {10000, "3cm"}};
+  // Each band code with its ADIF band and HAMLOG's FREQ text.
+  static const char* const bands[][3] = {
+      {"2", "160m", "1.9"},     {"4", "80m", "3.5"},      {"8", "80m", "3.8"},
+      {"7", "40m", "7"},        {"10", "30m", "10"},      {"14", "20m", "14."},
+      {"18", "17m", "18"},      {"21", "15m", "21"},      {"24", "12m", "24"},
+      {"28", "10m", "28"},      {"50", "6m", "50"},       {"144", "2m", "144"},
+      {"145", "2m", "144"},     {"430", "70cm", "430"},   {"1200", "23cm", "1200"},
+      {"1296", "23cm", "1296"}, {"2400", "13cm", "2400"}, {"5600", "6cm", "5600"},
+      {"10000", "3cm", "1000"}};
   const auto& band = bands[i % std::size(bands)];
-  f.band_code = band.first;
-  e["BAND"] = band.second;
-  static const std::pair<char, const char*> modes[] = {
-      {'A', "AM"}, {'C', "CW"}, {'F', "FM"}, {'P', "PKT"}, {'R', "RTTY"}, {'S', "SSB"},
-      {'a', "AM"}, {'c', "CW"}, {'f', "FM"}, {'p', "PKT"}, {'r', "RTTY"}, {'s', "SSB"}};
+  f.band_code = static_cast<std::int16_t>(std::stoi(band[0]));
+  e["BAND"] = band[1];
+  e["APP_LOGXFER_FREQ"] = band[2];
+  // Each mode letter with its ADIF mode and HAMLOG's MODE text.
+  static const char* const modes[][3] = {
+      {"A", "AM", "AM"},    {"C", "CW", "CW"},   {"F", "FM", "FM"},    {"P", "PKT", "PKT"},
+      {"R", "RTTY", "RTY"}, {"S", "SSB", "SSB"}, {"a", "AM", "AM"},    {"c", "CW", "CW"},
+      {"f", "FM", "FM"},    {"p", "PKT", "PKT"}, {"r", "RTTY", "RTY"}, {"s", "SSB", "SSB"}};
   const auto& mode = modes[i % std::size(modes)];
-  f.mode_letter = mode.first;
-  e["MODE"] = mode.second;
+  f.mode_letter = mode[0][0];
+  e["MODE"] = mode[1];
+  e["APP_LOGXFER_MODE"] = mode[2];
 
   static const char* const reports[][3] = {
       {"599579", "599", "579"}, {"59 57 ", "59", "57"}, {"57 5", "57", "5"}};
@@ -212,10 +222,15 @@ generated_contact generated(int i, const std::vector<std::pair<std::string, std:
   f.remarks_head = "QSO " + std::to_string(i);
   f.remarks_tail = i % 4 == 0 ? "73" : "";
   e["COMMENT"] = "QSO " + std::to_string(i) + (i % 4 == 0 ? " 73" : "");
+  // With a tail the remarks' layout is not the comment's: HAMLOG's RMKS goes along.
+  if (i % 4 == 0) {
+    e["APP_LOGXFER_RMKS"] =
+        f.remarks_head + std::string(12 - f.remarks_head.size() + 28, ' ') + "73";
+  }
 
   f.send_flag = i % 2 == 1 ? '1' : ' ';
   f.rcv_flag = i % 3 == 0 ? '1' : '0';
-  e["QSL_SENT"] = i % 2 == 1 ? "Y" : "N";
+  if (i % 2 == 1) e["QSL_SENT"] = "Y";
   e["QSL_RCVD"] = i % 3 == 0 ? "Y" : "N";
   static const char marks[] = {'J', 'D', ' '};
   f.qsl_mark = marks[i % 3];
@@ -263,11 +278,31 @@ class AdifReaders : public ::testing::Test {
     write_file(dir / "SJIS.TXT",
                "100101" + ja::tokyo.sjis + ja::shinjuku.sjis + "\r\n100102SHINJUKU WARD\r\n");
 
+    // Stations in Japan and one that is not, with the station's call and locator given.
+    std::string japan;
+    const char* const calls[][3] = {
+        {"JA1ABC", "", "100101"}, {"7K3XYZ", "2", "2501"}, {"JD1ABC", "", "1001"}};
+    for (std::size_t k = 0; k < std::size(calls); ++k) {
+      log_fields f = japanese;
+      f.serial = static_cast<std::int16_t>(k + 1);
+      f.call_field = make_call_field(calls[k][0], calls[k][1]);
+      f.name_field = "KENJI";
+      f.remarks_head = "EYEBALL";
+      f.remarks_tail = "";
+      f.send_flag = '1';
+      f.area_code = calls[k][2];
+      japan += make_log_record(f);
+    }
+    write_file(dir / "JAPAN.ZQ", japan);
+
     for (const auto& [name, log_and_table] : inputs) {
       for (const char* form : {"adi", "adx"}) {
         std::vector<std::string> args = {form == std::string("adi") ? "--adif" : "--adx",
                                          log_and_table.first};
         if (!log_and_table.second.empty()) args.push_back(log_and_table.second);
+        if (name == "JAPAN") {
+          args.insert(args.end(), {"--station-call", "JA1ZZZ", "--my-grid", "PM95uq"});
+        }
         const run_result r = run_logxfer(dir.path(), args);
         ASSERT_EQ(r.status, 0) << name << " " << form << ": " << r.err;
         write_file(dir / (name + "." + form), r.out);
@@ -290,16 +325,52 @@ class AdifReaders : public ::testing::Test {
   std::vector<adif_fields_read> expected(const std::string& name) const {
     if (name == "LARGE") return expected_generated;
     if (name == "SAMPLE") return adi_records(read_file(examples + "SAMPLE.adi"));
-    adif_fields_read first = {{"CALL", "JX1JIS"},  {"QSO_DATE", "19930714"},
-                              {"TIME_ON", "2330"}, {"BAND", "40m"},
-                              {"MODE", "SSB"},     {"RST_SENT", "59"},
-                              {"RST_RCVD", "57"},  {"QSL_SENT", "N"},
-                              {"QSL_RCVD", "N"},   {"APP_LOGXFER_CODE", "100101"}};
+    if (name == "JAPAN") {
+      adif_fields_read ja1 = {{"CALL", "JA1ABC"},
+                              {"QSO_DATE", "19930714"},
+                              {"TIME_ON", "2330"},
+                              {"BAND", "40m"},
+                              {"MODE", "SSB"},
+                              {"RST_SENT", "59"},
+                              {"RST_RCVD", "57"},
+                              {"NAME", "KENJI"},
+                              {"QTH", "KUMOGAWA KITA WARD"},
+                              {"COMMENT", "EYEBALL"},
+                              {"QSL_SENT", "Y"},
+                              {"QSL_RCVD", "N"},
+                              {"DXCC", "339"},
+                              {"STATE", "10"},
+                              {"CNTY", "100101"},
+                              {"STATION_CALLSIGN", "JA1ZZZ"},
+                              {"OPERATOR", "JA1ZZZ"},
+                              {"MY_GRIDSQUARE", "PM95uq"},
+                              {"APP_LOGXFER_CODE", "100101"},
+                              {"APP_LOGXFER_ZONE", "J"},
+                              {"APP_LOGXFER_FREQ", "7"},
+                              {"APP_LOGXFER_MODE", "SSB"}};
+      adif_fields_read seven_k = ja1;
+      seven_k["CALL"] = "7K3XYZ/2";
+      seven_k.erase("QTH");
+      seven_k["STATE"] = "25";
+      seven_k["CNTY"] = seven_k["APP_LOGXFER_CODE"] = "2501";
+      adif_fields_read jd1 = ja1;
+      jd1["CALL"] = "JD1ABC";
+      jd1["QTH"] = "KUMOGAWA CITY";
+      for (const char* japan_only : {"DXCC", "STATE", "CNTY"}) jd1.erase(japan_only);
+      jd1["APP_LOGXFER_CODE"] = "1001";
+      return {ja1, seven_k, jd1};
+    }
+    adif_fields_read first = {
+        {"CALL", "JX1JIS"},        {"QSO_DATE", "19930714"},  {"TIME_ON", "2330"},
+        {"BAND", "40m"},           {"MODE", "SSB"},           {"RST_SENT", "59"},
+        {"RST_RCVD", "57"},        {"QSL_RCVD", "N"},         {"APP_LOGXFER_CODE", "100101"},
+        {"APP_LOGXFER_ZONE", "J"}, {"APP_LOGXFER_FREQ", "7"}, {"APP_LOGXFER_MODE", "SSB"}};
     adif_fields_read second = first;
     second["NAME"] = "KENJI";
     second["QTH"] = "SHINJUKU WARD";
     second["COMMENT"] = "EYEBALL 73";
     second["APP_LOGXFER_CODE"] = "100102";
+    second["APP_LOGXFER_RMKS"] = "EYEBALL" + std::string(5 + 28, ' ') + "73";
     return {first, second};
   }
 
@@ -308,7 +379,8 @@ class AdifReaders : public ::testing::Test {
   const std::map<std::string, std::pair<std::string, std::string>> inputs = {
       {"SAMPLE", {"SAMPLE.ZQ", "ALLJA.TXT"}},
       {"LARGE", {"LARGE.ZQ", "ALLJA.TXT"}},
-      {"SJIS", {"SJIS.ZQ", "SJIS.TXT"}}};
+      {"SJIS", {"SJIS.ZQ", "SJIS.TXT"}},
+      {"JAPAN", {"JAPAN.ZQ", "ALLJA.TXT"}}};
 };
 
 TEST_F(AdifReaders, PyqsoReadsEveryContactAndFindsItsFieldsValid) {
@@ -331,7 +403,7 @@ TEST_F(AdifReaders, AdifParserTsReadsEveryContactAndTheHeader) {
     const adif_view seen = dump({"node", interop_dir + "adif_parser_dump.js", path(name, "adi")});
     expect_records(seen.records, expected(name), "adif-parser-ts on " + name + ".adi");
     EXPECT_EQ(seen.header.at("ADIF_VER"), "3.1.4");
-    EXPECT_EQ(seen.header.at("PROGRAMID"), "logxfer");
+    EXPECT_EQ(seen.header.at("PROGRAMID"), "LOGXFER");
     EXPECT_EQ(seen.header.at("PROGRAMVERSION"), LOGXFER_VERSION);
     EXPECT_TRUE(is_adif_timestamp(seen.header.at("CREATED_TIMESTAMP")));
     EXPECT_EQ(seen.header.size(), 4u);
@@ -359,10 +431,12 @@ TEST_F(AdifReaders, AnXmlLibraryReadsTheAdiFieldsAndTheInternationalOnes) {
       meant[0]["NAME_INTL"] = "\xe6\x9d\xb1\xe4\xba\xac";
       meant[0]["QTH_INTL"] = "\xe6\x9d\xb1\xe4\xba\xac\xe6\x96\xb0\xe5\xae\xbf";
       meant[0]["COMMENT_INTL"] = "\xe8\xa1\xa8\xef\xbd\xb6\xef\xbe\x80QSL 73";
+      meant[0]["APP_LOGXFER_RMKS"] =
+          "\xe8\xa1\xa8\xef\xbd\xb6\xef\xbe\x80QSL" + std::string(5 + 28, ' ') + "73";
     }
     expect_records(seen.records, meant, "xml.etree on " + name + ".adx");
     EXPECT_EQ(seen.header.at("ADIF_VER"), "3.1.4");
-    EXPECT_EQ(seen.header.at("PROGRAMID"), "logxfer");
+    EXPECT_EQ(seen.header.at("PROGRAMID"), "LOGXFER");
     EXPECT_EQ(seen.header.at("PROGRAMVERSION"), LOGXFER_VERSION);
     EXPECT_TRUE(is_adif_timestamp(seen.header.at("CREATED_TIMESTAMP")));
   }

@@ -32,13 +32,13 @@ std::string summary_line(const std::string& text) { return native("logxfer: " + 
 
 std::string adi_header() {
   return dos("logxfer " + version + " ADIF export of a station log\n<ADIF_VER:5>3.1.4\n" +
-             "<PROGRAMID:7>logxfer\n<PROGRAMVERSION:" + std::to_string(version.size()) + ">" +
+             "<PROGRAMID:7>LOGXFER\n<PROGRAMVERSION:" + std::to_string(version.size()) + ">" +
              version + "\n<CREATED_TIMESTAMP:15>YYYYMMDD HHMMSS\n<EOH>\n");
 }
 
 std::string adx_of_no_record() {
   return dos("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n" +
-             ("    <ADIF_VER>3.1.4</ADIF_VER>\n    <PROGRAMID>logxfer</PROGRAMID>\n"
+             ("    <ADIF_VER>3.1.4</ADIF_VER>\n    <PROGRAMID>LOGXFER</PROGRAMID>\n"
               "    <PROGRAMVERSION>" +
               version +
               "</PROGRAMVERSION>\n"
@@ -378,10 +378,10 @@ TEST_F(AdifExport, ErrorsAreOnePlainLineAndNothingIsWritten) {
       {{"--adif", "SAMPLE.ZQ", "NOPE.TXT"}, "cannot open NOPE.TXT: No such file or directory"},
       {{"--adx", "SAMPLE.ZQ", "NOPE.DBF"}, "cannot open NOPE.DBF: No such file or directory"},
       {{"--adif", "SAMPLE.ZQ", "HUGE.TXT"}, "too many entries in the area table (at most 7,999)"},
-      {{"--adif"}, "--adif takes LOG [AREA]; see 'logxfer --help'"},
-      {{"--adx"}, "--adx takes LOG [AREA]; see 'logxfer --help'"},
+      {{"--adif"}, "--adif takes INPUT [AREA]; see 'logxfer --help'"},
+      {{"--adx"}, "--adx takes INPUT [AREA]; see 'logxfer --help'"},
       {{"--adif", "SAMPLE.ZQ", "ALLJA.TXT", "MOULOG.DBF"},
-       "--adif takes LOG [AREA]; see 'logxfer --help'"},
+       "--adif takes INPUT [AREA]; see 'logxfer --help'"},
       {{"--help", "SAMPLE.ZQ"}, "--help takes no paths; see 'logxfer --help'"},
       {{"-h", "-h"}, "-h takes no paths; see 'logxfer --help'"},
       {{"--version", "--adif"}, "--version takes no paths; see 'logxfer --help'"},
@@ -424,7 +424,7 @@ TEST_F(AdifExport, AFullStandardOutputIsOneErrorLine) {
   }
 }
 
-TEST(Options, AreOnlyTheFirstArgumentSpelledExactly) {
+TEST(Options, AFirstArgumentWithADashIsAnOptionOrAnError) {
   temp_dir dir;
   write_file(dir / "--adif", make_log_record(contact(1, "JX1ABC", "1001")));
   run_options no_tmp;
@@ -434,14 +434,17 @@ TEST(Options, AreOnlyTheFirstArgumentSpelledExactly) {
   EXPECT_EQ(path.status, 0);
   EXPECT_EQ(path.err, banner() + closing());
   EXPECT_EQ(path.out.substr(0, 15), "    1JX1ABC    ");
-  // Any other spelling is a path too (here of no file, in any letter case), as is --adx in
-  // second place.
+  // Any other spelling is no option, in any letter case: one plain line, nothing read.
   temp_dir empty;
   for (const char* name : {"--ADIF", "--adi", "--adif=x", "-adif", "--Help", "-H", "-v"}) {
-    const run_result r = run_logxfer(empty.path(), {name}, no_tmp);
+    const run_result r = run_logxfer(empty.path(), {name, "SAMPLE.ZQ"}, no_tmp);
     EXPECT_EQ(r.status, 1) << name;
-    EXPECT_EQ(r.err, banner() + usage("Can't open input file => ", name)) << name;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_EQ(r.err,
+              native("logxfer: unknown option '" + std::string(name) + "'; see 'logxfer --help'\n"))
+        << name;
   }
+  // Behind a path that is no option, --adx is a path, as it always was.
   const run_result second = run_logxfer(dir.path(), {"./--adif", "--adx"}, no_tmp);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.err,
@@ -466,8 +469,8 @@ TEST(Options, HelpNamesEveryFormAndOptionAndTheManualPage) {
   EXPECT_EQ(h.out, help.out);
   for (const char* text :
        {"logxfer LOG [AREA [MOULOG.DBF [NEW_AREA.TXT]]]", "  LOG AREA MOULOG.DBF NEW_AREA.TXT ",
-        "  LOG AREA MOULOG.DBF ", "  LOG AREA ", "  LOG ", "--adif LOG [AREA]", "--adx LOG [AREA]",
-        "-h, --help", "--version", "man logxfer"}) {
+        "  LOG AREA MOULOG.DBF ", "  LOG AREA ", "  LOG ", "--adif INPUT [AREA]",
+        "--adx INPUT [AREA]", "-h, --help", "--version", "man logxfer"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
   // Lines for an 80-column terminal, with the line ends of the host: LF alone on POSIX, CR LF

@@ -15,36 +15,43 @@ std::string adif_timestamp(const calendar_time& t) {
   return text;
 }
 
-adif_export::adif_export(adif_form form, const calendar_time& created)
-    : form_(form), writer_(form, program_version(), adif_timestamp(created)) {}
+adif_export::adif_export(adif_form form, out_stream& out, const calendar_time& created,
+                         std::string_view source, adif_station station)
+    : form_(form),
+      out_(out),
+      writer_(form, program_version(), adif_timestamp(created), source),
+      station_(std::move(station)) {}
 
-void adif_export::start() {
+void adif_export::put_text() {
+  out_.write(text_);
+  text_.clear();
+}
+
+void adif_export::begin() {
   if (const int error = writer_.conversion_error()) {
     fail_plainly(std::string("cannot convert Shift-JIS text: ") + std::strerror(error));
   }
   text_.clear();
   writer_.header(text_);
-  std_out().write(text_);
+  put_text();
 }
 
-void adif_export::add(const log_record& record, const log_texts& texts, std::string_view qth) {
-  const adif_contact contact = adif_contact_of(record, texts, qth);
-  tally_.count(contact);
-  text_.clear();
-  writer_.record(text_, contact);
-  std_out().write(text_);
+void adif_export::add(const contact& c) {
+  adif_values_of(c, station_, values_);
+  tally_.count(values_);
+  writer_.record(text_, values_);
+  put_text();
 }
 
-void adif_export::finish() {
-  text_.clear();
+void adif_export::end() {
   writer_.end(text_);
-  std_out().write(text_);
+  put_text();
 }
 
-void adif_export::show_summary() const {
+std::string adif_export::summary() const {
   adif_tally tally = tally_;
   tally.bytes_not_shift_jis = writer_.bytes_not_shift_jis();
-  show_plain_line(adif_summary(tally, form_));
+  return adif_summary(tally, form_);
 }
 
 }  // namespace logxfer

@@ -1,5 +1,5 @@
-// The output of an export run: the ADIF file on standard output, its header, one record per
-// contact and its end, and at the end the summary line on the error stream.
+// The ADIF writer of the option runs: contacts in, an ADI or ADX file out on the stream it is
+// given (its header, one record per contact and its end), and the counts of its summary line.
 #pragma once
 
 #include <string>
@@ -7,31 +7,40 @@
 
 #include "adif/adif_summary.h"
 #include "adif/adif_writer.h"
+#include "contact/contact.h"
 #include "host/dos_io.h"
-#include "station_log/log_record.h"
 
 namespace logxfer {
 
 // The ADIF form of a time: "YYYYMMDD HHMMSS".
 std::string adif_timestamp(const calendar_time& t);
 
-class adif_export {
+class adif_export final : public contact_writer {
  public:
-  adif_export(adif_form form, const calendar_time& created);
+  // created is the time of the run in UTC, the file's CREATED_TIMESTAMP; source names what the
+  // contacts come from ("a station log"); station is what every record gets.
+  adif_export(adif_form form, out_stream& out, const calendar_time& created,
+              std::string_view source, adif_station station);
 
   // The file's header. An ADX on a system that cannot convert Shift-JIS is refused first.
-  void start();
-  // One contact: qth is the QTH field of its HAMLOG image, or empty without an area table.
-  void add(const log_record& record, const log_texts& texts, std::string_view qth);
+  void begin() override;
+  void add(const contact& c) override;
   // The end of the file.
-  void finish();
-  void show_summary() const;
+  void end() override;
+
+  // The summary line without the program's name: what was written, what was left out.
+  std::string summary() const;
 
  private:
+  void put_text();
+
   adif_form form_;
+  out_stream& out_;
   adif_writer writer_;
+  adif_station station_;
   adif_tally tally_;
-  std::string text_;  // one piece of the file at a time, reused
+  adif_contact values_;  // one contact's values at a time, reused
+  std::string text_;     // one piece of the file at a time, reused
 };
 
 }  // namespace logxfer

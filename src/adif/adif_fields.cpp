@@ -1,35 +1,13 @@
 #include "adif/adif_fields.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <optional>
+#include <string>
+
+#include "contact/japan.h"
 
 namespace logxfer {
 
 namespace {
-
-// The band codes of the station log and their ADIF bands. The log holds no frequency, so no
-// FREQ is written; a code not listed here gives no BAND.
-struct band_entry {
-  std::int16_t code;
-  const char* band;
-};
-constexpr band_entry adif_bands[] = {
-    {2, "160m"},    {4, "80m"},     {8, "80m"},    {7, "40m"},     {10, "30m"},
-    {14, "20m"},    {18, "17m"},    {21, "15m"},   {24, "12m"},    {28, "10m"},
-    {50, "6m"},     {144, "2m"},    {145, "2m"},   {430, "70cm"},  {1200, "23cm"},
-    {1296, "23cm"}, {2400, "13cm"}, {5600, "6cm"}, {10000, "3cm"},
-};
-
-// The mode letters, in either case, and their ADIF modes.
-struct mode_entry {
-  char letter;
-  const char* mode;
-};
-constexpr mode_entry adif_modes[] = {
-    {'A', "AM"}, {'C', "CW"}, {'F', "FM"}, {'P', "PKT"}, {'R', "RTTY"}, {'S', "SSB"},
-};
 
 bool printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 // A byte that may stand in a call sign or a code: printable and not a blank.
@@ -39,129 +17,82 @@ bool all_of(std::string_view text, bool (*test)(unsigned char)) {
   return std::all_of(text.begin(), text.end(), [test](char c) { return test(c); });
 }
 
-// A text field of the record: its bytes up to its first zero byte.
-std::string_view field_text(const log_record& record, record_field f) {
-  const char* start = record.text(f);
-  return {start, strnlen(start, f.width)};
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-// Characters from..to (counted from 1) of a text, as far as it reaches.
-std::string_view characters(std::string_view text, std::size_t from, std::size_t to) {
-  if (text.size() < from) return {};
-  return text.substr(from - 1, to - from + 1);
-}
-
-// Characters 1-6 are the call and 8-10 a portable designation, unless the seventh is neither a
-// blank nor a slash: then the call is longer than six characters and the whole text is the call.
-std::string adif_call(std::string_view call_text) {
-  std::string call;
-  if (call_text.size() <= 6 || call_text[6] == ' ' || call_text[6] == '/') {
-    const std::string_view base = trimmed(characters(call_text, 1, 6));
-    const std::string_view portable = trimmed(characters(call_text, 8, 10));
-    // A designation with no call before it is no call sign.
-    if (base.empty()) return {};
-    call = base;
-    if (!portable.empty()) call.append("/").append(portable);
-  } else {
-    call = trimmed(call_text);
-  }
-  if (!all_of(call, visible)) return {};
-  for (char& c : call) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return call;
-}
-
-bool all_digits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-int two_digits(std::string_view text, std::size_t at) {
-  return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
-
-bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int year, int month) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && leap_year(year) ? 29 : days[month - 1];
-}
-
-struct date_time {
-  int year, month, day, hour, minute;
-};
-
-// The date text YYMMDD (years 50-99 are 1950-1999, 00-49 are 2000-2049) and the time text
-// HHMM, or nothing when either is not a calendar date or a time of day.
-std::optional<date_time> parse_date_time(std::string_view date, std::string_view time) {
-  if (date.size() != 6 || time.size() != 4 || !all_digits(date) || !all_digits(time)) return {};
-  const int yy = two_digits(date, 0);
-  date_time t{yy >= 50 ? 1900 + yy : 2000 + yy, two_digits(date, 2), two_digits(date, 4),
-              two_digits(time, 0), two_digits(time, 2)};
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > days_in_month(t.year, t.month)) {
-    return {};
-  }
-  if (t.hour > 23 || t.minute > 59) return {};
-  return t;
-}
-
-// Zone J is Japan time, nine hours ahead of UTC: back nine hours, and a day back where that
-// crosses midnight.
-void japan_to_utc(date_time& t) {
-  t.hour -= 9;
-  if (t.hour >= 0) return;
-  t.hour += 24;
-  if (--t.day > 0) return;
-  if (--t.month == 0) {
-    t.month = 12;
-    --t.year;
-  }
-  t.day = days_in_month(t.year, t.month);
-}
-
 void put_digits(std::string& out, int value, int count) {
   char digits[4];
   for (int i = count - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
   out.append(digits, static_cast<std::size_t>(count));
 }
 
-const char* adif_band(std::int16_t code) {
-  for (const band_entry& b : adif_bands) {
-    if (b.code == code) return b.band;
-  }
-  return "";
-}
-
-const char* adif_mode(unsigned char letter) {
-  const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A')
-                                                    : static_cast<char>(letter);
-  for (const mode_entry& m : adif_modes) {
-    if (m.letter == upper) return m.mode;
-  }
-  return "";
+// The call with its portable designation; none when there is no call before it or a byte that
+// no call sign holds.
+void set_call(std::string& call, const contact& c) {
+  if (c.call.empty()) return;
+  call.assign(c.call);
+  if (!c.portable.empty()) call.append("/").append(c.portable);
+  if (!all_of(call, visible)) call.clear();
 }
 
 // A signal report: kept when printable, reported as lost otherwise.
-void set_report(adif_contact& c, std::size_t field, std::string_view report) {
-  report = trimmed(report);
+void set_report(adif_contact& out, std::size_t field, const std::string& report) {
   if (all_of(report, printable)) {
-    c.values[field] = report;
+    out.values[field].assign(report);
   } else {
-    c.omitted.set(static_cast<std::size_t>(adif_omission::reports));
+    out.omitted.set(static_cast<std::size_t>(adif_omission::reports));
   }
 }
 
-// A free text (name, QTH, comment): ASCII goes into the field, anything else is kept as the
-// log's bytes for the ADX's international field.
-void set_text(adif_contact& c, std::size_t field, std::string value) {
-  c.international[field] = !all_of(value, printable);
-  c.values[field] = std::move(value);
+// A free text (name, QTH, comment): ASCII goes into the field, anything else is kept as its
+// Shift-JIS bytes for the ADX's international field.
+void set_text(adif_contact& out, std::size_t field, const std::string& value) {
+  out.international[field] = !all_of(value, printable);
+  out.values[field].assign(value);
+}
+
+// A frequency in MHz as ADIF writes one: digits with at most one decimal point among them.
+bool is_frequency(std::string_view text) {
+  bool digit = false, point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// A HAMLOG field's text without the blanks that pad it to its width, which its width gives
+// back; a field of blanks alone is left out. Shift-JIS goes into the ADX alone.
+void set_hamlog_text(adif_contact& out, std::size_t field, std::string_view text) {
+  text = without_trailing_blanks(text);
+  out.international[field] = !all_of(text, printable);
+  out.values[field].assign(text);
+}
+
+// The remarks field is made again from COMMENT alone when COMMENT, blank-padded, is the field.
+bool comment_gives_remarks(std::string_view comment, std::string_view remarks) {
+  return without_trailing_blanks(remarks) == comment;
+}
+
+// A station in Japan: DXCC 339, and with a JCC or JCG area code the prefecture as STATE (ADIF's
+// primary subdivision for Japan, JARL's prefecture number) and the code as CNTY.
+void set_japan(adif_contact& out, const contact& c) {
+  const bool japan =
+      c.dxcc == dxcc_japan || (c.dxcc == 0 && is_station_in_japan(c.call, c.portable));
+  const int dxcc = japan ? dxcc_japan : c.dxcc;
+  if (dxcc > 0) out.values[adif_field_at("DXCC")].assign(std::to_string(dxcc));
+  if (!japan) return;
+  const std::string_view prefecture = prefecture_of_area_code(c.area_code);
+  if (prefecture.empty()) return;
+  out.values[adif_field_at("STATE")].assign(prefecture);
+  out.values[adif_field_at("CNTY")].assign(c.area_code);
 }
 
 }  // namespace
@@ -173,57 +104,63 @@ bool adif_contact::has_international() const {
   return false;
 }
 
-adif_contact adif_contact_of(const log_record& record, const log_texts& texts,
-                             std::string_view qth) {
-  adif_contact c;
-  const auto omit = [&c](adif_omission why) { c.omitted.set(static_cast<std::size_t>(why)); };
-  const auto at = [](const char* name) { return adif_field_index(name); };
+void adif_values_of(const contact& c, const adif_station& station, adif_contact& out) {
+  for (std::string& v : out.values) v.clear();
+  out.international.fill(false);
+  out.omitted.reset();
+  const auto omit = [&out](adif_omission why) { out.omitted.set(static_cast<std::size_t>(why)); };
 
-  c.values[at("CALL")] = adif_call(texts.call_text);
-  if (c.values[at("CALL")].empty()) omit(adif_omission::call);
+  set_call(out.values[adif_field_at("CALL")], c);
+  if (out.values[adif_field_at("CALL")].empty()) omit(adif_omission::call);
 
-  if (std::optional<date_time> t = parse_date_time(texts.date_text, texts.time_text)) {
-    if (texts.zone_text[0] == 'J') japan_to_utc(*t);
-    std::string& date = c.values[at("QSO_DATE")];
-    put_digits(date, t->year, 4);
-    put_digits(date, t->month, 2);
-    put_digits(date, t->day, 2);
-    std::string& time = c.values[at("TIME_ON")];
-    put_digits(time, t->hour, 2);
-    put_digits(time, t->minute, 2);
+  if (c.has_time) {
+    std::string& date = out.values[adif_field_at("QSO_DATE")];
+    put_digits(date, c.utc.year, 4);
+    put_digits(date, c.utc.month, 2);
+    put_digits(date, c.utc.day, 2);
+    std::string& time = out.values[adif_field_at("TIME_ON")];
+    put_digits(time, c.utc.hour, 2);
+    put_digits(time, c.utc.minute, 2);
   } else {
     omit(adif_omission::date_time);
   }
 
-  c.values[at("BAND")] = adif_band(record.word(log_field::band_code));
-  if (c.values[at("BAND")].empty()) omit(adif_omission::band);
-  c.values[at("MODE")] = adif_mode(record.byte(log_field::mode_letter));
-  if (c.values[at("MODE")].empty()) omit(adif_omission::mode);
+  out.values[adif_field_at("BAND")].assign(c.band);
+  if (c.band.empty()) omit(adif_omission::band);
+  if (is_frequency(c.freq_mhz)) out.values[adif_field_at("FREQ")].assign(c.freq_mhz);
+  out.values[adif_field_at("MODE")].assign(c.mode);
+  if (c.mode.empty()) omit(adif_omission::mode);
+  if (all_of(c.submode, visible)) out.values[adif_field_at("SUBMODE")].assign(c.submode);
 
-  // HIS, the report given, is RST_SENT; MY, the report received, is RST_RCVD.
-  const std::string_view reports = field_text(record, log_field::reports);
-  set_report(c, at("RST_SENT"), characters(reports, 1, 3));
-  set_report(c, at("RST_RCVD"), characters(reports, 4, 6));
+  set_report(out, adif_field_at("RST_SENT"), c.rst_sent);
+  set_report(out, adif_field_at("RST_RCVD"), c.rst_rcvd);
 
-  set_text(c, at("NAME"), std::string(trimmed(field_text(record, log_field::name_field))));
-  set_text(c, at("QTH"), std::string(trimmed(qth)));
-  const std::string_view head = trimmed(field_text(record, log_field::remarks_head));
-  const std::string_view tail = trimmed(field_text(record, log_field::remarks_tail));
-  std::string comment(head);
-  if (!head.empty() && !tail.empty()) comment += ' ';
-  comment += tail;
-  set_text(c, at("COMMENT"), std::move(comment));
+  set_text(out, adif_field_at("NAME"), c.name);
+  set_text(out, adif_field_at("QTH"), c.qth);
+  if (all_of(c.grid, visible)) out.values[adif_field_at("GRIDSQUARE")].assign(c.grid);
+  set_text(out, adif_field_at("COMMENT"), c.remarks);
 
-  c.values[at("QSL_SENT")] = record.byte(log_field::send_flag) == '1' ? 'Y' : 'N';
-  c.values[at("QSL_RCVD")] = record.byte(log_field::rcv_flag) == '1' ? 'Y' : 'N';
+  // QSL_SENT N would say "do not send": a card not yet sent gets none.
+  if (c.qsl_sent) out.values[adif_field_at("QSL_SENT")].assign("Y");
+  out.values[adif_field_at("QSL_RCVD")].assign(c.qsl_rcvd ? "Y" : "N");
 
-  // This program's own fields keep what ADIF has no field for: the QSL mark as it stands, and
-  // the area code.
-  const unsigned char mark = record.byte(log_field::qsl_mark);
-  if (visible(mark)) c.values[at("APP_LOGXFER_QSL")] = static_cast<char>(mark);
-  const std::string_view code = trimmed(field_text(record, log_field::area_code));
-  if (all_of(code, visible)) c.values[at("APP_LOGXFER_CODE")] = code;
-  return c;
+  set_japan(out, c);
+  out.values[adif_field_at("STATION_CALLSIGN")].assign(station.call);
+  out.values[adif_field_at("OPERATOR")].assign(station.call);
+  out.values[adif_field_at("MY_GRIDSQUARE")].assign(station.grid);
+
+  // This program's own fields keep what ADIF has no field for.
+  if (visible(static_cast<unsigned char>(c.qsl_route))) {
+    out.values[adif_field_at("APP_LOGXFER_QSL")].assign(1, c.qsl_route);
+  }
+  if (all_of(c.area_code, visible))
+    out.values[adif_field_at("APP_LOGXFER_CODE")].assign(c.area_code);
+  if (c.has_time) out.values[adif_field_at("APP_LOGXFER_ZONE")].assign(1, c.zone);
+  set_hamlog_text(out, adif_field_at("APP_LOGXFER_FREQ"), c.hamlog.freq);
+  set_hamlog_text(out, adif_field_at("APP_LOGXFER_MODE"), c.hamlog.mode);
+  if (!comment_gives_remarks(c.remarks, c.hamlog.remarks)) {
+    set_hamlog_text(out, adif_field_at("APP_LOGXFER_RMKS"), c.hamlog.remarks);
+  }
 }
 
 }  // namespace logxfer

@@ -1,6 +1,5 @@
-// One contact as ADIF fields: the decoded station log record (and the QTH its area code gave)
-// mapped to the values of an ADIF 3.1.4 record, with the reasons why a field is left out.
-// Nothing is written here; adif_writer turns the values into ADI or ADX text.
+// One contact as ADIF fields: the values of an ADIF 3.1.4 record, with the reasons why a field
+// is left out. Nothing is written here; adif_writer turns the values into ADI or ADX text.
 #pragma once
 
 #include <array>
@@ -9,44 +8,76 @@
 #include <string>
 #include <string_view>
 
-#include "station_log/log_record.h"
+#include "contact/contact.h"
 
 namespace logxfer {
 
 // The fields of a record, in the order they are written.
 //   name       the ADIF field name (the ADI tag)
 //   intl_name  the ADX field that takes the text when it is not printable ASCII: ADI holds
-//              ASCII only, ADX carries the Shift-JIS text converted to UTF-8 there
+//              ASCII only, ADX carries the Shift-JIS text converted to UTF-8 there (for this
+//              program's own fields, the same APP element with TYPE "I")
 //   app_field  for this program's own fields, their FIELDNAME under PROGRAMID LOGXFER
+//
+// This program's own fields keep what a HAMLOG record holds and ADIF cannot say, so that the
+// record can be made again from the ADIF record:
+//   APP_LOGXFER_QSL   the QSL mark as it stands ('J' the bureau, ...)
+//   APP_LOGXFER_CODE  the area code (JCC, JCG, ku) as it stands
+//   APP_LOGXFER_ZONE  the zone HAMLOG's TIME was in: J (Japan time, UTC+9) or U (UTC)
+//   APP_LOGXFER_FREQ  HAMLOG's FREQ text ("7", "1.9", "144"), its padding blanks left off
+//   APP_LOGXFER_MODE  HAMLOG's MODE text ("CW", "RTY"), its padding blanks left off
+//   APP_LOGXFER_RMKS  HAMLOG's RMKS text, its padding blanks left off, where COMMENT written
+//                     from the start of the field and blank-padded would not give it again
+// Names are views of their literals, so that their lengths are known without measuring.
 struct adif_field {
-  const char* name;
-  const char* intl_name;
-  const char* app_field;
+  std::string_view name;
+  std::string_view intl_name;  // empty where none
+  std::string_view app_field;  // empty for the fields ADIF itself defines
 };
 
-inline constexpr std::array<adif_field, 14> adif_fields{{
-    {"CALL", nullptr, nullptr},
-    {"QSO_DATE", nullptr, nullptr},
-    {"TIME_ON", nullptr, nullptr},
-    {"BAND", nullptr, nullptr},
-    {"MODE", nullptr, nullptr},
-    {"RST_SENT", nullptr, nullptr},
-    {"RST_RCVD", nullptr, nullptr},
-    {"NAME", "NAME_INTL", nullptr},
-    {"QTH", "QTH_INTL", nullptr},
-    {"COMMENT", "COMMENT_INTL", nullptr},
-    {"QSL_SENT", nullptr, nullptr},
-    {"QSL_RCVD", nullptr, nullptr},
-    {"APP_LOGXFER_QSL", nullptr, "QSL"},
-    {"APP_LOGXFER_CODE", nullptr, "CODE"},
+inline constexpr std::array<adif_field, 27> adif_fields{{
+    {"CALL", {}, {}},
+    {"QSO_DATE", {}, {}},
+    {"TIME_ON", {}, {}},
+    {"BAND", {}, {}},
+    {"FREQ", {}, {}},
+    {"MODE", {}, {}},
+    {"SUBMODE", {}, {}},
+    {"RST_SENT", {}, {}},
+    {"RST_RCVD", {}, {}},
+    {"NAME", "NAME_INTL", {}},
+    {"QTH", "QTH_INTL", {}},
+    {"GRIDSQUARE", {}, {}},
+    {"COMMENT", "COMMENT_INTL", {}},
+    {"QSL_SENT", {}, {}},
+    {"QSL_RCVD", {}, {}},
+    {"DXCC", {}, {}},
+    {"STATE", {}, {}},
+    {"CNTY", {}, {}},
+    {"STATION_CALLSIGN", {}, {}},
+    {"OPERATOR", {}, {}},
+    {"MY_GRIDSQUARE", {}, {}},
+    {"APP_LOGXFER_QSL", {}, "QSL"},
+    {"APP_LOGXFER_CODE", {}, "CODE"},
+    {"APP_LOGXFER_ZONE", {}, "ZONE"},
+    {"APP_LOGXFER_FREQ", {}, "FREQ"},
+    {"APP_LOGXFER_MODE", {}, "MODE"},
+    {"APP_LOGXFER_RMKS", {}, "RMKS"},
 }};
 
-// The place of a field in adif_fields, by its name.
+// The place of a field in adif_fields, by its name; adif_fields.size() for no field.
 constexpr std::size_t adif_field_index(std::string_view name) {
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     if (adif_fields[i].name == name) return i;
   }
   return adif_fields.size();
+}
+
+// The same, found while compiling: for the mapping, which names its fields.
+consteval std::size_t adif_field_at(std::string_view name) {
+  const std::size_t i = adif_field_index(name);
+  if (i == adif_fields.size()) throw "no such ADIF field";
+  return i;
 }
 
 // Why a contact lost a field it should carry: a contact without a call, a date and time, a band
@@ -67,9 +98,14 @@ struct adif_contact {
   bool has_international() const;
 };
 
-// Maps one decoded record. qth is the QTH field of the record's HAMLOG image (28 bytes) when
-// the run has an area table, and empty when it has none.
-adif_contact adif_contact_of(const log_record& record, const log_texts& texts,
-                             std::string_view qth);
+// What the run adds to every record: the station's call (STATION_CALLSIGN and OPERATOR) and
+// its locator (MY_GRIDSQUARE), each empty when not given.
+struct adif_station {
+  std::string call;
+  std::string grid;
+};
+
+// Maps one contact into out, every value set afresh and its memory reused.
+void adif_values_of(const contact& c, const adif_station& station, adif_contact& out);
 
 }  // namespace logxfer

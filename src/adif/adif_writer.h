@@ -4,7 +4,7 @@
 // ADI                                       ADX
 //   logxfer 3.26.1 ADIF export ...            <?xml version="1.0" encoding="UTF-8"?>
 //   <ADIF_VER:5>3.1.4                         <ADX>
-//   <PROGRAMID:7>logxfer                        <HEADER>
+//   <PROGRAMID:7>LOGXFER                        <HEADER>
 //   <PROGRAMVERSION:6>3.26.1                      <ADIF_VER>3.1.4</ADIF_VER> ...
 //   <CREATED_TIMESTAMP:15>20261220 101500       </HEADER>
 //   <EOH>                                       <RECORDS>
@@ -26,12 +26,16 @@ namespace logxfer {
 enum class adif_form { adi, adx };
 
 inline constexpr std::string_view adif_version = "3.1.4";
-inline constexpr std::string_view adif_program_id = "logxfer";
+// The header's PROGRAMID and the PROGRAMID of this program's own fields (APP_LOGXFER_...): one
+// word, so that a reader finds the fields of the program that wrote the file.
+inline constexpr std::string_view adif_program_id = "LOGXFER";
 
 class adif_writer {
  public:
-  // created is the file's UTC creation time, "YYYYMMDD HHMMSS".
-  adif_writer(adif_form form, std::string_view program_version, std::string_view created);
+  // created is the file's UTC creation time, "YYYYMMDD HHMMSS"; source names what the file was
+  // made from in the ADI's first line ("a station log").
+  adif_writer(adif_form form, std::string_view program_version, std::string_view created,
+              std::string_view source = "a station log");
 
   void header(std::string& out) const;
   // One contact. In an ADI, a text that is not ASCII is left out; in an ADX it goes into the
@@ -52,8 +56,10 @@ class adif_writer {
   adif_form form_;
   std::string program_version_;
   std::string created_;
+  std::string source_;
   shift_jis_converter converter_;
   std::size_t bytes_not_shift_jis_ = 0;
+  std::string text_, utf8_;  // one value's text at a time, reused
 };
 
 }  // namespace logxfer

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -141,6 +142,17 @@ std::int16_t find_area(const area_table& table, const char* area_key);
 // table's code index: the index holds each code of the table with the text of find_area's entry
 // for it, so of several entries with one code this gives the same one.
 const char* find_area_text(const area_table& table, const char* area_key);
+
+// The area name of an entry text that find_area_text gave: its characters from the seventh on,
+// up to its end; empty for no entry or an entry without a name. The HAMLOG image's QTH field
+// and the option runs' QTH are both this text.
+inline std::string_view area_name_of(const char* entry_text) {
+  if (entry_text == nullptr) return {};
+  // An entry text is always terminated within its place: the library's strlen is the quickest.
+  const std::size_t n = std::strlen(entry_text);
+  if (n <= area_code_length) return {};
+  return {entry_text + area_code_length, n - area_code_length};
+}
 
 // Writes the table to a new DOS text file, one line per entry, with the "Write:" status line and
 // a progress counter on shown. A file that could not be written whole is removed again before

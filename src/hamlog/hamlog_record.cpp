@@ -142,12 +142,11 @@ hamlog_record build_hamlog_record(const log_record& record, const log_texts& tex
          {mode_text(record.byte(log_field::mode_letter)), mode_text_width});
   w.fill(hamlog_field_place("CODE"), {area_key, log_field::area_code.width});
   w.fill(hamlog_field_place("NAME"), field(log_field::name_field));
-  // The entry's name from its seventh character; the place holds 36 bytes, so all 28 characters
-  // a name may have can be read from there.
-  if (entry != nullptr && std::strlen(entry) > area_code_length) {
-    w.fill(hamlog_field_place("QTH"), {entry + area_code_length, area_text_max - area_code_length});
-  } else {
+  const std::string_view qth = area_name_of(entry);
+  if (qth.empty()) {
     w.blank(hamlog_field_place("QTH"));
+  } else {
+    w.fill(hamlog_field_place("QTH"), {qth.data(), qth.size()});
   }
   w.blank(hamlog_field_place("GLID"));
   w.fill(hamlog_field_place("QSL"), whole(qsl));

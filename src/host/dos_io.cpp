@@ -173,6 +173,20 @@ void clear_overwrite_protection() {
   protected_places().clear();
 }
 
+bool is_protected_from_overwrite(const std::string& path) {
+  return is_protected(path, file_handle::mode::write_truncate);
+}
+
+bool create_file_beside(const std::string& target, file_handle& f, std::string& temp_path) {
+  const unsigned long pid = process_id();
+  for (int n = 0; n < 100; ++n) {
+    temp_path = target + "." + std::to_string(pid) + "-" + std::to_string(n) + ".tmp";
+    if (f.open(temp_path, file_handle::mode::create_new)) return true;
+    if (f.failure() != file_handle::open_failure::file_exists) return false;
+  }
+  return false;
+}
+
 out_stream::~out_stream() {
   // Unwinding after a fatal error: write out what is left; the run already reports a failure.
   close();

@@ -121,6 +121,20 @@ void protect_from_rewrite(const std::string& path);
 // Forgets every protected file: a new run starts with none.
 void clear_overwrite_protection();
 
+// True when the path names a protected file, or the place of one not yet made.
+bool is_protected_from_overwrite(const std::string& path);
+
+// A file written whole or not at all is written under a temporary name beside its place and
+// then renamed into it. create_file_beside makes that file: in target's folder, named target's
+// name with ".PID-N.tmp" behind it, N counting up past names already taken; temp_path gets its
+// path. rename_file puts it in place, replacing what to named; refused (EEXIST) when to is a
+// protected file.
+bool create_file_beside(const std::string& target, file_handle& f, std::string& temp_path);
+bool rename_file(const std::string& from, const std::string& to);
+
+// True when the path names a directory.
+bool is_directory(const std::string& path);
+
 // A buffered output stream over a file handle. Text streams write every LF byte as CR LF; binary
 // streams write bytes unchanged. A failed write is remembered: ok() stays false from then on.
 class out_stream {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -236,6 +237,22 @@ bool file_handle::remove_and_close(const std::string& named) {
 bool remove_file(const std::string& path) {
   if (injected_fault()) return false;
   return ::unlink(path.c_str()) == 0;
+}
+
+bool rename_file(const std::string& from, const std::string& to) {
+  if (injected_fault()) return false;
+  if (is_protected(to, file_handle::mode::write_truncate)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool is_special_file(const std::string& path) {

@@ -278,6 +278,27 @@ bool remove_file(const std::string& path) {
   return _wunlink(wide_from_utf8(path).c_str()) == 0;
 }
 
+bool rename_file(const std::string& from, const std::string& to) {
+  if (injected_fault()) return false;
+  if (is_protected(to, file_handle::mode::write_truncate)) {
+    errno = EEXIST;
+    return false;
+  }
+  if (MoveFileExW(wide_from_utf8(from).c_str(), wide_from_utf8(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return false;
+}
+
+unsigned long process_id() { return GetCurrentProcessId(); }
+
+bool is_directory(const std::string& path) {
+  host_stat st;
+  return _wstati64(wide_from_utf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool is_special_file(const std::string& path) {
   host_stat st;
   return _wstati64(wide_from_utf8(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&

@@ -36,6 +36,9 @@ bool same_name(const std::string& a, const std::string& b);
 // files (protect_from_overwrite, protect_from_rewrite).
 bool is_protected(const std::string& path, file_handle::mode m);
 
+// This process's number, for names of its own.
+unsigned long process_id();
+
 // A lock on the whole of an open file, tried once.
 enum class lock_try { taken, busy, failed };
 lock_try try_lock(int fd);

@@ -1,0 +1,212 @@
+#include "station_log/station_log_reader.h"
+
+#include <cstring>
+
+#include "console/console.h"
+#include "contact/contact_time.h"
+#include "contact/japan.h"
+
+namespace logxfer {
+
+namespace {
+
+// The band codes of the station log and their ADIF bands; a code not listed gives no band.
+struct band_entry {
+  std::int16_t code;
+  const char* band;
+};
+constexpr band_entry bands[] = {
+    {2, "160m"},    {4, "80m"},     {8, "80m"},    {7, "40m"},     {10, "30m"},
+    {14, "20m"},    {18, "17m"},    {21, "15m"},   {24, "12m"},    {28, "10m"},
+    {50, "6m"},     {144, "2m"},    {145, "2m"},   {430, "70cm"},  {1200, "23cm"},
+    {1296, "23cm"}, {2400, "13cm"}, {5600, "6cm"}, {10000, "3cm"},
+};
+
+// The mode letters, in either case, and their ADIF modes; any other letter gives no mode.
+struct mode_entry {
+  char letter;
+  const char* mode;
+};
+constexpr mode_entry modes[] = {
+    {'A', "AM"}, {'C', "CW"}, {'F', "FM"}, {'P', "PKT"}, {'R', "RTTY"}, {'S', "SSB"},
+};
+
+const char* band_of(std::int16_t code) {
+  for (const band_entry& b : bands) {
+    if (b.code == code) return b.band;
+  }
+  return "";
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+const char* mode_of(unsigned char letter) {
+  for (const mode_entry& m : modes) {
+    if (m.letter == upper(static_cast<char>(letter))) return m.mode;
+  }
+  return "";
+}
+
+// A text field of the record: its bytes up to its first zero byte.
+std::string_view field_text(const log_record& record, record_field f) {
+  const char* start = record.text(f);
+  return {start, strnlen(start, f.width)};
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Characters from..to (counted from 1) of a text, as far as it reaches.
+std::string_view characters(std::string_view text, std::size_t from, std::size_t to) {
+  if (text.size() < from) return {};
+  return text.substr(from - 1, to - from + 1);
+}
+
+void assign_upper(std::string& out, std::string_view text) {
+  out.assign(text);
+  for (char& c : out) c = upper(c);
+}
+
+// Characters 1-6 are the call and 8-10 a portable designation, unless the seventh is neither a
+// blank nor a slash: then the call is longer than six characters and the whole text is the call.
+void split_call(std::string_view call_text, contact& c) {
+  if (call_text.size() <= 6 || call_text[6] == ' ' || call_text[6] == '/') {
+    assign_upper(c.call, trimmed(characters(call_text, 1, 6)));
+    assign_upper(c.portable, trimmed(characters(call_text, 8, 10)));
+  } else {
+    assign_upper(c.call, trimmed(call_text));
+    c.portable.clear();
+  }
+}
+
+bool all_digits(std::string_view text) {
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+int two_digits(std::string_view text, std::size_t at) {
+  return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// The date text YYMMDD (years 50-99 are 1950-1999, 00-49 are 2000-2049) and the time text
+// HHMM in the record's zone, as UTC; false when either is no calendar date or time of day.
+bool set_time(const log_texts& texts, contact& c) {
+  const std::string_view date(texts.date_text);
+  const std::string_view time(texts.time_text);
+  if (date.size() != 6 || time.size() != 4 || !all_digits(date) || !all_digits(time)) return false;
+  const int yy = two_digits(date, 0);
+  contact_time t{yy >= 50 ? 1900 + yy : 2000 + yy, two_digits(date, 2), two_digits(date, 4),
+                 two_digits(time, 0), two_digits(time, 2)};
+  if (!is_valid_time(t)) return false;
+  c.utc = c.zone == 'J' ? utc_from_japan(t) : t;
+  return true;
+}
+
+// A HAMLOG field's text as the HAMLOG image holds it: the source up to its first zero byte,
+// blank-padded to width.
+void append_padded(std::string& out, std::string_view text, std::size_t width) {
+  const std::size_t n = strnlen(text.data(), std::min(text.size(), width));
+  out.append(text.data(), n);
+  out.append(width - n, ' ');
+}
+
+// HAMLOG's FREQ, MODE and RMKS fields of the image that the HAMLOG modes make of the record.
+constexpr std::size_t freq_width = 4;
+constexpr std::size_t mode_width = 3;
+constexpr std::size_t remarks_width = 46;
+void set_hamlog_texts(const log_record& record, const log_texts& texts, hamlog_texts& h) {
+  h.freq.clear();
+  append_padded(h.freq, texts.freq_text, freq_width);
+  h.mode.clear();
+  append_padded(h.mode, mode_text(record.byte(log_field::mode_letter)), mode_width);
+  h.remarks.clear();
+  append_padded(h.remarks, {record.text(log_field::remarks_head), log_field::remarks_head.width},
+                log_field::remarks_head.width);
+  h.remarks.append(remarks_width - log_field::remarks_head.width - log_field::remarks_tail.width,
+                   ' ');
+  append_padded(h.remarks, {record.text(log_field::remarks_tail), log_field::remarks_tail.width},
+                log_field::remarks_tail.width);
+}
+
+// The area key: the record's area code up to its first zero byte, terminated.
+void copy_area_key(const log_record& record, char (&key)[log_field::area_code.width + 1]) {
+  const std::string_view code = field_text(record, log_field::area_code);
+  std::memcpy(key, code.data(), code.size());
+  key[code.size()] = '\0';
+}
+
+}  // namespace
+
+void contact_of_record(const log_record& record, const log_texts& texts, std::string_view qth,
+                       contact& c) {
+  split_call(std::string_view(texts.call_text, texts.call_length), c);
+  c.zone = texts.zone_text[0] == 'J' ? 'J' : 'U';
+  c.has_time = set_time(texts, c);
+  if (!c.has_time) c.utc = {};
+
+  c.band = band_of(record.word(log_field::band_code));
+  c.freq_mhz.clear();  // the log holds a band, no frequency
+  c.mode = mode_of(record.byte(log_field::mode_letter));
+  c.submode.clear();
+
+  // HIS, the report given, comes first; MY, the report received, second.
+  const std::string_view reports = field_text(record, log_field::reports);
+  c.rst_sent.assign(trimmed(characters(reports, 1, 3)));
+  c.rst_rcvd.assign(trimmed(characters(reports, 4, 6)));
+
+  c.name.assign(trimmed(field_text(record, log_field::name_field)));
+  c.qth.assign(trimmed(qth));
+  const std::string_view head = trimmed(field_text(record, log_field::remarks_head));
+  const std::string_view tail = trimmed(field_text(record, log_field::remarks_tail));
+  c.remarks.assign(head);
+  if (!head.empty() && !tail.empty()) c.remarks += ' ';
+  c.remarks.append(tail);
+
+  c.area_code.assign(trimmed(field_text(record, log_field::area_code)));
+  c.grid.clear();
+  c.dxcc = is_station_in_japan(c.call, c.portable) ? dxcc_japan : 0;
+
+  c.qsl_route = static_cast<char>(record.byte(log_field::qsl_mark));
+  c.qsl_sent = record.byte(log_field::send_flag) == '1';
+  c.qsl_rcvd = record.byte(log_field::rcv_flag) == '1';
+  set_hamlog_texts(record, texts, c.hamlog);
+}
+
+station_log_reader::station_log_reader(const std::string& path) {
+  if (path == standard_input_path) {
+    file_ = file_handle::standard(0);
+  } else if (!file_.open(path, file_handle::mode::read)) {
+    fatal_usage(message::cant_open_input, path);
+  }
+  records_ = std::make_unique<log_record_stream>(file_, path);
+}
+
+std::uint64_t station_log_reader::bytes_total() const {
+  if (!size_) {
+    file_status st;
+    // Standard input has a size too when it is a plain file.
+    size_ = file_.status(st) && st.regular ? st.size : 0;
+  }
+  return *size_;
+}
+
+bool station_log_reader::next(contact& c) {
+  if (!records_->next(record_)) return false;
+  const log_texts texts = decode_log_record(record_);
+  std::string_view qth;
+  if (table_ != nullptr) {
+    char key[log_field::area_code.width + 1];
+    copy_area_key(record_, key);
+    qth = area_name_of(find_area_text(*table_, key));
+  }
+  c.number = records_->number();
+  contact_of_record(record_, texts, qth, c);
+  return true;
+}
+
+}  // namespace logxfer
