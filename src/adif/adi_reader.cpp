@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/console.h"
 
 namespace logxfer {
 
@@ -64,7 +63,11 @@ void adi_reader::fail_in_record(const std::string& what) const {
 // Reads what follows a '<'. False when it is no tag: the bytes read were text, and a '<' met on
 // the way is left to be read again as the start of the next tag.
 bool adi_reader::read_tag(tag& t) {
-  t = tag{};
+  // Every member but the name's bytes, which name_length covers.
+  t.what = tag::kind::field;
+  t.name_length = 0;
+  t.length = 0;
+  t.type = 0;
   int c;
   while ((c = get()) >= 0 && c != ':' && c != '>') {
     if (c == '<' || t.name_length == sizeof t.name) {
