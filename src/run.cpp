@@ -171,9 +171,21 @@ struct option_input {
   std::unique_ptr<adif_skips> skips = std::make_unique<adif_skips>();
   std::unique_ptr<csv_skips> lines_skipped = std::make_unique<csv_skips>();
 
+  // Taken from the database reader when the input is closed, which goes with the reader.
+  std::uint64_t deleted_records = 0;
+
   // The file the contacts come from, for the run's checks of which file is which.
   file_handle* file();
 };
+
+// Closes the input (and lets go of a database's lock), keeping what the summary tells of it.
+void close_input(option_input& in) {
+  if (in.database != nullptr) in.deleted_records = in.database->deleted();
+  in.database = nullptr;
+  in.adif = nullptr;
+  in.csv = nullptr;
+  in.reader.reset();
+}
 
 file_handle* option_input::file() {
   if (adif != nullptr) return &adif->file();
@@ -256,8 +268,8 @@ void show_passed_over(const option_input& in, const std::string& input, bool adi
                     input + " skipped: " + lines.shown +
                     (lines.count > csv_skips::shown_max ? ", ..." : ""));
   }
-  if (in.database != nullptr && in.database->deleted() > 0) {
-    const std::uint64_t n = in.database->deleted();
+  if (in.deleted_records > 0) {
+    const std::uint64_t n = in.deleted_records;
     show_plain_line(std::to_string(n) + (n == 1 ? " deleted record" : " deleted records") + " of " +
                     input + " passed over");
   }
@@ -272,7 +284,7 @@ void export_csv(const option_run& o) {
   option_output out(o.output);
   hamlog_csv_writer writer(out.stream(), o.zone);
   transfer(in, writer, out);
-  in.reader.reset();
+  close_input(in);
   out.commit();
   show_plain_line(writer.summary());
   show_passed_over(in, o.paths[0]);
@@ -289,7 +301,7 @@ void export_contacts(const option_run& o, adif_form form) {
   adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
                      {o.station_call, o.my_grid});
   transfer(in, writer, out);
-  in.reader.reset();
+  close_input(in);
   out.commit();
   show_plain_line(writer.summary());
   show_passed_over(in, o.paths[0]);
@@ -312,7 +324,7 @@ void append_contacts(const option_run& o) {
   if (source.file != nullptr) progress.emplace(*source.file);
   source.progress = progress ? &*progress : nullptr;
   run.run(source);
-  in.reader.reset();
+  close_input(in);
   show_passed_over(in, o.paths[0], false);
 }
 
