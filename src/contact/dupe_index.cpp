@@ -45,8 +45,9 @@ std::uint32_t minutes_since_1900(const contact_time& t) {
 }
 
 void dupe_index::reserve(std::size_t n) {
-  // At most four fifths full.
-  const std::size_t slots = n + n / 4 + 16;
+  // Nine tenths full at most, for the records of a database whose count is known; the growth
+  // of add keeps four fifths.
+  const std::size_t slots = n + n / 9 + 16;
   if (slots > keys_.size()) grow(slots);
 }
 
