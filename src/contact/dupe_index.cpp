@@ -45,9 +45,8 @@ std::uint32_t minutes_since_1900(const contact_time& t) {
 }
 
 void dupe_index::reserve(std::size_t n) {
-  // Nine tenths full at most, for the records of a database whose count is known; the growth
-  // of add keeps four fifths.
-  const std::size_t slots = n + n / 9 + 16;
+  // At most four fifths full, as add keeps it: a fuller table would grow at the next add.
+  const std::size_t slots = n + n / 4 + 16;
   if (slots > keys_.size()) grow(slots);
 }
 
