@@ -67,8 +67,8 @@ const std::string k1abc = record({"K1ABC", "", "241231", "2359U", "+02", "-03", 
 TEST(AppendContacts, WsjtxLogIntoANewDatabaseWithItsDuplicateSkippedAndReported) {
   temp_dir dir;
   write_file(dir / "wsjtx_log.adi", wsjtx_log);
-  const run_result r = run_logxfer(
-      dir.path(), {"--append", "wsjtx_log.adi", "MOULOG.DBF", "--report", "wsjtx.csv"});
+  const run_result r =
+      run_logxfer(dir.path(), {"--append", "wsjtx_log.adi", "MOULOG.DBF", "--report", "wsjtx.csv"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, native("logxfer: 2 contacts appended to MOULOG.DBF; 1 duplicate skipped\n"));
@@ -200,6 +200,21 @@ TEST(AppendContacts, SkipsRecordsWithoutCallDateOrTimeAndCountsThem) {
             dos("number,call,date,time,what\n"
                 "2,,20240615,0103,skipped: no CALL\n"
                 "3,JA2BB,20240631,0104,skipped: a date or time that does not exist\n"));
+}
+
+TEST(AppendContacts, TheReportIsCsvInUtf8WhateverTheRecordsHold) {
+  temp_dir dir;
+  // A call with a comma and a double quote, and one of Shift-JIS bytes, which are no UTF-8.
+  write_file(dir / "odd.adi", "<EOH>" + tag("CALL", "K1\"A,B") + tag("TIME_ON", "0000") + "<EOR>" +
+                                  tag("CALL", "\x93\x8c") + tag("QSO_DATE", "2024") +
+                                  tag("TIME_ON", "0000") + "<EOR>");
+  const run_result r =
+      run_logxfer(dir.path(), {"--append", "odd.adi", "M.DBF", "--report", "r.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir / "r.csv"),
+            dos("number,call,date,time,what\n"
+                "1,\"K1\"\"A,B\",,0000,skipped: no QSO_DATE or TIME_ON\n"
+                "2,??,2024,0000,skipped: a date or time that does not exist\n"));
 }
 
 TEST(AppendContacts, StationLogGivesTheRecordsOfThePositionalAppend) {
