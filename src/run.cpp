@@ -1,7 +1,6 @@
 #include "run.h"
 
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "adif/adif_export.h"
@@ -235,17 +234,15 @@ option_input open_input(const option_run& o) {
 
 // Every contact of the reader to the writer, one contact object reused throughout, with the
 // progress line of a long run on a terminal.
-void transfer(option_input& in, contact_writer& writer, const option_output& out) {
-  std::optional<run_progress> progress;
-  if (file_handle* input = in.file()) progress.emplace(*input);
-  contact_reader& reader = *in.reader;
+void transfer(contact_reader& reader, contact_writer& writer, const option_output& out) {
   contact c;
   writer.begin();
   out.check();
-  for (long contacts = 1; reader.next(c); ++contacts) {
+  run_progress progress([&reader] { return reader.bytes_total(); });
+  while (reader.next(c)) {
     writer.add(c);
     out.check();
-    if (progress) progress->tick(contacts, reader.bytes_read());
+    progress.tick(static_cast<long>(c.number), reader.bytes_read());
   }
   writer.end();
   out.check();
@@ -283,7 +280,7 @@ void export_csv(const option_run& o) {
   option_input in = open_input(o);
   option_output out(o.output);
   hamlog_csv_writer writer(out.stream(), o.zone);
-  transfer(in, writer, out);
+  transfer(*in.reader, writer, out);
   close_input(in);
   out.commit();
   show_plain_line(writer.summary());
@@ -300,7 +297,7 @@ void export_contacts(const option_run& o, adif_form form) {
   option_output out(o.output);
   adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
                      {o.station_call, o.my_grid});
-  transfer(in, writer, out);
+  transfer(*in.reader, writer, out);
   close_input(in);
   out.commit();
   show_plain_line(writer.summary());
@@ -320,10 +317,12 @@ void append_contacts(const option_run& o) {
   source.reader = in.reader.get();
   source.file = in.file();
   if (in.adif != nullptr) source.adif = &in.adif->mapping();
-  std::optional<run_progress> progress;
-  if (source.file != nullptr) progress.emplace(*source.file);
-  source.progress = progress ? &*progress : nullptr;
-  run.run(source);
+  {
+    contact_reader& reader = *in.reader;
+    run_progress progress([&reader] { return reader.bytes_total(); });
+    source.progress = &progress;
+    run.run(source);
+  }
   close_input(in);
   show_passed_over(in, o.paths[0], false);
 }

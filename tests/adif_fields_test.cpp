@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "fixtures.h"
-#include "station_log/station_log_reader.h"
 #include "japanese_texts.h"
+#include "station_log/station_log_reader.h"
 #include "station_logs.h"
 
 namespace logxfer {
@@ -48,7 +48,8 @@ std::string fields_of(const adif_contact& c, std::initializer_list<std::string_v
         std::find(only.begin(), only.end(), adif_fields[i].name) == only.end()) {
       continue;
     }
-    out += std::string(out.empty() ? "" : " ") + adif_fields[i].name + "=" + c.values[i];
+    out +=
+        std::string(out.empty() ? "" : " ") + std::string(adif_fields[i].name) + "=" + c.values[i];
     if (c.international[i]) out += "*";
   }
   return out;
@@ -364,7 +365,7 @@ TEST(AdifContact, StationInJapanGetsDxccAndWithACityCodeStateAndCounty) {
 }
 
 TEST(AdifContact, HamlogTextsThatAdifCannotSayGoInTheProgramsOwnFields) {
-  const std::string tokyo = "\x93\x8c\x8b\x9e";
+  const std::string& tokyo = testing::ja::tokyo.sjis;
   struct {
     std::string remarks;  // the comment
     std::string rmks;     // HAMLOG's RMKS field

@@ -76,8 +76,9 @@ adif_view parse_dump(const std::string& text) {
 }
 
 // The fields PyQSO's reader knows; it leaves out every other.
-const std::set<std::string> pyqso_fields = {"CALL",     "QSO_DATE", "TIME_ON",  "BAND",     "MODE",
-                                            "RST_SENT", "RST_RCVD", "QSL_SENT", "QSL_RCVD", "NAME"};
+const std::set<std::string> pyqso_fields = {"CALL",     "QSO_DATE", "TIME_ON",  "BAND",
+                                            "MODE",     "RST_SENT", "RST_RCVD", "QSL_SENT",
+                                            "QSL_RCVD", "NAME",     "STATE",    "DXCC"};
 
 adif_fields_read only(const adif_fields_read& fields, const std::set<std::string>& names) {
   adif_fields_read kept;
@@ -277,11 +278,31 @@ class AdifReaders : public ::testing::Test {
     write_file(dir / "SJIS.TXT",
                "100101" + ja::tokyo.sjis + ja::shinjuku.sjis + "\r\n100102SHINJUKU WARD\r\n");
 
+    // Stations in Japan and one that is not, with the station's call and locator given.
+    std::string japan;
+    const char* const calls[][3] = {
+        {"JA1ABC", "", "100101"}, {"7K3XYZ", "2", "2501"}, {"JD1ABC", "", "1001"}};
+    for (std::size_t k = 0; k < std::size(calls); ++k) {
+      log_fields f = japanese;
+      f.serial = static_cast<std::int16_t>(k + 1);
+      f.call_field = make_call_field(calls[k][0], calls[k][1]);
+      f.name_field = "KENJI";
+      f.remarks_head = "EYEBALL";
+      f.remarks_tail = "";
+      f.send_flag = '1';
+      f.area_code = calls[k][2];
+      japan += make_log_record(f);
+    }
+    write_file(dir / "JAPAN.ZQ", japan);
+
     for (const auto& [name, log_and_table] : inputs) {
       for (const char* form : {"adi", "adx"}) {
         std::vector<std::string> args = {form == std::string("adi") ? "--adif" : "--adx",
                                          log_and_table.first};
         if (!log_and_table.second.empty()) args.push_back(log_and_table.second);
+        if (name == "JAPAN") {
+          args.insert(args.end(), {"--station-call", "JA1ZZZ", "--my-grid", "PM95uq"});
+        }
         const run_result r = run_logxfer(dir.path(), args);
         ASSERT_EQ(r.status, 0) << name << " " << form << ": " << r.err;
         write_file(dir / (name + "." + form), r.out);
@@ -304,6 +325,41 @@ class AdifReaders : public ::testing::Test {
   std::vector<adif_fields_read> expected(const std::string& name) const {
     if (name == "LARGE") return expected_generated;
     if (name == "SAMPLE") return adi_records(read_file(examples + "SAMPLE.adi"));
+    if (name == "JAPAN") {
+      adif_fields_read ja1 = {{"CALL", "JA1ABC"},
+                              {"QSO_DATE", "19930714"},
+                              {"TIME_ON", "2330"},
+                              {"BAND", "40m"},
+                              {"MODE", "SSB"},
+                              {"RST_SENT", "59"},
+                              {"RST_RCVD", "57"},
+                              {"NAME", "KENJI"},
+                              {"QTH", "KUMOGAWA KITA WARD"},
+                              {"COMMENT", "EYEBALL"},
+                              {"QSL_SENT", "Y"},
+                              {"QSL_RCVD", "N"},
+                              {"DXCC", "339"},
+                              {"STATE", "10"},
+                              {"CNTY", "100101"},
+                              {"STATION_CALLSIGN", "JA1ZZZ"},
+                              {"OPERATOR", "JA1ZZZ"},
+                              {"MY_GRIDSQUARE", "PM95uq"},
+                              {"APP_LOGXFER_CODE", "100101"},
+                              {"APP_LOGXFER_ZONE", "J"},
+                              {"APP_LOGXFER_FREQ", "7"},
+                              {"APP_LOGXFER_MODE", "SSB"}};
+      adif_fields_read seven_k = ja1;
+      seven_k["CALL"] = "7K3XYZ/2";
+      seven_k.erase("QTH");
+      seven_k["STATE"] = "25";
+      seven_k["CNTY"] = seven_k["APP_LOGXFER_CODE"] = "2501";
+      adif_fields_read jd1 = ja1;
+      jd1["CALL"] = "JD1ABC";
+      jd1["QTH"] = "KUMOGAWA CITY";
+      for (const char* japan_only : {"DXCC", "STATE", "CNTY"}) jd1.erase(japan_only);
+      jd1["APP_LOGXFER_CODE"] = "1001";
+      return {ja1, seven_k, jd1};
+    }
     adif_fields_read first = {
         {"CALL", "JX1JIS"},        {"QSO_DATE", "19930714"},  {"TIME_ON", "2330"},
         {"BAND", "40m"},           {"MODE", "SSB"},           {"RST_SENT", "59"},
@@ -323,7 +379,8 @@ class AdifReaders : public ::testing::Test {
   const std::map<std::string, std::pair<std::string, std::string>> inputs = {
       {"SAMPLE", {"SAMPLE.ZQ", "ALLJA.TXT"}},
       {"LARGE", {"LARGE.ZQ", "ALLJA.TXT"}},
-      {"SJIS", {"SJIS.ZQ", "SJIS.TXT"}}};
+      {"SJIS", {"SJIS.ZQ", "SJIS.TXT"}},
+      {"JAPAN", {"JAPAN.ZQ", "ALLJA.TXT"}}};
 };
 
 TEST_F(AdifReaders, PyqsoReadsEveryContactAndFindsItsFieldsValid) {

@@ -106,25 +106,30 @@ TEST_F(OptionRuns, OutputFileReplacesAnOldOneOnlyWhenTheRunIsComplete) {
 }
 
 TEST_F(OptionRuns, OutputThatNamesAnInputUnderAnyNameIsRefusedBeforeAnythingIsWritten) {
-  if (windows_target()) GTEST_SKIP() << "links made with POSIX calls";
   std::filesystem::create_directory(dir / "sub");
-  ASSERT_EQ(::link((dir / "SAMPLE.ZQ").c_str(), (dir / "sub/HARD.ZQ").c_str()), 0);
-  std::filesystem::create_symlink(dir / "ALLJA.TXT", dir / "sub/LINK.TXT");
+  std::vector<std::string> outputs = {"SAMPLE.ZQ", "./SAMPLE.ZQ", "sub/../SAMPLE.ZQ", "ALLJA.TXT"};
+  std::set<std::string> in_sub;
+  if (windows_target()) {
+    outputs.push_back("sample.zq");  // the same name to Windows
+  } else {
+    ASSERT_EQ(::link((dir / "SAMPLE.ZQ").c_str(), (dir / "sub/HARD.ZQ").c_str()), 0);
+    std::filesystem::create_symlink(dir / "ALLJA.TXT", dir / "sub/LINK.TXT");
+    outputs.insert(outputs.end(), {"sub/HARD.ZQ", "sub/LINK.TXT"});
+    in_sub = {"HARD.ZQ", "LINK.TXT"};
+  }
   const std::string log = read_file(dir / "SAMPLE.ZQ");
   const std::string table = read_file(dir / "ALLJA.TXT");
-  for (const char* output : {"SAMPLE.ZQ", "./SAMPLE.ZQ", "sub/../SAMPLE.ZQ", "sub/HARD.ZQ",
-                             "ALLJA.TXT", "sub/LINK.TXT"}) {
+  for (const std::string& output : outputs) {
     const run_result r = run({"--adif", "SAMPLE.ZQ", "ALLJA.TXT", "-o", output});
     EXPECT_EQ(r.status, 1) << output;
     EXPECT_EQ(r.out, "") << output;
-    EXPECT_EQ(r.err,
-              plain_line("cannot write " + std::string(output) + ": it is a file this run reads"))
+    EXPECT_EQ(r.err, plain_line("cannot write " + output + ": it is a file this run reads"))
         << output;
   }
   EXPECT_EQ(read_file(dir / "SAMPLE.ZQ"), log);
   EXPECT_EQ(read_file(dir / "ALLJA.TXT"), table);
   EXPECT_EQ(files(), files_and("sub"));
-  EXPECT_EQ(files_in(dir / "sub"), (std::set<std::string>{"HARD.ZQ", "LINK.TXT"}));
+  EXPECT_EQ(files_in(dir / "sub"), in_sub);
 }
 
 TEST_F(OptionRuns, OutputThatCannotBeWrittenIsOneErrorLine) {

@@ -40,7 +40,7 @@ TEST(StationLogContact, CallAndPortablePartApartInCapitalsALongCallWhole) {
       {make_call_field("ja1ab", "p"), "JA1AB", "P", 339},
       {"JA1ABC/KH2", "JA1ABC", "KH2", 0},
       {"JA1ABCD", "JA1ABCD", "", 339},  // a seventh character: the whole text
-      {"      /3", "", "3", 0},  // a portable part with no call before it
+      {"      /3", "", "3", 0},         // a portable part with no call before it
       {"JD1ABC", "JD1ABC", "", 0},
       {"JX1ABC", "JX1ABC", "", 0},
       {std::string("JA\0ABC", 6), "JA", "", 339},

@@ -87,12 +87,12 @@ void set_japan(adif_contact& out, const contact& c) {
   const bool japan =
       c.dxcc == dxcc_japan || (c.dxcc == 0 && is_station_in_japan(c.call, c.portable));
   const int dxcc = japan ? dxcc_japan : c.dxcc;
-  if (dxcc > 0) out.values[adif_field_index("DXCC")].assign(std::to_string(dxcc));
+  if (dxcc > 0) out.values[adif_field_at("DXCC")].assign(std::to_string(dxcc));
   if (!japan) return;
   const std::string_view prefecture = prefecture_of_area_code(c.area_code);
   if (prefecture.empty()) return;
-  out.values[adif_field_index("STATE")].assign(prefecture);
-  out.values[adif_field_index("CNTY")].assign(c.area_code);
+  out.values[adif_field_at("STATE")].assign(prefecture);
+  out.values[adif_field_at("CNTY")].assign(c.area_code);
 }
 
 }  // namespace
@@ -109,59 +109,57 @@ void adif_values_of(const contact& c, const adif_station& station, adif_contact&
   out.international.fill(false);
   out.omitted.reset();
   const auto omit = [&out](adif_omission why) { out.omitted.set(static_cast<std::size_t>(why)); };
-  const auto value = [&out](const char* name) -> std::string& {
-    return out.values[adif_field_index(name)];
-  };
 
-  set_call(value("CALL"), c);
-  if (value("CALL").empty()) omit(adif_omission::call);
+  set_call(out.values[adif_field_at("CALL")], c);
+  if (out.values[adif_field_at("CALL")].empty()) omit(adif_omission::call);
 
   if (c.has_time) {
-    std::string& date = value("QSO_DATE");
+    std::string& date = out.values[adif_field_at("QSO_DATE")];
     put_digits(date, c.utc.year, 4);
     put_digits(date, c.utc.month, 2);
     put_digits(date, c.utc.day, 2);
-    std::string& time = value("TIME_ON");
+    std::string& time = out.values[adif_field_at("TIME_ON")];
     put_digits(time, c.utc.hour, 2);
     put_digits(time, c.utc.minute, 2);
   } else {
     omit(adif_omission::date_time);
   }
 
-  value("BAND").assign(c.band);
+  out.values[adif_field_at("BAND")].assign(c.band);
   if (c.band.empty()) omit(adif_omission::band);
-  if (is_frequency(c.freq_mhz)) value("FREQ").assign(c.freq_mhz);
-  value("MODE").assign(c.mode);
+  if (is_frequency(c.freq_mhz)) out.values[adif_field_at("FREQ")].assign(c.freq_mhz);
+  out.values[adif_field_at("MODE")].assign(c.mode);
   if (c.mode.empty()) omit(adif_omission::mode);
-  if (all_of(c.submode, visible)) value("SUBMODE").assign(c.submode);
+  if (all_of(c.submode, visible)) out.values[adif_field_at("SUBMODE")].assign(c.submode);
 
-  set_report(out, adif_field_index("RST_SENT"), c.rst_sent);
-  set_report(out, adif_field_index("RST_RCVD"), c.rst_rcvd);
+  set_report(out, adif_field_at("RST_SENT"), c.rst_sent);
+  set_report(out, adif_field_at("RST_RCVD"), c.rst_rcvd);
 
-  set_text(out, adif_field_index("NAME"), c.name);
-  set_text(out, adif_field_index("QTH"), c.qth);
-  if (all_of(c.grid, visible)) value("GRIDSQUARE").assign(c.grid);
-  set_text(out, adif_field_index("COMMENT"), c.remarks);
+  set_text(out, adif_field_at("NAME"), c.name);
+  set_text(out, adif_field_at("QTH"), c.qth);
+  if (all_of(c.grid, visible)) out.values[adif_field_at("GRIDSQUARE")].assign(c.grid);
+  set_text(out, adif_field_at("COMMENT"), c.remarks);
 
   // QSL_SENT N would say "do not send": a card not yet sent gets none.
-  if (c.qsl_sent) value("QSL_SENT").assign("Y");
-  value("QSL_RCVD").assign(c.qsl_rcvd ? "Y" : "N");
+  if (c.qsl_sent) out.values[adif_field_at("QSL_SENT")].assign("Y");
+  out.values[adif_field_at("QSL_RCVD")].assign(c.qsl_rcvd ? "Y" : "N");
 
   set_japan(out, c);
-  value("STATION_CALLSIGN").assign(station.call);
-  value("OPERATOR").assign(station.call);
-  value("MY_GRIDSQUARE").assign(station.grid);
+  out.values[adif_field_at("STATION_CALLSIGN")].assign(station.call);
+  out.values[adif_field_at("OPERATOR")].assign(station.call);
+  out.values[adif_field_at("MY_GRIDSQUARE")].assign(station.grid);
 
   // This program's own fields keep what ADIF has no field for.
   if (visible(static_cast<unsigned char>(c.qsl_route))) {
-    value("APP_LOGXFER_QSL").assign(1, c.qsl_route);
+    out.values[adif_field_at("APP_LOGXFER_QSL")].assign(1, c.qsl_route);
   }
-  if (all_of(c.area_code, visible)) value("APP_LOGXFER_CODE").assign(c.area_code);
-  if (c.has_time) value("APP_LOGXFER_ZONE").assign(1, c.zone);
-  set_hamlog_text(out, adif_field_index("APP_LOGXFER_FREQ"), c.hamlog.freq);
-  set_hamlog_text(out, adif_field_index("APP_LOGXFER_MODE"), c.hamlog.mode);
+  if (all_of(c.area_code, visible))
+    out.values[adif_field_at("APP_LOGXFER_CODE")].assign(c.area_code);
+  if (c.has_time) out.values[adif_field_at("APP_LOGXFER_ZONE")].assign(1, c.zone);
+  set_hamlog_text(out, adif_field_at("APP_LOGXFER_FREQ"), c.hamlog.freq);
+  set_hamlog_text(out, adif_field_at("APP_LOGXFER_MODE"), c.hamlog.mode);
   if (!comment_gives_remarks(c.remarks, c.hamlog.remarks)) {
-    set_hamlog_text(out, adif_field_index("APP_LOGXFER_RMKS"), c.hamlog.remarks);
+    set_hamlog_text(out, adif_field_at("APP_LOGXFER_RMKS"), c.hamlog.remarks);
   }
 }
 

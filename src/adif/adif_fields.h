@@ -28,48 +28,56 @@ namespace logxfer {
 //   APP_LOGXFER_MODE  HAMLOG's MODE text ("CW", "RTY"), its padding blanks left off
 //   APP_LOGXFER_RMKS  HAMLOG's RMKS text, its padding blanks left off, where COMMENT written
 //                     from the start of the field and blank-padded would not give it again
+// Names are views of their literals, so that their lengths are known without measuring.
 struct adif_field {
-  const char* name;
-  const char* intl_name;
-  const char* app_field;
+  std::string_view name;
+  std::string_view intl_name;  // empty where none
+  std::string_view app_field;  // empty for the fields ADIF itself defines
 };
 
 inline constexpr std::array<adif_field, 27> adif_fields{{
-    {"CALL", nullptr, nullptr},
-    {"QSO_DATE", nullptr, nullptr},
-    {"TIME_ON", nullptr, nullptr},
-    {"BAND", nullptr, nullptr},
-    {"FREQ", nullptr, nullptr},
-    {"MODE", nullptr, nullptr},
-    {"SUBMODE", nullptr, nullptr},
-    {"RST_SENT", nullptr, nullptr},
-    {"RST_RCVD", nullptr, nullptr},
-    {"NAME", "NAME_INTL", nullptr},
-    {"QTH", "QTH_INTL", nullptr},
-    {"GRIDSQUARE", nullptr, nullptr},
-    {"COMMENT", "COMMENT_INTL", nullptr},
-    {"QSL_SENT", nullptr, nullptr},
-    {"QSL_RCVD", nullptr, nullptr},
-    {"DXCC", nullptr, nullptr},
-    {"STATE", nullptr, nullptr},
-    {"CNTY", nullptr, nullptr},
-    {"STATION_CALLSIGN", nullptr, nullptr},
-    {"OPERATOR", nullptr, nullptr},
-    {"MY_GRIDSQUARE", nullptr, nullptr},
-    {"APP_LOGXFER_QSL", nullptr, "QSL"},
-    {"APP_LOGXFER_CODE", nullptr, "CODE"},
-    {"APP_LOGXFER_ZONE", nullptr, "ZONE"},
-    {"APP_LOGXFER_FREQ", nullptr, "FREQ"},
-    {"APP_LOGXFER_MODE", nullptr, "MODE"},
-    {"APP_LOGXFER_RMKS", nullptr, "RMKS"},
+    {"CALL", {}, {}},
+    {"QSO_DATE", {}, {}},
+    {"TIME_ON", {}, {}},
+    {"BAND", {}, {}},
+    {"FREQ", {}, {}},
+    {"MODE", {}, {}},
+    {"SUBMODE", {}, {}},
+    {"RST_SENT", {}, {}},
+    {"RST_RCVD", {}, {}},
+    {"NAME", "NAME_INTL", {}},
+    {"QTH", "QTH_INTL", {}},
+    {"GRIDSQUARE", {}, {}},
+    {"COMMENT", "COMMENT_INTL", {}},
+    {"QSL_SENT", {}, {}},
+    {"QSL_RCVD", {}, {}},
+    {"DXCC", {}, {}},
+    {"STATE", {}, {}},
+    {"CNTY", {}, {}},
+    {"STATION_CALLSIGN", {}, {}},
+    {"OPERATOR", {}, {}},
+    {"MY_GRIDSQUARE", {}, {}},
+    {"APP_LOGXFER_QSL", {}, "QSL"},
+    {"APP_LOGXFER_CODE", {}, "CODE"},
+    {"APP_LOGXFER_ZONE", {}, "ZONE"},
+    {"APP_LOGXFER_FREQ", {}, "FREQ"},
+    {"APP_LOGXFER_MODE", {}, "MODE"},
+    {"APP_LOGXFER_RMKS", {}, "RMKS"},
 }};
 
-// The place of a field in adif_fields, by its name.
+// The place of a field in adif_fields, by its name; adif_fields.size() for no field.
 constexpr std::size_t adif_field_index(std::string_view name) {
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     if (adif_fields[i].name == name) return i;
   }
   return adif_fields.size();
+}
+
+// The same, found while compiling: for the mapping, which names its fields.
+consteval std::size_t adif_field_at(std::string_view name) {
+  const std::size_t i = adif_field_index(name);
+  if (i == adif_fields.size()) throw "no such ADIF field";
+  return i;
 }
 
 // Why a contact lost a field it should carry: a contact without a call, a date and time, a band

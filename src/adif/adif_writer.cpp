@@ -1,42 +1,53 @@
 #include "adif/adif_writer.h"
 
+#include <charconv>
+
 #include "host/shift_jis.h"
 
 namespace logxfer {
+
+using namespace std::string_view_literals;
 
 namespace {
 
 // "<NAME:LENGTH>value"; every ADI value is ASCII, so its length in bytes is its length in
 // characters.
 void adi_field(std::string& out, std::string_view name, std::string_view value) {
-  out.append("<").append(name).append(":").append(std::to_string(value.size())).append(">");
+  char length[24];
+  const std::size_t digits = static_cast<std::size_t>(
+      std::to_chars(length, length + sizeof length, value.size()).ptr - length);
+  out += '<';
+  out.append(name);
+  out += ':';
+  out.append(length, digits);
+  out += '>';
   out.append(value);
 }
 
-// Element text: XML's escapes for the three characters that could end or open markup.
+// Element text: XML's escapes for the three characters that could end or open markup. The runs
+// between them are copied whole.
 void append_escaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c != '&' && c != '<' && c != '>') continue;
+    out.append(text.data() + from, at - from);
+    out.append(c == '&' ? "&amp;"sv : c == '<' ? "&lt;"sv : "&gt;"sv);
+    from = at + 1;
   }
+  out.append(text.data() + from, text.size() - from);
 }
 
 void adx_element(std::string& out, std::string_view indent, std::string_view name,
                  std::string_view escaped_value) {
-  out.append(indent).append("<").append(name).append(">");
+  out.append(indent);
+  out += '<';
+  out.append(name);
+  out += '>';
   out.append(escaped_value);
-  out.append("</").append(name).append(">\n");
+  out.append("</"sv);
+  out.append(name);
+  out.append(">\n"sv);
 }
 
 }  // namespace
@@ -97,7 +108,7 @@ void adif_writer::adi_record(std::string& out, const adif_contact& contact) cons
 }
 
 void adif_writer::adx_record(std::string& out, const adif_contact& contact) {
-  out += "    <RECORD>\n";
+  out.append("    <RECORD>\n"sv);
   std::string& text = text_;
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string& value = contact.values[i];
@@ -109,23 +120,23 @@ void adif_writer::adx_record(std::string& out, const adif_contact& contact) {
       const std::size_t not_text = append_shift_jis_as_utf8(value, converter_, utf8_);
       // This program's own fields repeat texts of the plain ones (RMKS those of COMMENT): their
       // bytes are counted once, there.
-      if (field.app_field == nullptr) bytes_not_shift_jis_ += not_text;
+      if (field.app_field.empty()) bytes_not_shift_jis_ += not_text;
       append_escaped(text, utf8_);
     } else {
       append_escaped(text, value);
     }
-    if (field.app_field != nullptr) {
+    if (!field.app_field.empty()) {
       // An application-defined field as ADX writes one: <APP PROGRAMID= FIELDNAME= TYPE=>, its
       // type I (international string) where it holds more than ASCII.
-      out.append("      <APP PROGRAMID=\"").append(adif_program_id);
-      out.append("\" FIELDNAME=\"").append(field.app_field);
-      out.append(contact.international[i] ? "\" TYPE=\"I\">" : "\" TYPE=\"S\">");
-      out.append(text).append("</APP>\n");
+      out.append("      <APP PROGRAMID=\""sv).append(adif_program_id);
+      out.append("\" FIELDNAME=\""sv).append(field.app_field);
+      out.append(contact.international[i] ? "\" TYPE=\"I\">"sv : "\" TYPE=\"S\">"sv);
+      out.append(text).append("</APP>\n"sv);
     } else {
-      adx_element(out, "      ", contact.international[i] ? field.intl_name : field.name, text);
+      adx_element(out, "      "sv, contact.international[i] ? field.intl_name : field.name, text);
     }
   }
-  out += "    </RECORD>\n";
+  out.append("    </RECORD>\n"sv);
 }
 
 }  // namespace logxfer

@@ -24,12 +24,17 @@ std::size_t progress_text(long records, std::uint64_t bytes_read, std::uint64_t 
   return std::min(static_cast<std::size_t>(n), progress_text_max - 1);
 }
 
-run_progress::run_progress(file_handle& input) {
+run_progress::run_progress(file_handle& input)
+    : run_progress([&input]() -> std::uint64_t {
+        file_status status;
+        return input.status(status) && status.regular ? status.size : 0;
+      }) {}
+
+run_progress::run_progress(const std::function<std::uint64_t()>& input_size) {
   if (!error_stream_is_terminal()) return;
   // The size is asked for only here, so that runs without a terminal make no more file
   // operations than before.
-  file_status status;
-  if (input.status(status) && status.regular) bytes_total_ = status.size;
+  bytes_total_ = input_size();
   screen_ = &std_err();
   clock_ = steady_milliseconds;
   started_ = clock_();

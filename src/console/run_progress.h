@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "host/dos_io.h"
@@ -23,6 +24,9 @@ class run_progress {
   // For a run reading input: shown on the error stream when it is a terminal; the share read
   // is of the input's size when it is a plain file.
   explicit run_progress(file_handle& input);
+  // The same for an input whose size input_size tells (0 when not known); it is asked only
+  // when the line can be shown.
+  explicit run_progress(const std::function<std::uint64_t()>& input_size);
   // Shown on screen, which is taken to be a terminal, with clock's milliseconds: for the tests.
   // bytes_total 0 leaves the share out.
   run_progress(out_stream& screen, std::uint64_t bytes_total, std::int64_t (*clock)());

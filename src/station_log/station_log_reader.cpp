@@ -185,9 +185,16 @@ station_log_reader::station_log_reader(const std::string& path) {
   } else if (!file_.open(path, file_handle::mode::read)) {
     fatal_usage(message::cant_open_input, path);
   }
-  file_status st;
-  if (path != standard_input_path && file_.status(st) && st.regular) size_ = st.size;
   records_ = std::make_unique<log_record_stream>(file_, path);
+}
+
+std::uint64_t station_log_reader::bytes_total() const {
+  if (!size_) {
+    file_status st;
+    // Standard input has a size too when it is a plain file.
+    size_ = file_.status(st) && st.regular ? st.size : 0;
+  }
+  return *size_;
 }
 
 bool station_log_reader::next(contact& c) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,14 +36,15 @@ class station_log_reader final : public contact_reader {
 
   bool next(contact& c) override;
   std::uint64_t bytes_read() const override { return records_->bytes_read(); }
-  std::uint64_t bytes_total() const override { return size_; }
+  // Asked of the file at the first call only: a run that shows no progress asks nothing.
+  std::uint64_t bytes_total() const override;
 
   // The open log, for the run's checks of which file is which.
   file_handle& file() { return file_; }
 
  private:
-  file_handle file_;
-  std::uint64_t size_ = 0;
+  mutable file_handle file_;
+  mutable std::optional<std::uint64_t> size_;
   std::unique_ptr<log_record_stream> records_;
   const area_table* table_ = nullptr;
   log_record record_;
