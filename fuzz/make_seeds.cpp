@@ -163,6 +163,29 @@ corpus adx_read_seeds(const fs::path& source) {
   return c;
 }
 
+// HAMLOG CSV files as HAMLOG writes them and as they go wrong.
+corpus hamlog_csv_seeds(const fs::path& source) {
+  corpus c;
+  c["sample"] = read_file(source / "SAMPLE.csv");
+  c["quoted"] =
+      "\"JA1ABC/3\",\"24/01/01\",\"00:30J\",\"599\",\"579\",\"7.026\",\"CW\",\"100101\",\"PM95\","
+      "\"J* \",\"SATO, \"\"TARO\"\"\",\"TOKYO\r\nCHIYODA\",\"R1\",\"R2\",\"0\",\"\"\n";
+  c["short"] = "W1AW,99/12/31,23:59U,59,57,14,FT4,,,,,,,\r\nJA1A,92/02/30,12:00J,,,,,,,,,,,\r\n";
+  c["japanese"] =
+      "JA1ABC,24/01/01,00:30J,,,430,FM,,,J**,\x8e\x52\x93\x63,\x93\x8c\x8b\x9e,,,0,\r\n";
+  c["open_quote"] = "JA1ABC,\"24/01/01,00:30J\n";
+  c["nul"] = bytes("JA1\0ABC,24/01/01,00:30J,,,,,,,,\0,,,\r\n\x1a");
+  // Inputs that once broke the target: a mode ending in a zero byte, a control character as
+  // the QSL route, a mode text of nine characters, zero bytes after a call's portable part, two
+  // CRs before a line break inside quotes.
+  c["nul_mode"] = bytes("JA1ABC,24/01/01,00:30J,599,579,7,CW\0,,,J,,,,,0,\r\n");
+  c["control_route"] = "JA1ABC,24/01/01,00:30J,,,,,,,\x1e**,,,,,0,\r\n";
+  c["long_mode"] = "JA1ABC,24/01/01,00:30J,,,,CONTESTIA,,,,,,,,0,\r\n";
+  c["nul_call"] = bytes("\"JA1ABC/3\0\0\0\",24/01/01,00:30J,,,,,,,,,,,\r\n");
+  c["crs_in_quotes"] = "JA1ABC,24/01/01,00:30J,,,,,,,,\"TOKYO\r\r\nCHIYODA\",,,,0,\r\n";
+  return c;
+}
+
 corpus area_text_seeds(const samples& s) {
   corpus c;
   c["sample"] = s.files.area_text;
@@ -299,6 +322,7 @@ int main(int argc, char** argv) {
     write_corpus(out / "adif", adif_seeds(s));
     write_corpus(out / "adi_read", adi_read_seeds(source));
     write_corpus(out / "adx_read", adx_read_seeds(source));
+    write_corpus(out / "hamlog_csv", hamlog_csv_seeds(source));
   } catch (const std::exception& e) {
     std::cerr << "make_seeds: " << e.what() << '\n';
     return 1;

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 seconds=${1:-60}
-targets=(record area_text area_dbase hamlog_db adif)
+targets=(record area_text area_dbase hamlog_db adif hamlog_csv)
 
 cmake --preset fuzz
 cmake --build --preset fuzz

@@ -65,6 +65,7 @@ struct conversion {
   file_handle log_file;
   std::unique_ptr<area_table> table;
   std::unique_ptr<hamlog_db> db;
+  // Last, so that after a fatal error its lines reach the file before the database is put back.
   long_call_log long_calls;
 };
 
@@ -82,7 +83,13 @@ void convert_record(conversion& run, const log_record& record) {
   const hamlog_record image = build_hamlog_record(record, texts, *run.table);
   if (run.mode == run_mode::hamlog_text) {
     out_stream& out = std_out();
-    out.write(hamlog_line(image));
+    const std::string_view line = hamlog_line(image);
+    // Standard output is written only behind the long call signs of its lines.
+    if (!out.holds(line.size() + 1)) {
+      flush_long_call_log(run.long_calls);
+      out.flush();
+    }
+    out.write(line);
     out.write("\n", 1);
     check_std_out(out);
   } else {
@@ -117,7 +124,9 @@ void convert(const std::vector<std::string>& args) {
     // end.
     if (run.log_file.is_at(args[2])) fatal_usage(message::cant_open, args[2]);
     run.db = open_hamlog_db(args[2]);
+    run.db->long_calls = &run.long_calls;
   }
+  if (run.mode == run_mode::hamlog_text) run.long_calls.lines_behind = &std_out();
 
   log_record_stream records(run.log_file, run.log_path);
   log_record record;

@@ -220,6 +220,22 @@ TEST_F(HamlogFiles, WhatIsNoHamlogFileIsOnePlainLineAndNoOutputFile) {
   }
 }
 
+// The examples of README's "HAMLOG CSV and HAMLOG files as input", as a user types them.
+TEST_F(HamlogFiles, TheReadmeExamplesRun) {
+  make_database("MOULOG.DBF");
+  EXPECT_EQ(run({"--csv", "SAMPLE.ZQ", "ALLJA.TXT", "-o", "SAMPLE.csv"}).status, 0);
+  EXPECT_EQ(read_file(dir / "SAMPLE.csv"), read_file(examples + "SAMPLE.csv"));
+  EXPECT_EQ(run({"--adx", "MOULOG.DBF", "-o", "MOULOG.adx"}).status, 0);
+  EXPECT_NE(read_file(dir / "MOULOG.adx").find("<CALL>JX1ABC</CALL>"), std::string::npos);
+  const run_result utc = run({"--csv", "--time", "utc", "MOULOG.DBF"});
+  EXPECT_EQ(utc.status, 0);
+  EXPECT_EQ(lines_of(utc.out).front(),
+            "JX1ABC,92/10/21,12:30U,599,579,7,CW,1001,,J**,TARO,KUMOGAWA CITY,FB QSO,,8,");
+  const run_result adi = run({"--adif", "SAMPLE.csv"});
+  EXPECT_EQ(adi.status, 0);
+  EXPECT_EQ(adi_records(unstamp(adi.out).text).size(), 14u);
+}
+
 // A database in HAMLOG's layout that another program wrote: shapelib's dbfcreate and dbfadd.
 TEST_F(HamlogFiles, ADatabaseThatShapelibWroteIsRead) {
   LOGXFER_REQUIRE_READER(runs({"sh", "-c", "command -v dbfcreate && command -v dbfadd"}),
@@ -242,6 +258,38 @@ TEST_F(HamlogFiles, ADatabaseThatShapelibWroteIsRead) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "JA1ABC/3,24/01/01,00:30J,599,579,7,CW,100101,PM95VQ,J* ,TARO,TOKYO,FB QSO,,0,\r\n");
+}
+
+// A database in HAMLOG's layout that Python's dbf wrote, with Japanese text and a record deleted.
+TEST_F(HamlogFiles, ADatabaseThatPythonsDbfWroteIsRead) {
+  LOGXFER_REQUIRE_READER(runs({python, "-c", "import dbf"}), "Python's dbf", "python3-dbf");
+  const std::string yamada = "\x8e\x52\x93\x63";  // 山田
+  const std::string tokyo = "\x93\x8c\x8b\x9e";   // 東京
+  const auto record = [](const std::vector<std::string>& values) {
+    std::string line;
+    for (const std::string& v : values) {
+      if (!line.empty()) line += '|';
+      line += v.empty() ? "-" : interop::hex(v);
+    }
+    return line;
+  };
+  const std::string input = record({"JA1ABC", "3", "240101", "0030J", "599", "579", "7", "CW",
+                                    "100101", yamada, tokyo, "PM95VQ", "J", "FB QSO", "*", ""}) +
+                            "\n" +
+                            record({"JA1DEL", "", "240101", "0100J", "599", "579", "7", "CW", "",
+                                    "", "", "", "", "", "", ""}) +
+                            " deleted\n" +
+                            record({"W1AW", "", "231231", "2359U", "59", "57", "14.", "SSB", "", "",
+                                    "", "", "", "", "", "*"}) +
+                            "\n";
+  const auto written = run_program({python, script("dbf_write_hamlog.py"), dir / "DBF.DBF"}, input);
+  ASSERT_EQ(written.status, 0) << written.err;
+  const run_result r = run({"--csv", "DBF.DBF"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "JA1ABC/3,24/01/01,00:30J,599,579,7,CW,100101,PM95VQ,J* ," + yamada + "," +
+                       tokyo + ",FB QSO,,0,\r\nW1AW,23/12/31,23:59U,59,57,14,SSB,,,  *,,,,,8,\r\n");
+  EXPECT_EQ(r.err, plain_line("2 contacts written; columns left empty: none") +
+                       plain_line("1 deleted record of DBF.DBF passed over"));
 }
 
 }  // namespace

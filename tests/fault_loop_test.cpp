@@ -318,6 +318,34 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
         << "a cut line in LOGXFER.ERR: " << now;
   }
 
+  // Every record already written, on standard output or into the database file (counted or
+  // not yet), has the line of its long call sign in LOGXFER.ERR: what a reader finds, or a run
+  // killed at this moment leaves. When every operation from N on fails, the files stand as they
+  // did at operation N.
+  void expect_long_calls_of_written_records(const in_process_result& r) const {
+    const scenario& s = GetParam();
+    std::size_t written = 0;
+    if (s.arguments == 2) {
+      for (std::size_t at = 0; (at = r.out.find("\r\n", at)) != std::string::npos; at += 2) {
+        ++written;
+      }
+    } else if (std::filesystem::exists(db_path)) {
+      const std::size_t size = read_file_if_there(db_path).size();
+      const std::size_t kept = hamlog_header_length + hamlog_record_size * old_records;
+      if (size > kept) written = (size - kept) / hamlog_record_size;
+    }
+    std::size_t needed = 0, seen = 0;
+    for (int i = 1; i <= s.records && seen < written; ++i) {
+      if (i % 7 == 0) continue;
+      ++seen;
+      needed += s.long_calls.count(i);
+    }
+    const std::string now = read_file_if_there(err_log_path);
+    const std::size_t logged = (now.size() - seed.size()) / 12;  // "JX0002LONG" and CR LF
+    EXPECT_GE(logged, needed) << written << " records written, " << logged
+                              << " long call signs logged";
+  }
+
   void expect_complete_outputs(const in_process_result& r) const {
     const outputs now = current_outputs(r);
     EXPECT_EQ(now.out, complete.out);
@@ -415,6 +443,7 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
   std::string check_run(const in_process_result& r, long n, bool onward) {
     expect_inputs_untouched();
     expect_whole_long_call_lines();
+    expect_long_calls_of_written_records(r);
     EXPECT_TRUE(starts_with(complete.out, r.out)) << "standard output is not the complete "
                                                      "run's output up to some point";
     if (r.status == 0) {
@@ -552,12 +581,12 @@ INSTANTIATE_TEST_SUITE_P(
                  6,
                  {2, 5},
                  append_outcomes},
-        // More records than the database stream holds, so records reach the file mid-run.
+        // More records than a block of the database holds, so records reach the file mid-run.
         scenario{"AppendToADatabaseWithRecords",
                  3,
                  table_form::ordered_text,
                  true,
-                 520,
+                 620,
                  {2, 260, 519},
                  append_outcomes},
         scenario{"AppendAndRewriteUnorderedText",

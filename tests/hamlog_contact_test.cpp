@@ -111,6 +111,20 @@ TEST(HamlogContact, FieldTextsBecomeTheContactsMembers) {
   EXPECT_EQ(c.hamlog.remarks.size(), hamlog_remarks_width);
 }
 
+TEST(HamlogContact, AQslRouteIsAVisibleCharacter) {
+  struct {
+    const char* qsl;
+    char route;
+  } cases[] = {{"J", 'J'}, {" ", 0}, {"", 0}, {"\x1e", 0}, {"\x7f", 0}, {"\xb1", 0}, {"*", '*'}};
+  for (const auto& k : cases) {
+    contact c;
+    hamlog_field_texts f{};
+    f.qsl = k.qsl;
+    contact_of_hamlog(f, c);
+    EXPECT_EQ(c.qsl_route, k.route) << k.qsl;
+  }
+}
+
 TEST(HamlogContact, DatesAndTimesThatDoNotExistGiveNoTime) {
   struct {
     const char* date;

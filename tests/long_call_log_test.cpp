@@ -1,5 +1,5 @@
 // The long-callsign log of one run: opened at the first long call sign under the TMP of that
-// moment, each line in the file as soon as it is logged, closed after the record loop and before
+// moment, its lines written in batches of whole lines, closed after the record loop and before
 // the database is finished.
 #include "hamlog/long_call_log.h"
 
@@ -67,37 +67,63 @@ class LongCallLog : public ::testing::Test {
   const std::string second_log = dir / "second/LOGXFER.ERR";
 };
 
-// Each line is in the file as soon as it is logged, and a TMP that names another folder in the
+// Lines wait in the run until the batch is written, and a TMP that names another folder in the
 // middle of the run changes nothing: the run's log is the one it opened.
-TEST_F(LongCallLog, LinesReachTheLogOpenedFirstAsTheyAreLogged) {
+TEST_F(LongCallLog, LinesWaitForTheBatchAndReachTheLogOpenedFirst) {
   long_call_log log;
   log_long_call(log, "JX1ABC/3");  // fits: the log is not opened
   EXPECT_FALSE(std::filesystem::exists(first_log));
   log_long_call(log, "JX1ABCD   ");
+  EXPECT_EQ(read_file_if_there(first_log), "");
+  flush_long_call_log(log);
   EXPECT_EQ(read_file_if_there(first_log), "JX1ABCD   \r\n");
   tmp.set(dir / "second");
   log_long_call(log, "JX2\nLONG");  // a line feed of the record's own goes out as CR LF
-  EXPECT_EQ(read_file_if_there(first_log), "JX1ABCD   \r\nJX2\r\nLONG\r\n");
+  EXPECT_EQ(read_file_if_there(first_log), "JX1ABCD   \r\n");
   close_long_call_log(log);
   EXPECT_EQ(read_file_if_there(first_log), "JX1ABCD   \r\nJX2\r\nLONG\r\n");
   EXPECT_FALSE(std::filesystem::exists(second_log));
 }
 
-TEST_F(LongCallLog, ANeverOpenedLogClosesWithoutAFile) {
-  tmp.set(dir / "no/such");
-  long_call_log log;
-  log_long_call(log, "JX1ABC    ");
-  EXPECT_EQ(fatal_report([&] { close_long_call_log(log); }), "");
-  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+// A log that goes without a close (the unwinding after a fatal error) still writes its lines.
+TEST_F(LongCallLog, ALogThatGoesWritesWhatItHolds) {
+  {
+    long_call_log log;
+    log_long_call(log, "JX1ABCD");
+  }
+  EXPECT_EQ(read_file_if_there(first_log), "JX1ABCD\r\n");
 }
 
-// The open, a line's write and the close each fail through the fault seam with their own
-// message and the log's path; the lines written before stay whole.
+// Ten thousand lines of 12 bytes go out in a few large writes, each of whole lines: the file
+// never ends inside a line, also when the next write fails.
+TEST_F(LongCallLog, EachWriteIsOneBatchOfWholeLines) {
+  std::string all;
+  for (int i = 0; i < 10000; ++i) all += numbered("JX%04dLONG", i) + "\r\n";
+  long_call_log log;
+  io_faults() = {};
+  for (int i = 0; i < 10000; ++i) log_long_call(log, numbered("JX%04dLONG", i).c_str());
+  // The open and one write of a full batch.
+  EXPECT_EQ(io_faults().ops_seen, 2);
+  const std::string first_batch = read_file_if_there(first_log);
+  EXPECT_GT(first_batch.size(), 60000u);
+  EXPECT_EQ(first_batch.size() % 12, 0u) << "a cut line";
+  EXPECT_EQ(first_batch, all.substr(0, first_batch.size()));
+
+  io_faults() = {.fail_at = 1};  // the write of the second batch, at the close
+  EXPECT_EQ(fatal_report([&] { close_long_call_log(log); }), "Can't write |" + first_log);
+  io_faults() = {};
+  EXPECT_EQ(read_file_if_there(first_log), first_batch);
+}
+
+// The open, a batch's write and the close each fail through the fault seam with their own
+// message and the log's path; the batches written before stay whole.
 TEST_F(LongCallLog, EachFailureNamesTheLog) {
   struct {
-    int fail_at;  // counted from the start of the second call sign's line
+    int fail_at;  // counted from the close, which writes the second batch and then closes
     const char* message;
-  } cases[] = {{1, "Can't write "}, {2, "File close error "}};
+    const char* left;
+  } cases[] = {{1, "Can't write ", "JX1ABCD\r\n"},
+               {2, "File close error ", "JX1ABCD\r\nJX2ABCD\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     std::filesystem::remove(first_log);
@@ -106,22 +132,42 @@ TEST_F(LongCallLog, EachFailureNamesTheLog) {
     EXPECT_EQ(fatal_report([&] { log_long_call(log, "JX1ABCD"); }), "Can't open |" + first_log);
     io_faults() = {};
     log_long_call(log, "JX1ABCD");
+    flush_long_call_log(log);
+    log_long_call(log, "JX2ABCD");
     io_faults() = {.fail_at = c.fail_at};
-    EXPECT_EQ(fatal_report([&] {
-                log_long_call(log, "JX2ABCD");
-                close_long_call_log(log);
-              }),
-              c.message + ("|" + first_log));
+    EXPECT_EQ(fatal_report([&] { close_long_call_log(log); }), c.message + ("|" + first_log));
     io_faults() = {};
-    EXPECT_EQ(read_file_if_there(first_log),
-              c.fail_at == 1 ? "JX1ABCD\r\n" : "JX1ABCD\r\nJX2ABCD\r\n");
+    EXPECT_EQ(read_file_if_there(first_log), c.left);
   }
 }
 
-// A whole append run whose close of the log fails: the close comes after the last record, so
-// every line is in the log, but the database is not finished: the run fails, and leaves the
-// database as it found it (one it made is removed again).
-TEST(LongCallLogInARun, AFailingCloseComesAfterTheLastRecordAndBeforeTheDatabaseIsFinished) {
+// The stream behind the log (standard output in HAMLOG text mode) keeps what it took in before
+// the batch's first line; when the batch cannot be written, nothing from there on reaches its
+// file, since the lines it holds may be those of the lost call signs.
+TEST_F(LongCallLog, AFailedBatchKeepsBackTheLinesBehindIt) {
+  const std::string behind_path = dir / "behind";
+  out_stream behind(true);
+  ASSERT_TRUE(behind.file().open(behind_path, file_handle::mode::write_truncate));
+  long_call_log log;
+  log.lines_behind = &behind;
+  behind.write("before\n");
+  log_long_call(log, "JX1ABCD");
+  behind.write("JX1ABC\n");
+  log_long_call(log, "JX2ABCD");
+  behind.write("JX2ABC\n");
+  io_faults() = {.fail_at = 1};
+  EXPECT_EQ(fatal_report([&] { flush_long_call_log(log); }), "Can't write |" + first_log);
+  io_faults() = {};
+  EXPECT_TRUE(behind.close());
+  EXPECT_EQ(read_file_if_there(behind_path), "before\r\n");
+  EXPECT_EQ(read_file_if_there(first_log), "");
+}
+
+// A whole append run whose last batch or close of the log fails: both come after the last
+// record and before the database is finished, so the run fails and leaves the database as it
+// found it (one it made is removed again). A failed batch leaves none of its lines; a failed
+// close, every line.
+TEST(LongCallLogInARun, AFailingBatchOrCloseComesAfterTheLastRecordAndBeforeTheDatabaseIsFinished) {
   temp_dir dir;
   tmp_variable tmp{dir.path()};
   const std::string log_path = dir / "LOG.ZQ";
@@ -145,35 +191,41 @@ TEST(LongCallLogInARun, AFailingCloseComesAfterTheLastRecordAndBeforeTheDatabase
   std::filesystem::remove(err_log);
   ASSERT_EQ(runner.run(args).status, 0);
   const std::string earlier_db = read_file(db_path);
-  for (const bool existed : {true, false}) {
-    SCOPED_TRACE(existed ? "an existing database" : "no database");
-    const auto set_up = [&] {
-      std::filesystem::remove(err_log);
-      std::filesystem::remove(db_path);
-      if (existed) replace_file(db_path, earlier_db);
-    };
-    set_up();
-    const in_process_result complete = runner.run(args);
-    ASSERT_EQ(complete.status, 0) << complete.err;
-    ASSERT_EQ(read_file_if_there(err_log), lines);
-    bool met = false;
-    for (long n = 1; n < complete.ops_seen && !met; ++n) {
+  struct {
+    const char* message;
+    std::string left;  // what LOGXFER.ERR holds after the failed run
+  } cases[] = {{"Can't write ", ""}, {"File close error ", lines}};
+  for (const auto& c : cases) {
+    for (const bool existed : {true, false}) {
+      SCOPED_TRACE(std::string(c.message) + (existed ? "an existing database" : "no database"));
+      const auto set_up = [&] {
+        std::filesystem::remove(err_log);
+        std::filesystem::remove(db_path);
+        if (existed) replace_file(db_path, earlier_db);
+      };
       set_up();
-      const in_process_result r = runner.run(args, {.fail_at = n});
-      if (!r.err.ends_with(usage("File close error ", err_log))) continue;
-      met = true;
-      EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(read_file_if_there(err_log), lines);
-      if (existed) {
-        EXPECT_EQ(read_file(db_path), earlier_db) << "the database is not as it was found";
-      } else {
-        EXPECT_FALSE(file_exists(db_path)) << "the database this run made is left behind";
+      const in_process_result complete = runner.run(args);
+      ASSERT_EQ(complete.status, 0) << complete.err;
+      ASSERT_EQ(read_file_if_there(err_log), lines);
+      bool met = false;
+      for (long n = 1; n < complete.ops_seen && !met; ++n) {
+        set_up();
+        const in_process_result r = runner.run(args, {.fail_at = n});
+        if (!r.err.ends_with(usage(c.message, err_log))) continue;
+        met = true;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(read_file_if_there(err_log), c.left);
+        if (existed) {
+          EXPECT_EQ(read_file(db_path), earlier_db) << "the database is not as it was found";
+        } else {
+          EXPECT_FALSE(file_exists(db_path)) << "the database this run made is left behind";
+        }
+        // The counter line of every record, and no end of it.
+        const std::string counted = complete.err.substr(0, complete.err.rfind(counters(5, 5)));
+        EXPECT_EQ(r.err, counted + counters(5, 5) + usage(c.message, err_log));
       }
-      // The counter line of every record, and no end of it.
-      const std::string counted = complete.err.substr(0, complete.err.rfind(counters(5, 5)));
-      EXPECT_EQ(r.err, counted + counters(5, 5) + usage("File close error ", err_log));
+      EXPECT_TRUE(met) << "no failing operation gave " << c.message;
     }
-    EXPECT_TRUE(met) << "no failing operation gave \"File close error \"";
   }
 }
 

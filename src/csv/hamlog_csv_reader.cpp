@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/blank_text.h"
 #include "console/console.h"
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_contact.h"
@@ -16,11 +17,7 @@ namespace {
 constexpr int end_of_file_mark = 0x1A;
 constexpr int no_more = -1;
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
+std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
 bool digits(std::string_view text) {
   if (text.empty()) return false;
@@ -132,8 +129,9 @@ bool hamlog_csv_reader::read_line() {
     if (c == '\n') ++next_line_;
     if (in_quotes) {
       if (c != '"') {
-        // A line break inside a field is a LF in the contact, as the writer takes it.
-        if (c == '\n' && text_.size() > field_start && text_.back() == '\r') text_.pop_back();
+        // A line break inside a field is a LF in the contact, as the writer takes it, whatever
+        // CRs came before it.
+        while (c == '\n' && text_.size() > field_start && text_.back() == '\r') text_.pop_back();
         keep(static_cast<char>(c));
         continue;
       }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/blank_text.h"
 #include "base/decimal_text.h"
 #include "contact/japan.h"
 #include "csv/hamlog_csv.h"
@@ -11,12 +12,6 @@ namespace logxfer {
 
 namespace {
 
-void put_two(std::string& line, int value) {
-  char digits[2];
-  put_digits(digits, static_cast<std::uint32_t>(value), 2);
-  line.append(digits, 2);
-}
-
 // The frequency column: the frequency the source gave; else HAMLOG's FREQ text while it is a
 // number of MHz ("3.8"; the station log's "14." as 14); else the band's number of MHz; else a
 // FREQ text HAMLOG held for no band this program knows.
@@ -25,16 +20,17 @@ std::string_view freq_column(const contact& c, char (&buffer)[mhz_text_max + 1])
   if (!c.freq_mhz.empty() && parse_mhz(c.freq_mhz, hz)) {
     return {buffer, format_mhz(hz, buffer)};
   }
-  std::string_view text = hamlog_freq_for(c);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  const std::string_view text = trim_blanks(hamlog_freq_for(c));
   if (parse_mhz(text, hz)) return {buffer, format_mhz(hz, buffer)};
   if (const hamlog_band* band = hamlog_band_for(c)) return band->mhz_text;
   return text;
 }
 
 bool needs_quotes(std::string_view text) {
-  return text.find_first_of(",\"\r\n") != std::string_view::npos;
+  for (char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
 }
 
 // The route of the QSL column, one visible character other than a comma or a quote; a blank
@@ -46,93 +42,138 @@ char csv_route(char route) {
 
 }  // namespace
 
-void append_csv_field(std::string& line, std::string_view text) {
-  if (!needs_quotes(text)) {
-    line.append(text);
-    return;
-  }
-  line += '"';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      line += "\"\"";
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      // CR LF inside the field: the LF alone, which the stream turns into CR LF again.
-    } else {
-      line += c;
-    }
-  }
-  line += '"';
-}
+namespace {
 
-void hamlog_csv_writer::add(const contact& c) {
-  std::string& l = line_;
-  l.clear();
-  ++tally_.contacts;
+// The line put together in a buffer that was given room for the longest form of it first, so
+// that no character is checked against the room left.
+class line_builder {
+ public:
+  line_builder(std::string& buffer, std::size_t room) {
+    if (buffer.size() < room) buffer.resize(room);
+    begin_ = at_ = buffer.data();
+  }
+  void put(char c) { *at_++ = c; }
+  void put(std::string_view text) {
+    if (text.empty()) return;  // an empty view may have no data pointer for memcpy
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  void two_digits(int value) {
+    put_digits(at_, static_cast<std::uint32_t>(value), 2);
+    at_ += 2;
+  }
+  // A field, quoted with its quotes doubled where it holds a comma, a quote or a line break; a
+  // CR LF inside it as the LF alone, which the stream writes as CR LF again.
+  void field(std::string_view text) {
+    if (!needs_quotes(text)) {
+      put(text);
+      return;
+    }
+    put('"');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '"') {
+        put('"');
+        put('"');
+      } else if (c != '\r' || i + 1 == text.size() || text[i + 1] != '\n') {
+        put(c);
+      }
+    }
+    put('"');
+  }
+  std::string_view text() const { return {begin_, static_cast<std::size_t>(at_ - begin_)}; }
+
+ private:
+  char* begin_;
+  char* at_;
+};
+
+// The dates, times, marks, flag and commas of a line, and the frequency and mode texts.
+constexpr std::size_t line_fixed_room = 128 + 2 * mhz_text_max;
+
+}  // namespace
+
+std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string& buffer,
+                                 csv_tally& tally) {
+  ++tally.contacts;
+  char freq[mhz_text_max + 1];
+  const std::string_view f = freq_column(c, freq);
+  const std::string_view mode = hamlog_mode_for(c).text;
+  const hamlog_remarks_parts remarks = hamlog_remarks_of(c);
+  // Every text at most doubled by quoting, and two quotes around it.
+  const std::size_t texts = c.call.size() + c.portable.size() + c.rst_sent.size() +
+                            c.rst_rcvd.size() + mode.size() + c.area_code.size() + c.grid.size() +
+                            c.name.size() + c.qth.size() + remarks.first.size() +
+                            remarks.second.size();
+  line_builder l(buffer, line_fixed_room + 2 * texts + 2 * 16);
 
   if (needs_quotes(c.call) || needs_quotes(c.portable)) {
     std::string call = c.call;  // an odd source's call: not met in HAMLOG's own files
     if (!c.portable.empty()) call.append("/").append(c.portable);
-    append_csv_field(l, call);
+    l.field(call);
   } else {
-    l.append(c.call);
-    if (!c.portable.empty()) l.append("/").append(c.portable);
+    l.put(c.call);
+    if (!c.portable.empty()) {
+      l.put('/');
+      l.put(c.portable);
+    }
   }
-  l += ',';
+  l.put(',');
 
   if (c.has_time) {
-    const hamlog_time t = hamlog_time_of(c, zone_);
-    put_two(l, t.local.year % 100);
-    l += '/';
-    put_two(l, t.local.month);
-    l += '/';
-    put_two(l, t.local.day);
-    l += ',';
-    put_two(l, t.local.hour);
-    l += ':';
-    put_two(l, t.local.minute);
-    l += t.zone;
+    const hamlog_time t = hamlog_time_of(c, zone);
+    l.two_digits(t.local.year % 100);
+    l.put('/');
+    l.two_digits(t.local.month);
+    l.put('/');
+    l.two_digits(t.local.day);
+    l.put(',');
+    l.two_digits(t.local.hour);
+    l.put(':');
+    l.two_digits(t.local.minute);
+    l.put(t.zone);
   } else {
-    ++tally_.no_date_time;
-    l += ',';
+    ++tally.no_date_time;
+    l.put(',');
   }
-  l += ',';
+  l.put(',');
 
-  append_csv_field(l, c.rst_sent);
-  l += ',';
-  append_csv_field(l, c.rst_rcvd);
-  l += ',';
-  char freq[mhz_text_max + 1];
-  const std::string_view f = freq_column(c, freq);
-  if (f.empty()) ++tally_.no_band;
-  append_csv_field(l, f);
-  l += ',';
-  const std::string_view mode = hamlog_mode_for(c).text;
-  if (mode.empty()) ++tally_.no_mode;
-  append_csv_field(l, mode);
-  l += ',';
-  append_csv_field(l, c.area_code);
-  l += ',';
-  append_csv_field(l, c.grid);
-  l += ',';
+  l.field(c.rst_sent);
+  l.put(',');
+  l.field(c.rst_rcvd);
+  l.put(',');
+  if (f.empty()) ++tally.no_band;
+  l.field(f);
+  l.put(',');
+  if (mode.empty()) ++tally.no_mode;
+  l.field(mode);
+  l.put(',');
+  l.field(c.area_code);
+  l.put(',');
+  l.field(c.grid);
+  l.put(',');
 
-  l += csv_route(c.qsl_route);
-  l += c.qsl_sent ? csv_mark : ' ';
-  l += c.qsl_rcvd ? csv_mark : ' ';
-  l += ',';
+  l.put(csv_route(c.qsl_route));
+  l.put(c.qsl_sent ? csv_mark : ' ');
+  l.put(c.qsl_rcvd ? csv_mark : ' ');
+  l.put(',');
 
-  append_csv_field(l, c.name);
-  l += ',';
-  append_csv_field(l, c.qth);
-  l += ',';
-  const hamlog_remarks_parts remarks = hamlog_remarks_of(c);
-  append_csv_field(l, remarks.first);
-  l += ',';
-  append_csv_field(l, remarks.second);
-  l += ',';
-  l += in_japan(c) ? csv_in_japan : csv_abroad;
-  l += ",\n";  // the empty sixteenth column, then the line end
-  out_.write(l);
+  l.field(c.name);
+  l.put(',');
+  l.field(c.qth);
+  l.put(',');
+  l.field(remarks.first);
+  l.put(',');
+  l.field(remarks.second);
+  l.put(',');
+  l.put(in_japan(c) ? csv_in_japan : csv_abroad);
+  l.put(',');  // the empty sixteenth column
+  l.put('\n');
+  return l.text();
+}
+
+void hamlog_csv_writer::add(const contact& c) {
+  out_.write(hamlog_csv_line(c, zone_, line_, tally_));
 }
 
 std::string hamlog_csv_writer::summary() const {

@@ -19,6 +19,11 @@ struct csv_tally {
   std::uint64_t no_mode = 0;
 };
 
+// The line of one contact, its line end a LF, made in buffer (whose memory is reused) and
+// counted in tally.
+std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string& buffer,
+                                 csv_tally& tally);
+
 class hamlog_csv_writer final : public contact_writer {
  public:
   // out is a DOS text stream: each line's LF goes out as CR LF.
@@ -35,12 +40,8 @@ class hamlog_csv_writer final : public contact_writer {
  private:
   out_stream& out_;
   hamlog_zone zone_;
-  std::string line_;  // one line at a time, its memory reused
+  std::string line_;  // the room for one line at a time, its memory reused
   csv_tally tally_;
 };
-
-// Appends one CSV field: quoted, quotes doubled, where it holds a comma, a double quote or a
-// line break; a line break inside it as LF alone, which the stream writes as CR LF.
-void append_csv_field(std::string& line, std::string_view text);
 
 }  // namespace logxfer

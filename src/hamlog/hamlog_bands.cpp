@@ -1,6 +1,8 @@
 #include "hamlog/hamlog_bands.h"
 
-#include <cstdio>
+#include <cstring>
+
+#include "base/blank_text.h"
 
 namespace logxfer {
 
@@ -49,8 +51,8 @@ constexpr hamlog_band bands[] = {
 // Further texts that name a band: the station log's other codes (3.8, 144 for its code 145,
 // 1296, and 1000, the cut text of its code 10000) and the CSV's MHz texts.
 struct band_alias {
-  const char* text;
-  const char* band;
+  std::string_view text;
+  std::string_view band;
 };
 constexpr band_alias band_aliases[] = {
     {"1.8", "160m"},   {"3.8", "80m"},    {"14", "20m"},       {"145", "2m"},     {"1296", "23cm"},
@@ -68,50 +70,46 @@ bool same_letters(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
+std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
 // MODE texts and the ADIF mode and submode each stands for. The first row of a pair is the
 // text written for it; db_text, where given, is HAMLOG's own three letters for it.
 struct mode_row {
-  const char* text;
-  const char* mode;
-  const char* submode;
-  const char* db_text;
+  std::string_view text;
+  std::string_view mode;
+  std::string_view submode;
+  std::string_view db_text;  // empty: the text itself
 };
 constexpr mode_row modes[] = {
-    {"CW", "CW", "", nullptr},
-    {"SSB", "SSB", "", nullptr},
-    {"USB", "SSB", "USB", nullptr},
-    {"LSB", "SSB", "LSB", nullptr},
-    {"AM", "AM", "", nullptr},
-    {"FM", "FM", "", nullptr},
+    {"CW", "CW", "", ""},
+    {"SSB", "SSB", "", ""},
+    {"USB", "SSB", "USB", ""},
+    {"LSB", "SSB", "LSB", ""},
+    {"AM", "AM", "", ""},
+    {"FM", "FM", "", ""},
     {"RTTY", "RTTY", "", "RTY"},
-    {"RTY", "RTTY", "", nullptr},
-    {"PKT", "PKT", "", nullptr},
-    {"FT8", "FT8", "", nullptr},
-    {"FT4", "MFSK", "FT4", nullptr},
-    {"FST4", "MFSK", "FST4", nullptr},
-    {"JS8", "MFSK", "JS8", nullptr},
-    {"Q65", "MFSK", "Q65", nullptr},
-    {"JT65", "JT65", "", nullptr},
-    {"JT9", "JT9", "", nullptr},
-    {"JT4", "JT4", "", nullptr},
-    {"MSK144", "MSK144", "", nullptr},
-    {"PSK31", "PSK", "PSK31", nullptr},
-    {"PSK63", "PSK", "PSK63", nullptr},
-    {"PSK", "PSK", "", nullptr},
-    {"SSTV", "SSTV", "", nullptr},
-    {"ATV", "ATV", "", nullptr},
-    {"FAX", "FAX", "", nullptr},
-    {"HELL", "HELL", "", nullptr},
-    {"OLIVIA", "OLIVIA", "", nullptr},
-    {"DV", "DIGITALVOICE", "", nullptr},
-    {"DSTAR", "DIGITALVOICE", "DSTAR", nullptr},
-    {"C4FM", "DIGITALVOICE", "C4FM", nullptr},
+    {"RTY", "RTTY", "", ""},
+    {"PKT", "PKT", "", ""},
+    {"FT8", "FT8", "", ""},
+    {"FT4", "MFSK", "FT4", ""},
+    {"FST4", "MFSK", "FST4", ""},
+    {"JS8", "MFSK", "JS8", ""},
+    {"Q65", "MFSK", "Q65", ""},
+    {"JT65", "JT65", "", ""},
+    {"JT9", "JT9", "", ""},
+    {"JT4", "JT4", "", ""},
+    {"MSK144", "MSK144", "", ""},
+    {"PSK31", "PSK", "PSK31", ""},
+    {"PSK63", "PSK", "PSK63", ""},
+    {"PSK", "PSK", "", ""},
+    {"SSTV", "SSTV", "", ""},
+    {"ATV", "ATV", "", ""},
+    {"FAX", "FAX", "", ""},
+    {"HELL", "HELL", "", ""},
+    {"OLIVIA", "OLIVIA", "", ""},
+    {"DV", "DIGITALVOICE", "", ""},
+    {"DSTAR", "DIGITALVOICE", "DSTAR", ""},
+    {"C4FM", "DIGITALVOICE", "C4FM", ""},
 };
 
 }  // namespace
@@ -123,9 +121,54 @@ const hamlog_band* hamlog_band_of_name(std::string_view band) {
   return nullptr;
 }
 
+namespace {
+
+// The last answer of a lookup by text: the texts of a log repeat from contact to contact.
+template <class Answer>
+struct last_answer {
+  static constexpr std::size_t text_max = 8;
+  char text[text_max];
+  std::size_t length = 0;
+  bool kept = false;  // no answer yet
+  Answer answer{};
+
+  bool holds(std::string_view t) const {
+    return kept && t.size() == length && (length == 0 || std::memcmp(t.data(), text, length) == 0);
+  }
+  void keep(std::string_view t, Answer a) {
+    if (t.size() > text_max) return;
+    if (!t.empty()) std::memcpy(text, t.data(), t.size());
+    length = t.size();
+    kept = true;
+    answer = a;
+  }
+};
+
+struct band_answer {
+  const hamlog_band* band;
+  bool exact;
+};
+
+const hamlog_band* find_band_of_text(std::string_view text, bool& exact);
+
+}  // namespace
+
 const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
-  exact = false;
+  static last_answer<band_answer> last;
   text = trimmed(text);
+  if (last.holds(text)) {
+    exact = last.answer.exact;
+    return last.answer.band;
+  }
+  const hamlog_band* band = find_band_of_text(text, exact);
+  last.keep(text, {band, exact});
+  return band;
+}
+
+namespace {
+
+const hamlog_band* find_band_of_text(std::string_view text, bool& exact) {
+  exact = false;
   if (text.empty()) return nullptr;
   for (const hamlog_band& b : bands) {
     if (same_letters(text, b.freq_text)) return &b;
@@ -141,6 +184,8 @@ const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
   }
   return nullptr;
 }
+
+}  // namespace
 
 bool parse_mhz(std::string_view text, std::uint64_t& hz) {
   std::uint64_t whole = 0;
@@ -168,27 +213,42 @@ bool parse_mhz(std::string_view text, std::uint64_t& hz) {
 
 std::size_t format_mhz(std::uint64_t hz, char* out) {
   const std::uint64_t in_khz = (hz + khz / 2) / khz;
-  const int n = std::snprintf(out, mhz_text_max + 1, "%llu.%03llu",
-                              static_cast<unsigned long long>(in_khz / 1000),
-                              static_cast<unsigned long long>(in_khz % 1000));
-  std::size_t length = static_cast<std::size_t>(n);
-  while (out[length - 1] == '0') --length;
-  if (out[length - 1] == '.') --length;
+  char digits[mhz_text_max];
+  std::size_t n = 0;
+  for (std::uint64_t whole = in_khz / 1000; n == 0 || whole > 0; whole /= 10) {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+  }
+  std::size_t length = 0;
+  while (n > 0) out[length++] = digits[--n];
+  std::uint64_t fraction = in_khz % 1000;
+  if (fraction == 0) return length;
+  out[length++] = '.';
+  for (std::uint64_t scale = 100; fraction > 0; scale /= 10) {
+    out[length++] = static_cast<char>('0' + fraction / scale);
+    fraction %= scale;
+  }
   return length;
 }
 
 adif_mode_pair adif_mode_of_hamlog(std::string_view text) {
+  static last_answer<adif_mode_pair> last;
   text = trimmed(text);
+  if (last.holds(text)) return last.answer;
+  adif_mode_pair pair;
   for (const mode_row& m : modes) {
-    if (same_letters(text, m.text)) return {m.mode, m.submode};
+    if (same_letters(text, m.text)) {
+      pair = {m.mode, m.submode};
+      break;
+    }
   }
-  return {};
+  last.keep(text, pair);
+  return pair;
 }
 
 hamlog_mode_text hamlog_mode_of(std::string_view mode, std::string_view submode) {
   for (const mode_row& m : modes) {
     if (same_letters(mode, m.mode) && same_letters(submode, m.submode)) {
-      return {m.text, m.db_text != nullptr ? m.db_text : m.text};
+      return {m.text, m.db_text.empty() ? m.text : m.db_text};
     }
   }
   const std::string_view text = submode.empty() ? mode : submode;

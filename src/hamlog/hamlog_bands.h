@@ -9,12 +9,12 @@
 namespace logxfer {
 
 struct hamlog_band {
-  const char* band;      // the ADIF band
-  std::uint64_t low_hz;  // the band's limits in ADIF's band table, in Hz
+  std::string_view band;  // the ADIF band
+  std::uint64_t low_hz;   // the band's limits in ADIF's band table, in Hz
   std::uint64_t high_hz;
-  const char* freq_text;  // its FREQ text, at most 4 characters: the station log's own text
-                          // for the bands it has codes for ("14." is its 20 m)
-  const char* mhz_text;   // its frequency in MHz as a CSV file gives a band ("14")
+  std::string_view freq_text;  // its FREQ text, at most 4 characters: the station log's own text
+                               // for the bands it has codes for ("14." is its 20 m)
+  std::string_view mhz_text;   // its frequency in MHz as a CSV file gives a band ("14")
 };
 
 // The band of an ADIF band name (any case), or nullptr.

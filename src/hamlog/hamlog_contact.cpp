@@ -1,8 +1,10 @@
 #include "hamlog/hamlog_contact.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "base/blank_text.h"
 #include "base/decimal_text.h"
 #include "contact/contact_time.h"
 #include "contact/japan.h"
@@ -16,11 +18,7 @@ namespace {
 constexpr std::size_t remarks_tail_width = 6;
 constexpr std::size_t remarks_tail_offset = hamlog_remarks_width - remarks_tail_width;
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\0')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  return text;
-}
+std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -29,8 +27,15 @@ bool same_letters(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return upper(x) == upper(y); });
 }
 
+// A member's text set afresh in the memory it has: clear and append, which is lighter than
+// assign's road for a text that could overlap the string.
+void set(std::string& out, std::string_view text) {
+  out.clear();
+  out.append(text.data(), text.size());
+}
+
 void assign_upper(std::string& out, std::string_view text) {
-  out.assign(text);
+  set(out, text);
   for (char& c : out) c = upper(c);
 }
 
@@ -107,10 +112,18 @@ std::size_t last_gap(std::string_view text, std::size_t& gap_end) {
 // Whether a layout's text is the contact's remarks. A layout may come without the blanks at its
 // end (an ADIF field carries it trimmed); RMKS puts them back.
 bool layout_holds(std::string_view layout, const std::string& remarks) {
-  if (layout.size() > hamlog_remarks_width || trimmed(layout).empty()) return false;
-  char text[hamlog_remarks_width];
-  const std::size_t n = hamlog_remarks_text(layout, text);
-  return std::string_view(text, n) == remarks;
+  if (layout.size() > hamlog_remarks_width) return false;
+  // The layout's text, its runs of blanks made one, compared as it is made.
+  layout = trimmed(layout);
+  if (layout.empty()) return false;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const bool blank = is_field_blank(layout[i]);
+    if (blank && is_field_blank(layout[i - 1])) continue;  // i > 0: the layout starts with text
+    if (at == remarks.size() || remarks[at] != (blank ? ' ' : layout[i])) return false;
+    ++at;
+  }
+  return at == remarks.size();
 }
 
 }  // namespace
@@ -170,31 +183,33 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
 
   bool exact = false;
   const hamlog_band* band = hamlog_band_of_text(f.freq, exact);
-  c.band.assign(band != nullptr ? band->band : "");
-  c.freq_mhz.assign(exact ? trimmed(f.freq) : std::string_view());
+  set(c.band, band != nullptr ? band->band : "");
+  set(c.freq_mhz, exact ? trimmed(f.freq) : std::string_view());
   const adif_mode_pair mode = adif_mode_of_hamlog(f.mode);
-  c.mode.assign(mode.mode);
-  c.submode.assign(mode.submode);
+  set(c.mode, mode.mode);
+  set(c.submode, mode.submode);
 
-  c.rst_sent.assign(trimmed(f.his));
-  c.rst_rcvd.assign(trimmed(f.my));
-  c.name.assign(trimmed(f.name));
-  c.qth.assign(trimmed(f.qth));
+  set(c.rst_sent, trimmed(f.his));
+  set(c.rst_rcvd, trimmed(f.my));
+  set(c.name, trimmed(f.name));
+  set(c.qth, trimmed(f.qth));
   c.remarks.resize(f.rmks.size());
   c.remarks.resize(hamlog_remarks_text(f.rmks, c.remarks.data()));
 
-  c.area_code.assign(trimmed(f.code));
-  c.grid.assign(trimmed(f.glid));
+  set(c.area_code, trimmed(f.code));
+  set(c.grid, trimmed(f.glid));
   c.dxcc = 0;  // HAMLOG keeps no entity: the call's prefix tells
 
   const std::string_view qsl = trimmed(f.qsl);
-  c.qsl_route = qsl.empty() ? 0 : qsl.front();
+  // A route is a visible character; a control character or a byte above ASCII is none.
+  const auto route = qsl.empty() ? 0u : static_cast<unsigned char>(qsl.front());
+  c.qsl_route = route > 0x20 && route < 0x7F ? static_cast<char>(route) : 0;
   c.qsl_sent = set_mark(f.send);
   c.qsl_rcvd = set_mark(f.rcv);
 
-  c.hamlog.freq.assign(f.freq);
-  c.hamlog.mode.assign(f.mode);
-  c.hamlog.remarks.assign(f.rmks);
+  set(c.hamlog.freq, f.freq);
+  set(c.hamlog.mode, f.mode);
+  set(c.hamlog.remarks, f.rmks);
   c.hamlog.potbl.clear();  // a station log's alone
 }
 
@@ -247,7 +262,7 @@ bool hamlog_remarks_layout(std::string_view first, std::string_view second,
     return false;
   }
   std::memset(out, ' ', hamlog_remarks_width);
-  std::memcpy(out, first.data(), first.size());
+  if (!first.empty()) std::memcpy(out, first.data(), first.size());
   if (!second.empty()) std::memcpy(out + second_at, second.data(), second.size());
   return true;
 }

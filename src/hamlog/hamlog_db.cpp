@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "dbase/dbase_header.h"
 #include "hamlog/hamlog_template.h"
+#include "hamlog/long_call_log.h"
 
 namespace logxfer {
 
@@ -22,6 +23,7 @@ namespace {
 // run left) are read first and kept, so that a failed run can write them back.
 void write_block(hamlog_db& db) {
   if (db.block_used == 0) return;
+  if (db.long_calls != nullptr) flush_long_call_log(*db.long_calls);
   hamlog_db_found& found = db.found;
   if (db.block_at < found.size) {
     const std::size_t covered =

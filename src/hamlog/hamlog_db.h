@@ -17,6 +17,8 @@
 
 namespace logxfer {
 
+struct long_call_log;
+
 // The database as the run found it: what a run that fails puts back.
 struct hamlog_db_found {
   bool created = false;           // no file was there: this run made it, a failed run removes it
@@ -49,6 +51,9 @@ struct hamlog_db {
   std::uint32_t record_count = 0;    // header bytes 4-7; raised by appended_count at the end
   std::uint32_t appended_count = 0;  // records written in this run
   hamlog_db_found found;
+  // The log whose gathered lines are written before every block of records, so that no record
+  // is in the file before the line of its long call sign; nullptr when there is none.
+  long_call_log* long_calls = nullptr;
 
   // 485 records, 65,475 bytes, a write; one byte more for the end-of-file mark behind them.
   static constexpr std::size_t block_capacity = 485 * hamlog_record_size;

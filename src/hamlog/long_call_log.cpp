@@ -23,19 +23,41 @@ void open_long_call_log(long_call_log& log) {
   }
 }
 
+// One write of the batch. When it fails, nothing taken in behind the batch's first line may
+// reach its file: some of those records' lines may not be in the log.
+bool write_batch(long_call_log& log) {
+  if (log.stream.flush()) return true;
+  if (log.lines_behind != nullptr) log.lines_behind->keep_only(log.covered);
+  return false;
+}
+
 }  // namespace
+
+long_call_log::~long_call_log() {
+  if (stream.file().is_open()) write_batch(*this);
+}
 
 void log_long_call(long_call_log& log, const char* call_text) {
   if (fits_calls_field(call_text)) return;
   if (!log.stream.file().is_open()) open_long_call_log(log);
-  log.stream.write(call_text, std::strlen(call_text));
+  const std::size_t length = std::strlen(call_text);
+  // A line never parts between two writes.
+  if (!log.stream.holds(length + 1)) flush_long_call_log(log);
+  if (log.stream.buffered() == 0 && log.lines_behind != nullptr) {
+    log.covered = log.lines_behind->buffered();
+  }
+  log.stream.write(call_text, length);
   log.stream.write("\n", 1);
-  // One write of the whole line: nothing of it waits in the program.
-  if (!log.stream.flush()) fatal_usage(message::cant_write, log.path);
+}
+
+void flush_long_call_log(long_call_log& log) {
+  if (log.stream.buffered() == 0) return;
+  if (!write_batch(log)) fatal_usage(message::cant_write, log.path);
 }
 
 void close_long_call_log(long_call_log& log) {
   if (!log.stream.file().is_open()) return;
+  flush_long_call_log(log);
   if (!log.stream.close()) fatal_usage(message::file_close_error, log.path);
 }
 

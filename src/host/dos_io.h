@@ -162,6 +162,16 @@ class out_stream {
   // Forgets buffered bytes and a remembered failure (a new run over the same standard stream).
   void reset();
 
+  // True when a write of n bytes goes into the buffer whole, whatever they are (in a text
+  // stream each might be an LF), without a write of the file.
+  bool holds(std::size_t n) const { return capacity - used_ >= (dos_text_ ? 2 * n : n); }
+  // The bytes taken in and not yet handed to the file.
+  std::size_t buffered() const { return used_; }
+  // Forgets the buffered bytes from the first n on: they never reach the file.
+  void keep_only(std::size_t n) {
+    if (n < used_) used_ = n;
+  }
+
  private:
   void put_raw(const char* data, std::size_t n);
 
