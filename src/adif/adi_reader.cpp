@@ -44,15 +44,13 @@ struct adi_reader::tag {
 
 adi_reader::adi_reader(byte_source& in, std::string name) : in_(in), name_(std::move(name)) {}
 
-int adi_reader::get() {
-  if (at_ == end_) {
-    const long got = in_.read(buffer_, sizeof buffer_);
-    if (got < 0) fatal_usage(message::cant_read, name_);
-    if (got == 0) return -1;
-    at_ = 0;
-    end_ = static_cast<std::size_t>(got);
-  }
-  return static_cast<unsigned char>(buffer_[at_++]);
+int adi_reader::refill() {
+  const long got = in_.read(buffer_, sizeof buffer_);
+  if (got < 0) fatal_usage(message::cant_read, name_);
+  if (got == 0) return -1;
+  at_ = 1;
+  end_ = static_cast<std::size_t>(got);
+  return static_cast<unsigned char>(buffer_[0]);
 }
 
 void adi_reader::fail_in_record(const std::string& what) const {
