@@ -3,6 +3,8 @@
 // leaving the database as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "fixtures.h"
 #include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_template.h"
+#include "interop.h"
 #include "station_logs.h"
 
 namespace logxfer::testing {
@@ -378,6 +381,46 @@ TEST(AppendContacts, DatabaseThroughAdxIntoAnEmptyDatabaseIsTheSameRecordsByteFo
   // Appended again, every contact is a duplicate of its own record.
   r = run_logxfer(dir.path(), {"--append", "p.adx", "BACK.DBF"});
   EXPECT_EQ(r.err, native("logxfer: 0 contacts appended to BACK.DBF; 3 duplicates skipped\n"));
+}
+
+}  // namespace
+}  // namespace logxfer::testing
+
+namespace logxfer::testing {
+namespace {
+
+// A file of a gigabyte, most of it one value, read in bounded memory: the value is passed over
+// and counted, the contact behind it appended. The file is sparse, so that it costs no disk.
+TEST(AppendContacts, AGigabyteValueIsPassedOverInBoundedMemory) {
+  temp_dir dir;
+  const std::string path = dir / "huge.adi";
+  const std::uint64_t value = 1000000000;
+  const std::string head = "<EOH><COMMENT:" + std::to_string(value) + ">";
+  write_file(path, head);
+  std::filesystem::resize_file(path, head.size() + value);
+  {
+    std::ofstream tail(path, std::ios::binary | std::ios::app);
+    tail << tag("CALL", "K1A") << tag("QSO_DATE", "20240101") << tag("TIME_ON", "0000") << "<EOR>";
+  }
+  interop::program_result r;
+  const bool timed = !windows_target() && interop::runs({"/usr/bin/time", "-f", "%M", "true"});
+  if (timed) {
+    r = interop::run_program(
+        {"/usr/bin/time", "-f", "peak %M KiB", LOGXFER_BINARY, "--append", path, dir / "M.DBF"});
+  } else {
+    const run_result run = run_logxfer(dir.path(), {"--append", "huge.adi", "M.DBF"});
+    r.status = run.status;
+    r.err = run.err;
+  }
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("1 contact appended to "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("changed: 1 a field left out for its size"), std::string::npos) << r.err;
+  EXPECT_EQ(records_of(read_file(dir / "M.DBF")).size(), 1u);
+  if (timed) {
+    const std::size_t at = r.err.find("peak ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_LT(std::stoul(r.err.substr(at + 5)), 64u * 1024) << r.err;
+  }
 }
 
 }  // namespace
