@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -147,8 +148,8 @@ const char* find_area_text(const area_table& table, const char* area_key);
 // and the option runs' QTH are both this text.
 inline std::string_view area_name_of(const char* entry_text) {
   if (entry_text == nullptr) return {};
-  std::size_t n = 0;
-  while (n < area_text_max && entry_text[n] != '\0') ++n;
+  // An entry text is always terminated within its place: the library's strlen is the quickest.
+  const std::size_t n = std::strlen(entry_text);
   if (n <= area_code_length) return {};
   return {entry_text + area_code_length, n - area_code_length};
 }
