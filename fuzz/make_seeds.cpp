@@ -177,11 +177,14 @@ corpus hamlog_csv_seeds(const fs::path& source) {
   c["nul"] = bytes("JA1\0ABC,24/01/01,00:30J,,,,,,,,\0,,,\r\n\x1a");
   // Inputs that once broke the target: a mode ending in a zero byte, a control character as
   // the QSL route, a mode text of nine characters, zero bytes after a call's portable part, two
-  // CRs before a line break inside quotes.
+  // CRs before a line break inside quotes, a frequency outside the band its text names, a quote as
+  // the QSL route.
   c["nul_mode"] = bytes("JA1ABC,24/01/01,00:30J,599,579,7,CW\0,,,J,,,,,0,\r\n");
   c["control_route"] = "JA1ABC,24/01/01,00:30J,,,,,,,\x1e**,,,,,0,\r\n";
   c["long_mode"] = "JA1ABC,24/01/01,00:30J,,,,CONTESTIA,,,,,,,,0,\r\n";
   c["nul_call"] = bytes("\"JA1ABC/3\0\0\0\",24/01/01,00:30J,,,,,,,,,,,\r\n");
+  c["quote_route"] = "JA1ABC,24/01/01,00:30J,,,,,,,\"\"\"**\",,,,,0,\r\n";
+  c["band_text_frequency"] = "JA1ABC,24/01/01,00:30J,,,5.0,,,,,,,,,0,\r\n";
   c["crs_in_quotes"] = "JA1ABC,24/01/01,00:30J,,,,,,,,\"TOKYO\r\r\nCHIYODA\",,,,0,\r\n";
   return c;
 }

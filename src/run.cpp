@@ -179,20 +179,20 @@ struct option_input {
   std::unique_ptr<adif_skips> skips = std::make_unique<adif_skips>();
   std::unique_ptr<csv_skips> lines_skipped = std::make_unique<csv_skips>();
 
-  // Taken from the database reader when the input is closed, which goes with the reader.
-  std::uint64_t deleted_records = 0;
+  std::uint64_t deleted = 0;  // the database's deleted records passed over, once it is closed
 
   // The file the contacts come from, for the run's checks of which file is which.
   file_handle* file();
+  // Closes the input (a database lets go of its lock) and keeps what the summary tells of it.
+  void close();
 };
 
-// Closes the input (and lets go of a database's lock), keeping what the summary tells of it.
-void close_input(option_input& in) {
-  if (in.database != nullptr) in.deleted_records = in.database->deleted();
-  in.database = nullptr;
-  in.adif = nullptr;
-  in.csv = nullptr;
-  in.reader.reset();
+void option_input::close() {
+  if (database != nullptr) deleted = database->deleted();
+  adif = nullptr;
+  csv = nullptr;
+  database = nullptr;
+  reader.reset();
 }
 
 file_handle* option_input::file() {
@@ -274,8 +274,8 @@ void show_passed_over(const option_input& in, const std::string& input, bool adi
                     input + " skipped: " + lines.shown +
                     (lines.count > csv_skips::shown_max ? ", ..." : ""));
   }
-  if (in.deleted_records > 0) {
-    const std::uint64_t n = in.deleted_records;
+  if (in.deleted > 0) {
+    const std::uint64_t n = in.deleted;
     show_plain_line(std::to_string(n) + (n == 1 ? " deleted record" : " deleted records") + " of " +
                     input + " passed over");
   }
@@ -290,7 +290,7 @@ void export_csv(const option_run& o) {
   option_output out(o.output);
   hamlog_csv_writer writer(out.stream(), o.zone);
   transfer(*in.reader, writer, out);
-  close_input(in);
+  in.close();
   out.commit();
   show_plain_line(writer.summary());
   show_passed_over(in, o.paths[0]);
@@ -307,7 +307,7 @@ void export_contacts(const option_run& o, adif_form form) {
   adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
                      {o.station_call, o.my_grid});
   transfer(*in.reader, writer, out);
-  close_input(in);
+  in.close();
   out.commit();
   show_plain_line(writer.summary());
   show_passed_over(in, o.paths[0]);
@@ -332,7 +332,7 @@ void append_contacts(const option_run& o) {
     source.progress = &progress;
     run.run(source);
   }
-  close_input(in);
+  in.close();
   show_passed_over(in, o.paths[0], false);
 }
 

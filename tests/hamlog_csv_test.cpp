@@ -136,6 +136,17 @@ TEST(HamlogCsvWriter, TheZoneChoiceFrequenciesAndTheRemarksLayout) {
   c.band = "3cm";
   c.hamlog.freq = "10G ";
   EXPECT_NE(csv_of({c}).find(",10000,RTY,"), std::string::npos);
+  // A frequency outside the band its text would name keeps a decimal; one inside it needs none.
+  c.band.clear();
+  c.hamlog.freq.clear();
+  for (const auto& [mhz, column] : {std::pair{"5", ",5.0,"},
+                                    {"10.000", ",10.0,"},
+                                    {"1200", ",1200.0,"},
+                                    {"7", ",7,"},
+                                    {"5.3", ",5.3,"}}) {
+    c.freq_mhz = mhz;
+    EXPECT_NE(csv_of({c}).find(column), std::string::npos) << mhz;
+  }
   EXPECT_NE(line.find(",HELLO,TAIL,0,"), std::string::npos) << line;
 
   contact none;

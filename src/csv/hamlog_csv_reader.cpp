@@ -216,7 +216,8 @@ bool hamlog_csv_reader::map(contact& c) {
   f.code = column(csv_column::code);
   f.glid = column(csv_column::grid);
   const std::string_view qsl = column(csv_column::qsl);
-  f.qsl = qsl.substr(0, 1);
+  // A comma or a quote is no route: the writer leaves such a route out.
+  f.qsl = qsl.empty() || qsl[0] == ',' || qsl[0] == '"' ? std::string_view() : qsl.substr(0, 1);
   f.send = qsl.size() > 1 ? qsl.substr(1, 1) : std::string_view();
   f.rcv = qsl.size() > 2 ? qsl.substr(2, 1) : std::string_view();
   f.name = column(csv_column::name);

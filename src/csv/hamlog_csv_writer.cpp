@@ -15,10 +15,21 @@ namespace {
 // The frequency column: the frequency the source gave; else HAMLOG's FREQ text while it is a
 // number of MHz ("3.8"; the station log's "14." as 14); else the band's number of MHz; else a
 // FREQ text HAMLOG held for no band this program knows.
-std::string_view freq_column(const contact& c, char (&buffer)[mhz_text_max + 1]) {
+//
+// A frequency whose text is also a band's own text ("5" of 60 m, "10" of 30 m) while it lies
+// outside that band keeps one decimal ("5.0"), so that it is read back as the frequency it is.
+constexpr std::size_t freq_column_max = mhz_text_max + 2;
+std::string_view freq_column(const contact& c, char (&buffer)[freq_column_max]) {
   std::uint64_t hz = 0;
   if (!c.freq_mhz.empty() && parse_mhz(c.freq_mhz, hz)) {
-    return {buffer, format_mhz(hz, buffer)};
+    std::size_t n = format_mhz(hz, buffer);
+    bool exact = false;
+    const hamlog_band* named = hamlog_band_of_text({buffer, n}, exact);
+    if (!exact && named != nullptr && (hz < named->low_hz || hz > named->high_hz)) {
+      buffer[n++] = '.';
+      buffer[n++] = '0';
+    }
+    return {buffer, n};
   }
   const std::string_view text = trim_blanks(hamlog_freq_for(c));
   if (parse_mhz(text, hz)) return {buffer, format_mhz(hz, buffer)};
@@ -89,14 +100,14 @@ class line_builder {
 };
 
 // The dates, times, marks, flag and commas of a line, and the frequency and mode texts.
-constexpr std::size_t line_fixed_room = 128 + 2 * mhz_text_max;
+constexpr std::size_t line_fixed_room = 128 + 2 * freq_column_max;
 
 }  // namespace
 
 std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string& buffer,
                                  csv_tally& tally) {
   ++tally.contacts;
-  char freq[mhz_text_max + 1];
+  char freq[freq_column_max];
   const std::string_view f = freq_column(c, freq);
   const std::string_view mode = hamlog_mode_for(c).text;
   const hamlog_remarks_parts remarks = hamlog_remarks_of(c);
