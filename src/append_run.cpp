@@ -306,19 +306,21 @@ void append_run::run(const append_input& in) {
     if (in.progress != nullptr) in.progress->tick(contacts, in.reader->bytes_read());
   }
 
-  // The report is complete before the database changes; it is put in its place last.
-  if (s.report) {
-    s.report->stream().flush();
-    s.report->check();
-  }
+  // The report is in its place before the database changes, and taken away again when the
+  // database cannot be finished: a failed run leaves the database as it was and no report.
   close_long_call_log(s.long_calls);
-  if (!s.o.dry_run) {
-    finish_hamlog_db(*s.db);
-    close_hamlog_db(*s.db);
-  } else {
-    s.db.reset();
-  }
   if (s.report) s.report->commit();
+  try {
+    if (s.o.dry_run) {
+      s.db.reset();
+    } else {
+      finish_hamlog_db(*s.db);
+      close_hamlog_db(*s.db);
+    }
+  } catch (...) {
+    if (s.report) remove_file(s.o.report);
+    throw;
+  }
   if (in.progress != nullptr) in.progress->clear();
   show_plain_line(summary_of(s));
 }
