@@ -75,16 +75,16 @@ std::string stamp() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   quiet_standard_streams();
-  // No other run holds the lock: an empty file is refused at once, not after the time given to
-  // another run to lock a file it has just made.
+  // No other run holds the lock: nothing is waited for.
   setenv("LOGXFER_TEST_LOCK_WAIT_MS", "0", 1);
   const int appended = data[0] & 3;
   const bool absent = (data[0] & 0x80) != 0;
   const std::string path = scratch_path("MOULOG.DBF");
   remove_if_present(path);
-  const std::string before =
-      absent ? logxfer::testing::template_bytes : std::string(bytes_of(data + 1, size - 1));
-  if (!absent) write_file(path, bytes_of(data + 1, size - 1));
+  const std::string given(bytes_of(data + 1, size - 1));
+  // An empty file is filled with the template, as a missing one is made from it.
+  const std::string before = absent || given.empty() ? logxfer::testing::template_bytes : given;
+  if (!absent) write_file(path, given);
 
   const long long end = append_position(before);
   const std::string date_before = stamp();

@@ -18,6 +18,7 @@
 #include "hamlog/hamlog_record.h"
 #include "hamlog/long_call_log.h"
 #include "host/dos_io.h"
+#include "host/host_process.h"
 #include "option_output.h"
 #include "station_log/log_record.h"
 #include "station_log/log_record_stream.h"
@@ -104,9 +105,10 @@ void convert(const std::vector<std::string>& args) {
 
   // The new area text file is written afresh and the long-callsign log appended to; neither may
   // take the place of the log, the table, or the database, even one that this run is yet to
-  // create.
+  // create. Nor may the new area text file empty the long-callsign log.
   if (run.mode != run_mode::listing) {
     for (std::size_t i = 0; i < args.size() && i < 3; ++i) protect_from_overwrite(args[i]);
+    protect_from_rewrite(long_call_log_path());
   }
 
   // The order is fixed: a run that cannot open its log or load its area table never touches
@@ -138,6 +140,8 @@ void convert(const std::vector<std::string>& args) {
   run.log_file.close();
   if (run.db) {
     finish_hamlog_db(*run.db);
+    // The last moment at which a stop signal still puts the database back.
+    check_stop();
     close_hamlog_db(*run.db);
   }
   std_out().flush();
@@ -368,8 +372,12 @@ int run_option(const std::vector<std::string>& args) {
     show_plain_line(e.text);
     return 1;
   } catch (const fatal_error& e) {
-    show_plain_line(plain_text_of(e));
+    // A stop signal's failure is not reported: the process ends by the signal.
+    if (stop_signal() == 0) show_plain_line(plain_text_of(e));
     // What was written before the error still goes out, as in the runs without options.
+    if (std_out().ok()) std_out().flush();
+    return 1;
+  } catch (const run_stopped&) {
     if (std_out().ok()) std_out().flush();
     return 1;
   }
@@ -387,10 +395,18 @@ int run(const std::vector<std::string>& args) {
     show_banner();
     convert(args);
   } catch (const fatal_error& e) {
-    show_usage(e.message->dos, e.name);
+    // A failure that a stop signal caused (a wait it cut short) is not reported: the process
+    // ends by the signal.
+    if (stop_signal() == 0) show_usage(e.message->dos, e.name);
     // The lines converted before the error still go out. Once a write of standard output has
     // failed, nothing more does: it would land behind the lost lines as if they had been there.
     if (std_out().ok()) std_out().flush();
+    std_err().flush();
+    return 1;
+  } catch (const run_stopped&) {
+    // Stopped at a safe point: what the run had begun is put back, and nothing new is shown.
+    if (std_out().ok()) std_out().flush();
+    std_err().flush();
     return 1;
   }
   return show_cursor_and_finish();

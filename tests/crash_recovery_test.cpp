@@ -1,7 +1,8 @@
 // A run that stops in the middle of an append (a crash, a reset, a killed process) leaves the
 // file as it stood at that moment: the header as it was before the run, the counted records,
 // and some part of the run's new records. The next run must either refuse such a file untouched
-// or append correctly behind the counted records.
+// or append correctly behind the counted records; an empty file, whose maker was stopped before
+// it wrote the template, it fills as a new database.
 //
 // A database is written by three runs; for each of them every prefix of the file the run was
 // writing, from 0 bytes to its full length, is given the header from before the run and
@@ -32,8 +33,7 @@ class CrashInTheMiddleOfAnAppend : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TMP", dir.path().c_str(), 1);
-    // No other run holds the lock here: the empty cut is refused at once, not after the time
-    // given to another run to lock a file it has just made.
+    // No other run holds the lock here: nothing is waited for.
     setenv("LOGXFER_TEST_LOCK_WAIT_MS", "0", 1);
     replace_file(table, "100101SAMPLE CITY\r\n");
   }
@@ -70,8 +70,9 @@ TEST_F(CrashInTheMiddleOfAnAppend, EveryPrefixIsRefusedUntouchedOrAppendedTo) {
   // The run after the crash, and the records it appends, taken from the same run on a new file.
   const std::string next_log = station_log(900, 2);
   std::filesystem::remove(db);
+  const std::string next_database = append(next_log);
   const std::string next_records =
-      append(next_log).substr(hamlog_header_length, 2 * hamlog_record_size);
+      next_database.substr(hamlog_header_length, 2 * hamlog_record_size);
 
   replace_file(log_path, next_log);
   long refused = 0, appended = 0;
@@ -88,6 +89,15 @@ TEST_F(CrashInTheMiddleOfAnAppend, EveryPrefixIsRefusedUntouchedOrAppendedTo) {
       replace_file(db, cut);
       const in_process_result r = runner.run({log_path, table, db});
       const std::string after = read_file_if_there(db);
+      if (length == 0) {
+        // Cut before its creator wrote anything: filled as a new database.
+        ++appended;
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(after.substr(0, 1) + after.substr(4),
+                  next_database.substr(0, 1) + next_database.substr(4));
+        ASSERT_EQ(after.substr(1, 3), today_stamp());
+        continue;
+      }
       if (length < counted_end) {
         // Too short for its header's count, or for a header at all.
         ++refused;
@@ -117,11 +127,13 @@ TEST_F(CrashInTheMiddleOfAnAppend, EveryPrefixIsRefusedUntouchedOrAppendedTo) {
           << "a record of the completed runs was damaged";
     }
   }
-  // Cuts inside the header and before the counted records' end, and every cut after it.
-  EXPECT_EQ(refused, hamlog_header_length + (hamlog_header_length + 3 * hamlog_record_size) +
-                         (hamlog_header_length + 7 * hamlog_record_size));
-  EXPECT_EQ(appended, (3 * hamlog_record_size + 2) + (4 * hamlog_record_size + 2) +
-                          (5 * hamlog_record_size + 2));
+  // Cuts inside the header and before the counted records' end, and every cut after it; the
+  // empty cut of each run is appended to as a new database.
+  EXPECT_EQ(refused, (hamlog_header_length - 1) +
+                         (hamlog_header_length + 3 * hamlog_record_size - 1) +
+                         (hamlog_header_length + 7 * hamlog_record_size - 1));
+  EXPECT_EQ(appended, (3 * hamlog_record_size + 3) + (4 * hamlog_record_size + 3) +
+                          (5 * hamlog_record_size + 3));
 }
 
 }  // namespace

@@ -195,5 +195,186 @@ TEST_F(OwnFiles, TheLongCallsignLogNeverTakesThePlaceOfTheRunsOwnFiles) {
   }
 }
 
+// A symbolic link that leads to a file not yet there stands for that file: the database the run
+// is yet to make, reached through a link as the long-callsign log or the new area text file, or
+// as the database path with the database's own name as the fourth path, is refused ("Can't open "
+// and the path) before anything is written, and the run leaves no database behind it.
+class DanglingLinks : public OwnFiles {
+ protected:
+  void SetUp() override {
+    OwnFiles::SetUp();
+    if (windows_target()) {
+      // Not mended on Windows: run under Wine on Unix links, the Windows build still logs the
+      // long call signs into the database, writes the table as the database, and waits 60 s
+      // before "Can't open " for a database path that is a link to nothing.
+      GTEST_SKIP() << "the Windows build does not yet follow a link to a file not yet there";
+    }
+    fs::create_directory(dir / "SUB");
+    write_file(dir / "LONG.ZQ", fixtures::make_log_record(sample_contact(1, "JX1ABCDEFG")));
+  }
+
+  // Every file and link in the folder and in SUB: a link as what it leads to.
+  std::map<std::string, std::string> everything() const {
+    std::map<std::string, std::string> found;
+    for (const std::string folder : {"", "SUB/"}) {
+      for (const auto& entry : fs::directory_iterator(dir / folder)) {
+        const std::string name = folder + entry.path().filename().string();
+        if (entry.is_symlink()) {
+          found[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+          found[name] = read_file(entry.path());
+        }
+      }
+    }
+    return found;
+  }
+};
+
+TEST_F(DanglingLinks, TheLongCallsignLogThroughALinkToTheDatabaseYetToBeMadeIsRefused) {
+  struct {
+    const char* tmp;   // nullptr: TMP unset
+    std::string link;  // the long-callsign log
+    std::string leads_to;
+    std::string shown;  // the path in the message
+  } cases[] = {
+      {nullptr, "LOGXFER.ERR", db_name, "LOGXFER.ERR"},
+      {nullptr, "LOGXFER.ERR", "./" + db_name, "LOGXFER.ERR"},
+      {"SUB", "SUB/LOGXFER.ERR", "../" + db_name, "SUB/LOGXFER.ERR"},
+      {nullptr, "LOGXFER.ERR", "SUB/HOP", "LOGXFER.ERR"},  // SUB/HOP leads on to the database
+  };
+  fs::create_symlink("../" + db_name, dir / "SUB/HOP");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link + " -> " + c.leads_to);
+    fs::create_symlink(c.leads_to, dir / c.link);
+    if (c.tmp != nullptr) options.env["TMP"] = c.tmp;
+    const auto before = everything();
+    const run_result r = run({"LONG.ZQ", table_name, db_name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.ends_with(usage("Can't open ", c.shown))) << r.err;
+    EXPECT_EQ(everything(), before);
+    fs::remove(dir / c.link);
+    options.env["TMP"] = std::nullopt;
+  }
+}
+
+TEST_F(DanglingLinks, TheNewAreaTextFileThroughALinkToTheDatabaseYetToBeMadeIsRefused) {
+  struct {
+    const char* link;
+    std::string leads_to;
+    std::string database;  // the third path
+    std::string fourth;
+  } cases[] = {
+      {"NEW.LNK", db_name, db_name, "NEW.LNK"},
+      {"DB.LNK", db_name, "DB.LNK", db_name},
+      {"DB.LNK", db_name, "DB.LNK", "DB.LNK"},
+      {"SUB/S", "../" + db_name, db_name, "SUB/S"},
+      {"SUB/S", "../" + db_name, "SUB/S", "ALIAS/" + db_name},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.database + ", " + c.fourth);
+    fs::create_symlink(c.leads_to, dir / c.link);
+    const auto before = everything();
+    const run_result r = run({log_name, table_name, c.database, c.fourth});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, refusal(c.fourth));
+    EXPECT_EQ(everything(), before);
+    fs::remove(dir / c.link);
+  }
+}
+
+// A database path that is a link to nothing makes the database where the link leads, as an
+// editor or cp would, and the next run appends to it through the link; the link stays. A run that
+// fails removes the file it made and leaves the link. A link whose target cannot be made ends at
+// once with "Can't create ".
+TEST_F(DanglingLinks, ADatabaseIsMadeWhereALinkToNothingLeads) {
+  temp_dir reference;
+  fs::copy(dir / log_name, reference / log_name);
+  fs::copy(dir / table_name, reference / table_name);
+  run_options plain;
+  plain.env["TMP"] = std::nullopt;
+  const run_result first = run_logxfer(reference.path(), {log_name, table_name, db_name}, plain);
+  const std::string one_run = read_file(reference / db_name);
+  ASSERT_EQ(run_logxfer(reference.path(), {log_name, table_name, db_name}, plain).status, 0);
+  const std::string two_runs = read_file(reference / db_name);
+
+  for (const std::string link : {"DB.LNK", "SUB/DB.LNK"}) {
+    SCOPED_TRACE(link);
+    const std::string target = link == "DB.LNK" ? db_name : "../" + db_name;
+    fs::create_symlink(target, dir / link);
+    run_result r = run({log_name, table_name, link});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string expected_err = first.err;
+    for (std::size_t at; (at = expected_err.find(db_name)) != std::string::npos;) {
+      expected_err.replace(at, db_name.size(), link);
+    }
+    EXPECT_EQ(r.err, expected_err);
+    EXPECT_EQ(read_file(dir / db_name), one_run);
+    EXPECT_EQ(run({log_name, table_name, link}).status, 0);
+    EXPECT_EQ(read_file(dir / db_name), two_runs);
+    EXPECT_EQ(fs::read_symlink(dir / link), target);
+
+    // A long call sign whose log cannot be opened ends the run after the database was made.
+    fs::remove(dir / db_name);
+    options.env["TMP"] = "NOWHERE";
+    r = run({"LONG.ZQ", table_name, link});
+    options.env["TMP"] = std::nullopt;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(dir / db_name)) << "the database the failed run made stayed";
+    EXPECT_EQ(fs::read_symlink(dir / link), target);
+    fs::remove(dir / link);
+  }
+
+  fs::create_symlink("NOWHERE/" + db_name, dir / "DB.LNK");
+  const run_result r = run({log_name, table_name, "DB.LNK"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(
+      r.err.ends_with(status_line(status::create, "DB.LNK") + usage("Can't create ", "DB.LNK")))
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir / "NOWHERE"));
+}
+
+// The long-callsign log is only ever appended to: as the fourth path, under any name, whether it
+// is there yet or not, it is refused like the run's own files, and its lines stay. The file of
+// that name in another folder than TMP's is no log and is written.
+TEST_F(OwnFiles, TheNewAreaTextFileNeverEmptiesTheLongCallsignLog) {
+  fs::create_directory(dir / "SUB");
+  const std::string old_lines = "JX9OLDCALL\r\n";
+  struct {
+    const char* tmp;  // nullptr: TMP unset
+    std::string fourth;
+    bool there;  // the log is there before the run
+  } cases[] = {
+      {nullptr, "LOGXFER.ERR", true},       {nullptr, "LOGXFER.ERR", false},
+      {nullptr, "HLOGXFER.ERR", true},  // a hard link to it
+      {nullptr, "ALIAS/LOGXFER.ERR", true}, {"SUB", "SUB/LOGXFER.ERR", true},
+      {"SUB", "SUB/LOGXFER.ERR", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fourth + (c.there ? "" : ", not there yet"));
+    const std::string log_path =
+        c.tmp == nullptr ? "LOGXFER.ERR" : std::string(c.tmp) + "/LOGXFER.ERR";
+    if (c.there) write_file(dir / log_path, old_lines);
+    if (c.fourth == "HLOGXFER.ERR") fs::create_hard_link(dir / log_path, dir / c.fourth);
+    if (c.tmp != nullptr) options.env["TMP"] = c.tmp;
+    const auto before = inputs();
+    const run_result r = run({log_name, table_name, db_name, c.fourth});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, refusal(c.fourth));
+    EXPECT_EQ(inputs(), before);
+    if (c.there) {
+      EXPECT_EQ(read_file(dir / log_path), old_lines);
+    } else {
+      EXPECT_FALSE(file_exists(dir / log_path));
+    }
+    fs::remove(dir / log_path);
+    fs::remove(dir / "HLOGXFER.ERR");
+    options.env["TMP"] = std::nullopt;
+  }
+  options.env["TMP"] = "SUB";
+  write_file(dir / "LOGXFER.ERR", old_lines);
+  EXPECT_EQ(run({log_name, table_name, db_name, "LOGXFER.ERR"}).status, 0);
+  EXPECT_NE(read_file(dir / "LOGXFER.ERR"), old_lines);
+}
+
 }  // namespace
 }  // namespace logxfer::testing

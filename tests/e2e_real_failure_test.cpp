@@ -324,5 +324,41 @@ TEST_F(RealFailure, FileSizeLimitWhileRecordsAreAppended) {
   }
 }
 
+// A size limit met anywhere in an append, with SIGXFSZ at its default action as a shell leaves
+// it: the write fails and the run ends with status 1 and a usage text, not by the signal; the
+// database is as the run found it (a database it made is gone), and so are the log and the table.
+// Sizes: inside the template, behind it, inside the new records.
+TEST_F(RealFailure, FileSizeLimitAnywhereEndsTheRunThroughItsFailure) {
+  std::optional<std::string> existing;
+  {
+    temp_dir earlier;
+    write_file(earlier / "LOG.ZQ",
+               make_station_log({sample_contact(1, "JX9OLD"), sample_contact(2, "JX9OLE")}));
+    write_file(earlier / "ALLJA.TXT", two_areas::unordered_text());
+    ASSERT_EQ(run_logxfer(earlier.path(), append, {}).status, 0);
+    existing = read_file(earlier / "MOULOG.DBF");
+  }
+  for (const auto& args : {append, append_rewrite}) {
+    for (const std::optional<std::string>& db : {std::optional<std::string>(), existing}) {
+      const std::size_t found = db ? db->size() : 0;
+      for (long limit : {30L, 300L, 600L, static_cast<long>(found + 200), 900L}) {
+        SCOPED_TRACE(::testing::Message() << args.size() << " paths, " << (db ? "existing" : "new")
+                                          << " database, limit " << limit);
+        std::filesystem::remove(dir / "MOULOG.DBF");
+        std::filesystem::remove(dir / "NEW.TXT");
+        std::filesystem::remove(dir / "LOGXFER.ERR");
+        if (db) write_file(dir / "MOULOG.DBF", *db);
+        options.file_size_limit = limit;
+        const run_result r = run_logxfer(dir.path(), args, options);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.ends_with(dos("\x1b[m\x1b[>5l\n\n"))) << r.err;
+        EXPECT_EQ(files_in(dir).db, db);
+        EXPECT_EQ(read_file(dir / "LOG.ZQ"), station_log);
+        EXPECT_EQ(read_file(dir / "ALLJA.TXT"), two_areas::unordered_text());
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace logxfer::testing

@@ -167,8 +167,7 @@ TEST(SharedDatabase, AppendsStartedTogetherTakeTurns) {
 class held_lock {
  public:
   // Close-on-exec: a run started meanwhile must not hold the lock through an inherited copy.
-  // The lock is waited for: a run that is retrying an empty database holds it for a moment at a
-  // time.
+  // The lock is waited for: a run may hold it for a moment at a time while it tries again.
   explicit held_lock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
@@ -254,26 +253,45 @@ TEST_F(LockedDatabase, RunGivesUpAfterTheLimit) {
   EXPECT_EQ(read_file(dir / "MOULOG.DBF"), old_db);
 }
 
-// Another run has just made the database and not yet locked it: the file is empty. The run
-// waits a moment for the template rather than refuse the file, and appends behind it as if the
-// database had been there.
-TEST_F(LockedDatabase, EmptyFileOfACreatorNotYetLockedIsWaitedFor) {
+// Another run has just made the database and holds its lock, the file still empty: the run
+// waits for the lock and appends behind the template that run wrote, as if the database had been
+// there, without a "Create:" line.
+TEST_F(LockedDatabase, EmptyFileThatItsCreatorHoldsIsWaitedFor) {
   // The template as its creator writes it: the header of an empty database, dated 92-05-03.
   std::string empty_template = old_db.substr(0, hamlog_header_length) + "\x1a";
   empty_template.replace(1, 7, std::string("\x5c\x05\x03\0\0\0\0", 7));
   const alone reference = run_alone(log, empty_template);
   write_file(dir / "MOULOG.DBF", "");
   run_result r;
-  std::thread run([&] { r = run_logxfer(dir.path(), append_args(1), options); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   {
     held_lock lock(dir / "MOULOG.DBF");
+    std::thread run([&] { r = run_logxfer(dir.path(), append_args(1), options); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::ofstream(dir / "MOULOG.DBF", std::ios::binary | std::ios::app) << empty_template;
+    lock.release();
+    run.join();
   }
-  run.join();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, reference.err);
   expect_every_block_once(read_file(dir / "MOULOG.DBF"), "", {reference.records});
+}
+
+// An empty file that stays empty longer than a creator takes to fill it is what a creator killed
+// before it wrote the template leaves: the run fills it as a new database, with the "Create:"
+// line, and writes what it writes where there was none.
+TEST_F(LockedDatabase, EmptyFileThatNoRunHoldsIsFilledAsANewDatabase) {
+  temp_dir fresh;
+  write_file(fresh / "LOG1.ZQ", log);
+  write_file(fresh / "ALLJA.TXT", two_areas::text());
+  run_options there = options;
+  there.env["TMP"] = fresh.path();
+  const run_result reference = run_logxfer(fresh.path(), append_args(1), there);
+  ASSERT_EQ(reference.status, 0);
+  write_file(dir / "MOULOG.DBF", "");
+  const run_result r = run_logxfer(dir.path(), append_args(1), options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, reference.err);
+  EXPECT_EQ(read_file(dir / "MOULOG.DBF"), read_file(fresh / "MOULOG.DBF"));
 }
 
 // A run that made the database and failed removes it while it still holds the lock. The run

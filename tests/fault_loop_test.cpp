@@ -158,8 +158,8 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
     std::filesystem::create_directory(dir / "tmp");
     if (const char* old = std::getenv("TMP")) old_tmp_ = old;
     setenv("TMP", (dir / "tmp").c_str(), 1);
-    // Nothing else holds the database's lock here. Without a wait, the empty file that a failed
-    // creation can leave is refused at once, not after the time given to another run to lock it.
+    // Nothing else holds the database's lock here: a run that must try the file again gives up
+    // at once instead of waiting for one.
     setenv("LOGXFER_TEST_LOCK_WAIT_MS", "0", 1);
 
     log_path = dir / "LOG.ZQ";
@@ -403,11 +403,13 @@ class FaultLoop : public ::testing::TestWithParam<scenario> {
 
   // A run without faults after the failed one: the database's counted records are then the
   // old ones followed by this log's, once or, when the failed run had finished the file, twice.
+  // A part-created file that is empty is filled as a new database; one with a cut template is
+  // refused untouched.
   void expect_recovery(db_state state) {
     const std::string before = std::filesystem::exists(db_path) ? read_file_if_there(db_path) : "";
     const in_process_result r = runner.run(args);
     const std::string db = read_file_if_there(db_path);
-    if (state == db_state::part_created) {
+    if (state == db_state::part_created && !before.empty()) {
       EXPECT_EQ(r.status, 1);
       EXPECT_TRUE(r.err.ends_with(usage("Not a HAMLOG database ", db_path))) << r.err;
       EXPECT_EQ(db, before) << "a refused file was changed";

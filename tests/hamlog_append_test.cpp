@@ -128,7 +128,6 @@ TEST_F(OpenHamlogDbRefusing, FileThatIsNotAHamlogDatabaseIsLeftAsItWas) {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"empty file", ""},
       {"eleven bytes", make_db({}).substr(0, 11)},
       {"a text file", "100101 Sapporo-shi\r\n100102 Hakodate-shi\r\n"},
       {"record length 35", make_db({.record_length = 35})},

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "hamlog/hamlog_db.h"
 #include "hamlog_db_fixture.h"
 
@@ -61,12 +63,46 @@ TEST_F(OpenHamlogDbCreating, EveryFailingStepEndsTheRunWithItsMessageAndLeavesNo
   }
   EXPECT_EQ(messages, (std::vector<std::string>{
                           "Can't create ",  // creating the file
-                          "Can't create ",  // locking it
+                          "Can't open ",    // locking it, as for a database another run holds
+                          "Can't open ",    // asking whether another run has filled it
                           "Can't create ",  // writing the template
                           "Can't open ",    // going back to its start
                           "Can't open ",    // reading its header
                           "File write err"  // positioning behind the last record
                       }));
+}
+
+// An empty file is a database whose maker was stopped (killed, say) before it wrote the
+// template: it is filled as a new one, after the "Create:" line, and a run that then fails
+// empties it again. Each failing step of the filling leaves it empty too.
+TEST_F(OpenHamlogDbCreating, EmptyFileIsFilledAsANewDatabaseAndEmptiedAgainByAFailedRun) {
+  // No other run is about to fill it: the moment given to one is not waited for.
+  setenv("LOGXFER_TEST_LOCK_WAIT_MS", "0", 1);
+  const std::string db = path("MOULOG.DBF");
+  write_file(db, "");
+  {
+    auto opened = open_hamlog_db(db);
+    EXPECT_EQ(opened->record_count, 0u);
+    EXPECT_EQ(read_file(db), template_bytes);
+    EXPECT_EQ(error_stream(), status_line(status::create, db) + status_line(status::append, db));
+    append_hamlog_record(*opened, record_image(1));
+  }
+  EXPECT_EQ(read_file(db), "") << "a failed run left the template or a record";
+  for (long n = 1;; ++n) {
+    std::unique_ptr<hamlog_db> opened;
+    io_faults() = {.fail_at = n};
+    try {
+      opened = open_hamlog_db(db);
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(e.name, dos_message(e) == "File write err" ? "" : db) << "operation " << n;
+    }
+    const bool fault_met = io_faults().ops_seen >= n;
+    io_faults() = {};
+    opened.reset();
+    EXPECT_EQ(read_file(db), "") << "operation " << n;
+    if (!fault_met) break;
+  }
+  unsetenv("LOGXFER_TEST_LOCK_WAIT_MS");
 }
 
 TEST_F(OpenHamlogDbCreating, DirectoryAtThePathCannotBeCreated) {

@@ -11,6 +11,7 @@
 #include "dbase/dbase_header.h"
 #include "hamlog/hamlog_template.h"
 #include "hamlog/long_call_log.h"
+#include "host/host_process.h"
 
 namespace logxfer {
 
@@ -22,6 +23,7 @@ namespace {
 // counted records and the old end of the file (the old end-of-file mark, or what an interrupted
 // run left) are read first and kept, so that a failed run can write them back.
 void write_block(hamlog_db& db) {
+  check_stop();
   if (db.block_used == 0) return;
   if (db.long_calls != nullptr) flush_long_call_log(*db.long_calls);
   hamlog_db_found& found = db.found;
@@ -70,6 +72,9 @@ hamlog_db::~hamlog_db() {
   block_used = 0;
   if (found.created) {
     file.remove_and_close(path);
+  } else if (found.filled) {
+    file.truncate(0);
+    file.close();
   } else {
     put_back(*this);
   }
@@ -102,6 +107,7 @@ void finish_hamlog_db(hamlog_db& db) {
   const std::array<unsigned char, dbase_date_size> date = dbase_date_stamp();
   std::copy(date.begin(), date.end(), update);
   put_le32(update + dbase_date_size, db.record_count);
+  check_stop();
   db.found.update_written = true;
   if (!db.file.seek(dbase_date_offset) || !db.file.write(update, sizeof update)) write_error();
   db.shown->end_progress_line();

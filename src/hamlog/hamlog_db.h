@@ -22,6 +22,8 @@ struct long_call_log;
 // The database as the run found it: what a run that fails puts back.
 struct hamlog_db_found {
   bool created = false;           // no file was there: this run made it, a failed run removes it
+  bool filled = false;            // the file was empty: this run wrote the template into it, a
+                                  // failed run empties it again
   std::uint64_t size = 0;         // the file's length, taken under the lock
   std::uint64_t records_end = 0;  // header length + count x record length: the first new record
   // header bytes 1-7, the date and the count
@@ -69,7 +71,9 @@ long lock_wait_limit_ms();
 
 // Opens the database for update, creating it first when there is none, locks it, and positions
 // it behind its last counted record; then shows the "Append:" line. While another run holds the
-// lock it waits, at most 60 seconds, then ends with "Can't open ". A file that is not a plain
+// lock it waits, at most 60 seconds, then ends with "Can't open ". A file that is empty under the
+// lock, which a run that made it never filled, gets the template (with the "Create:" line), as a
+// new one does. A file that is not a plain
 // file, or whose header does not describe HAMLOG records inside the file, is refused with
 // "Not a HAMLOG database " before anything is written to it. A file already at the path is never
 // written over by the creation ("Can't create "); a file this run created and then failed with is

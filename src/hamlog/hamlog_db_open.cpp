@@ -4,14 +4,16 @@
 // before it.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "base/le_bytes.h"
 #include "console/console.h"
 #include "dbase/dbase_header.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_template.h"
+#include "host/host_process.h"
 
 namespace logxfer {
 
@@ -19,9 +21,10 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 
-// An empty file is what another run leaves between making the database and locking it, the
-// next thing it does; that run is given this long to take the lock before the empty file is
-// refused as no database.
+// An empty file is most often what another run leaves between making the database and locking
+// it, the next thing it does: that run is given this long to take the lock and write the
+// template. An empty file still empty then is one whose maker never filled it (it was killed,
+// say), and the run fills it itself.
 constexpr long creation_grace_ms = 1000;
 // Between two tries at a database that changed hands.
 constexpr long retry_pause_ms = 5;
@@ -33,7 +36,7 @@ long ms_left(steady::time_point deadline) {
 
 struct deadlines {
   steady::time_point lock;            // no lock by then: "Can't open "
-  steady::time_point empty_accepted;  // an empty file still empty then is refused
+  steady::time_point empty_accepted;  // an empty file still empty then is filled
 };
 
 deadlines deadlines_from_now() {
@@ -43,8 +46,21 @@ deadlines deadlines_from_now() {
           now + std::chrono::milliseconds(std::min(wait, creation_grace_ms))};
 }
 
+// Writes the template into the database file that db holds, locked and empty, after the
+// "Create:" line.
+void write_template(hamlog_db& db) {
+  check_stop();
+  if (!db.file.write(hamlog_template.data(), hamlog_template.size())) {
+    fatal_usage(message::cant_create, db.path);
+  }
+  if (!db.file.seek(0)) fatal_usage(message::cant_open, db.path);
+  db.found.size = hamlog_template.size();
+}
+
 // Takes the file that was at the path under its lock; false when it must be tried again from the
-// start.
+// start. A file that is still empty under the lock once its maker's time is up is one whose maker
+// never wrote the template into it: this run fills it and goes on as its maker would have, and a
+// failed run empties it again.
 bool take_existing(hamlog_db& db, file_handle& f, const deadlines& until) {
   file_status st;
   if (!f.status(st)) fatal_usage(message::cant_open, db.path);
@@ -57,6 +73,12 @@ bool take_existing(hamlog_db& db, file_handle& f, const deadlines& until) {
   if (!f.status(st)) fatal_usage(message::cant_open, db.path);
   if (st.size == 0 && steady::now() < until.empty_accepted) return false;
   db.file = std::move(f);
+  if (st.size == 0) {
+    show_status_line(status::create, db.path);
+    db.found.filled = true;
+    write_template(db);
+    return true;
+  }
   db.found.size = st.size;
   return true;
 }
@@ -77,12 +99,18 @@ bool create_hamlog_db(hamlog_db& db, bool none_there, const deadlines& until) {
   if (!made) fatal_usage(message::cant_create, db.path);
   db.file = std::move(f);
   db.found.created = true;
-  if (!db.file.lock(ms_left(until.lock)) ||
-      !db.file.write(hamlog_template.data(), hamlog_template.size())) {
-    fatal_usage(message::cant_create, db.path);
+  // Waiting for the lock, like any run that finds a database held by another.
+  if (!db.file.lock(ms_left(until.lock))) fatal_usage(message::cant_open, db.path);
+  // Another run found the new file empty for longer than a maker takes, and filled it: this run
+  // appends behind, as a run that lost the race to make the file does.
+  file_status st;
+  if (!db.file.status(st)) fatal_usage(message::cant_open, db.path);
+  if (st.size != 0) {
+    db.found.created = false;
+    db.found.size = st.size;
+    return true;
   }
-  if (!db.file.seek(0)) fatal_usage(message::cant_open, db.path);
-  db.found.size = hamlog_template.size();
+  write_template(db);
   return true;
 }
 
@@ -95,6 +123,7 @@ void acquire(hamlog_db& db) {
     if (!first) {
       if (steady::now() >= until.lock) fatal_usage(message::cant_open, db.path);
       pause_for_ms(retry_pause_ms);
+      check_stop();
     }
     file_handle f;
     if (f.open(db.path, file_handle::mode::update)) {
@@ -136,9 +165,11 @@ void read_header(hamlog_db& db) {
 
 }  // namespace
 
+// The tests' own shorter limit; nothing else sets this variable.
 long lock_wait_limit_ms() {
-  const char* value = std::getenv("LOGXFER_TEST_LOCK_WAIT_MS");
-  if (value == nullptr || *value == '\0') return lock_wait_ms;
+  const std::optional<std::string> text = environment_text("LOGXFER_TEST_LOCK_WAIT_MS");
+  if (!text || text->empty()) return lock_wait_ms;
+  const char* value = text->c_str();
   long ms = 0;
   for (const char* c = value; *c != '\0'; ++c) {
     if (*c < '0' || *c > '9' || ms > lock_wait_ms) return lock_wait_ms;

@@ -17,7 +17,7 @@ bool fits_calls_field(const char* call_text) {
 }
 
 void open_long_call_log(long_call_log& log) {
-  tmp_dir_path("TMP", log.path) += long_call_log_name;
+  log.path = long_call_log_path();
   if (!log.stream.file().open(log.path, file_handle::mode::append)) {
     fatal_usage(message::cant_open, log.path);
   }
@@ -32,6 +32,11 @@ bool write_batch(long_call_log& log) {
 }
 
 }  // namespace
+
+std::string long_call_log_path() {
+  std::string path;
+  return tmp_dir_path("TMP", path) += long_call_log_name;
+}
 
 long_call_log::~long_call_log() {
   if (stream.file().is_open()) write_batch(*this);

@@ -11,6 +11,9 @@ namespace logxfer {
 
 inline constexpr const char* long_call_log_name = "LOGXFER.ERR";
 
+// The log's path under TMP as it is now: its folder's prefix, then long_call_log_name.
+std::string long_call_log_path();
+
 // The log of one run. It is opened at the first call sign it takes, under the TMP of that
 // moment, and stays open until close_long_call_log or, after a fatal error, until it goes.
 //

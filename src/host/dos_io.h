@@ -38,7 +38,8 @@ class file_handle {
     write_truncate,  // created or emptied, writing only; created() tells which
     append,          // created when missing, every write at the end
     update,          // existing file, reading and writing, neither created nor truncated
-    create_new,      // reading and writing, created here; fails when the path exists
+    create_new,      // reading and writing, created here; fails when the path exists, but
+                     // for a link to nothing, whose target is created
   };
   // Why the last open failed.
   enum class open_failure { none, no_such_file, file_exists, other };
@@ -77,7 +78,8 @@ class file_handle {
 
   // Takes an exclusive lock on the whole file, held until the handle is closed (or its process
   // ends), waiting at most wait_ms milliseconds while another handle holds one. False when the
-  // lock was not taken. Other runs of this program wait for it. On POSIX a program that takes
+  // lock was not taken. A stop signal ends the wait (run_stopped). Other runs of this program
+  // wait for it. On POSIX a program that takes
   // no lock is not stopped by it; on Windows no other handle can read or write the file
   // meanwhile.
   bool lock(long wait_ms);
@@ -86,7 +88,8 @@ class file_handle {
   bool lock_shared(long wait_ms);
   // True when path names the file this handle has open: the same file, not merely the same name.
   bool is_at(const std::string& path);
-  // Removes the file, which path names, and closes the handle. Where the system allows it the
+  // Removes the file, which path names (the file this handle made through a link, when it made
+  // one: the link stays), and closes the handle. Where the system allows it the
   // file goes while the handle still holds its lock, so that no one waiting for the lock takes
   // it up in between. False when the removal or the close failed.
   bool remove_and_close(const std::string& path);
@@ -99,6 +102,7 @@ class file_handle {
   bool created_ = false;
   bool locked_ = false;
   open_failure failure_ = open_failure::none;
+  std::string made_at_;  // the file made through a link at the path, where the link leads
 };
 
 bool remove_file(const std::string& path);
@@ -107,7 +111,7 @@ bool remove_file(const std::string& path);
 // device, a socket.
 bool is_special_file(const std::string& path);
 
-// Waits, without a busy loop.
+// Waits, without a busy loop; a stop signal ends the wait early.
 void pause_for_ms(long ms);
 
 // The files a run reads and updates are never written over by the files it writes afresh or
@@ -116,6 +120,9 @@ void pause_for_ms(long ms);
 // the place where it would be made: the same name in the same folder (in either case of letters
 // on Windows).
 void protect_from_overwrite(const std::string& path);
+// The same for a file that is only ever appended to (the long-callsign log): it cannot be opened
+// with mode::write_truncate, and mode::append opens it.
+void protect_from_rewrite(const std::string& path);
 // Forgets every protected file: a new run starts with none.
 void clear_overwrite_protection();
 

@@ -110,8 +110,11 @@ run_result run_command(const std::string& dir, std::vector<std::string> argv_tex
       if (in < 0) _exit(123);
       dup2(in, STDIN_FILENO);
     }
+    if (options.close_stdin) close(STDIN_FILENO);
+    if (options.close_stdout) close(STDOUT_FILENO);
+    if (options.close_stderr) close(STDERR_FILENO);
     if (options.file_size_limit > 0) {
-      signal(SIGXFSZ, SIG_IGN);
+      signal(SIGXFSZ, wine ? SIG_IGN : SIG_DFL);
       rlimit limit{static_cast<rlim_t>(options.file_size_limit),
                    static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
@@ -141,6 +144,17 @@ run_result run_command(const std::string& dir, std::vector<std::string> argv_tex
 }
 
 }  // namespace
+
+std::vector<std::string> logxfer_command(const std::vector<std::string>& args) {
+  std::vector<std::string> command{binary_under_test()};
+  if (!runner().empty()) command.insert(command.begin(), runner());
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
+std::string environment_name(const std::string& name) {
+  return under_wine() && wine_renames(name) ? "WINE" + name : name;
+}
 
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
                        const run_options& options) {

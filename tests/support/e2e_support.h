@@ -24,8 +24,13 @@ struct run_options {
   // a pipe that these bytes are written into.
   std::string stdin_path;
   std::optional<std::string> stdin_pipe;
-  // A file size limit in bytes (SIGXFSZ ignored, so writes past it fail); 0 for none.
+  // A file size limit in bytes; 0 for none. SIGXFSZ stays at its default action, as a user's
+  // shell leaves it, except under Wine, whose own process it would end.
   long file_size_limit = 0;
+  // Standard streams the program starts without, as a script's ">&-" leaves them.
+  bool close_stdin = false;
+  bool close_stdout = false;
+  bool close_stderr = false;
   // Run as an unprivileged user (nobody) when the tests run as root, so that permission bits
   // take effect; the directory must then be open to that user.
   bool unprivileged = false;
@@ -53,6 +58,12 @@ std::string native(const std::string& text);
 // locales (it throws when that fails). For the native build it changes nothing.
 enum class code_page { shift_jis_932, western_1252 };
 void use_code_page(run_options& options, code_page page);
+
+// The command line that runs logxfer with these arguments, the runner (wine64) first when
+// there is one; and the name under which a variable reaches the program's environment (under
+// Wine, TMP is set as WINETMP). For a test that starts the program itself.
+std::vector<std::string> logxfer_command(const std::vector<std::string>& args);
+std::string environment_name(const std::string& name);
 
 // Runs logxfer with these arguments in the directory dir.
 run_result run_logxfer(const std::string& dir, const std::vector<std::string>& args,
