@@ -247,7 +247,8 @@ option_input open_input(const option_run& o) {
 
 // Every contact of the reader to the writer, one contact object reused throughout, with the
 // progress line of a long run on a terminal.
-void transfer(contact_reader& reader, contact_writer& writer, const option_output& out) {
+void transfer(option_input& in, contact_writer& writer, const option_output& out) {
+  contact_reader& reader = *in.reader;
   contact c;
   writer.begin();
   out.check();
@@ -293,7 +294,7 @@ void export_csv(const option_run& o) {
   option_input in = open_input(o);
   option_output out(o.output);
   hamlog_csv_writer writer(out.stream(), o.zone);
-  transfer(*in.reader, writer, out);
+  transfer(in, writer, out);
   in.close();
   out.commit();
   show_plain_line(writer.summary());
@@ -310,7 +311,7 @@ void export_contacts(const option_run& o, adif_form form) {
   option_output out(o.output);
   adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
                      {o.station_call, o.my_grid});
-  transfer(*in.reader, writer, out);
+  transfer(in, writer, out);
   in.close();
   out.commit();
   show_plain_line(writer.summary());

@@ -136,6 +136,9 @@ TEST(HamlogCsvWriter, TheZoneChoiceFrequenciesAndTheRemarksLayout) {
   c.band = "3cm";
   c.hamlog.freq = "10G ";
   EXPECT_NE(csv_of({c}).find(",10000,RTY,"), std::string::npos);
+  c.band = "560m";
+  c.hamlog.freq = "0.50";
+  EXPECT_NE(csv_of({c}).find(",0.501,RTY,"), std::string::npos);
   // A frequency outside the band its text would name keeps a decimal; one inside it needs none.
   c.band.clear();
   c.hamlog.freq.clear();

@@ -28,7 +28,7 @@ bool digits(std::string_view text) {
 }
 
 // The longest portable designation after a slash: JA1ABC/3, /P, /QRP, /KH6. A longer part after
-// the last slash is the call itself, as in KH6/JA1ABC.
+// the last slash is the call itself, as in KH6/JA1ABC; so is a slash with nothing after it.
 constexpr std::size_t portable_max = 3;
 
 // YY/MM/DD (or YYYY/MM/DD for the years 1950-2049 that YY stands for) as DATE's YYMMDD.
@@ -201,7 +201,8 @@ bool hamlog_csv_reader::map(contact& c) {
   hamlog_field_texts f{};
   const std::string_view call = trimmed(column(csv_column::call));
   const std::size_t slash = call.rfind('/');
-  if (slash != std::string_view::npos && call.size() - slash - 1 <= portable_max) {
+  const std::size_t after = slash == std::string_view::npos ? 0 : call.size() - slash - 1;
+  if (after >= 1 && after <= portable_max) {
     f.calls = call.substr(0, slash);
     f.potbl = call.substr(slash + 1);
   } else {

@@ -31,9 +31,16 @@ std::string_view freq_column(const contact& c, char (&buffer)[freq_column_max]) 
     }
     return {buffer, n};
   }
+  const hamlog_band* band = hamlog_band_for(c);
   const std::string_view text = trim_blanks(hamlog_freq_for(c));
-  if (parse_mhz(text, hz)) return {buffer, format_mhz(hz, buffer)};
-  if (const hamlog_band* band = hamlog_band_for(c)) return band->mhz_text;
+  if (parse_mhz(text, hz)) {
+    // HAMLOG's number, while it still names the band when it is read back ("0.50" of 560 m
+    // would be 500 kHz, below the band).
+    const std::string_view number(buffer, format_mhz(hz, buffer));
+    bool exact = false;
+    if (band == nullptr || hamlog_band_of_text(number, exact) == band) return number;
+  }
+  if (band != nullptr) return band->mhz_text;
   return text;
 }
 
