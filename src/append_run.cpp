@@ -85,7 +85,6 @@ struct append_run::state {
 
   // One contact at a time, reused.
   hamlog_record image;
-  contact back;  // the image read back, which the duplicate key is made from
   std::string key;
   std::string line;
   std::string call_text;
@@ -120,20 +119,54 @@ struct append_run::state {
 namespace {
 
 // What makes two contacts one: the call and portable part, the band and the mode, as the
-// HAMLOG record holds them, so that a contact and a record of the database compare alike.
-void key_of(const contact& c, std::string& key) {
-  key.assign(c.call).append("/").append(c.portable).append("|");
-  const hamlog_band* band = hamlog_band_for(c);
-  if (band != nullptr) key.append(band->band);
-  key.append("|").append(hamlog_mode_for(c).text);
+// HAMLOG record holds them, so that a contact and a record of the database compare alike; and
+// its start, in minutes of UTC. False for a record without a date and time of its own.
+bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minute) {
+  const hamlog_field_texts f = hamlog_field_texts_of(r);
+  const auto digits = [](std::string_view text, std::size_t at, int& value) {
+    value = 0;
+    for (std::size_t i = at; i < at + 2; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  contact_time t;
+  int yy = 0;
+  if (!digits(f.date, 0, yy) || !digits(f.date, 2, t.month) || !digits(f.date, 4, t.day) ||
+      !digits(f.time, 0, t.hour) || !digits(f.time, 2, t.minute) || t.month < 1 || t.month > 12 ||
+      t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59) {
+    return false;
+  }
+  const char zone = f.time[4];
+  if (zone != 'J' && zone != 'U') return false;
+  // Years 50-99 are 1950-1999, 00-49 are 2000-2049, as HAMLOG's DATE is read everywhere.
+  t.year = yy >= 50 ? 1900 + yy : 2000 + yy;
+  minute = minutes_since_1900(t);
+  if (zone == 'J') minute = minute >= 9 * 60 ? minute - 9 * 60 : 0;
+
+  const auto put_trimmed = [&key](std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    for (char c : text) key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  key.clear();
+  put_trimmed(f.calls);
+  key += '/';
+  put_trimmed(f.potbl);
+  key += '|';
+  bool exact = false;
+  const hamlog_band* band = hamlog_band_of_text(f.freq, exact);
+  if (band != nullptr) key += band->band;
+  key += '|';
+  put_trimmed(f.mode);
+  return true;
 }
 
 void index_record(void* data, std::uint32_t number, const hamlog_record& record) {
   auto& s = *static_cast<append_run::state*>(data);
-  contact_of_hamlog(hamlog_field_texts_of(record), s.back);
-  if (!s.back.has_time) return;
-  key_of(s.back, s.key);
-  s.dupes.add(s.key, minutes_since_1900(s.back.utc), number);
+  std::uint32_t minute = 0;
+  if (key_of_record(record, s.key, minute)) s.dupes.add(s.key, minute, number);
 }
 
 }  // namespace
@@ -192,10 +225,8 @@ void report_contact(append_run::state& s, const contact& c, std::string_view wha
 // True when the contact's record is one the database or the input had already: counted and
 // reported. Otherwise the contact goes into the index for the contacts after it.
 bool duplicate(append_run::state& s, const contact& c) {
-  contact_of_hamlog(hamlog_field_texts_of(s.image), s.back);
-  if (!s.back.has_time) return false;
-  key_of(s.back, s.key);
-  const std::uint32_t minute = minutes_since_1900(s.back.utc);
+  std::uint32_t minute = 0;
+  if (!key_of_record(s.image, s.key, minute)) return false;
   const std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
   if (earlier == 0) {
     s.dupes.add(s.key, minute, static_cast<std::uint32_t>(c.number) | input_bit);
@@ -275,19 +306,21 @@ void append_run::run(const append_input& in) {
     if (in.progress != nullptr) in.progress->tick(contacts, in.reader->bytes_read());
   }
 
-  // The report is complete before the database changes; it is put in its place last.
-  if (s.report) {
-    s.report->stream().flush();
-    s.report->check();
-  }
+  // The report is in its place before the database changes, and taken away again when the
+  // database cannot be finished: a failed run leaves the database as it was and no report.
   close_long_call_log(s.long_calls);
-  if (!s.o.dry_run) {
-    finish_hamlog_db(*s.db);
-    close_hamlog_db(*s.db);
-  } else {
-    s.db.reset();
-  }
   if (s.report) s.report->commit();
+  try {
+    if (s.o.dry_run) {
+      s.db.reset();
+    } else {
+      finish_hamlog_db(*s.db);
+      close_hamlog_db(*s.db);
+    }
+  } catch (...) {
+    if (s.report) remove_file(s.o.report);
+    throw;
+  }
   if (in.progress != nullptr) in.progress->clear();
   show_plain_line(summary_of(s));
 }

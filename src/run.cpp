@@ -1,7 +1,6 @@
 #include "run.h"
 
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "adif/adif_export.h"
@@ -332,10 +331,12 @@ void append_contacts(const option_run& o) {
   source.reader = in.reader.get();
   source.file = in.file();
   if (in.adif != nullptr) source.adif = &in.adif->mapping();
-  std::optional<run_progress> progress;
-  if (source.file != nullptr) progress.emplace(*source.file);
-  source.progress = progress ? &*progress : nullptr;
-  run.run(source);
+  {
+    contact_reader& reader = *in.reader;
+    run_progress progress([&reader] { return reader.bytes_total(); });
+    source.progress = &progress;
+    run.run(source);
+  }
   in.close();
   show_passed_over(in, o.paths[0], false);
 }

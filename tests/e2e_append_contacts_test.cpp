@@ -3,6 +3,8 @@
 // leaving the database as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "fixtures.h"
 #include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_template.h"
+#include "interop.h"
 #include "station_logs.h"
 
 namespace logxfer::testing {
@@ -67,8 +70,8 @@ const std::string k1abc = record({"K1ABC", "", "241231", "2359U", "+02", "-03", 
 TEST(AppendContacts, WsjtxLogIntoANewDatabaseWithItsDuplicateSkippedAndReported) {
   temp_dir dir;
   write_file(dir / "wsjtx_log.adi", wsjtx_log);
-  const run_result r = run_logxfer(
-      dir.path(), {"--append", "wsjtx_log.adi", "MOULOG.DBF", "--report", "wsjtx.csv"});
+  const run_result r =
+      run_logxfer(dir.path(), {"--append", "wsjtx_log.adi", "MOULOG.DBF", "--report", "wsjtx.csv"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, native("logxfer: 2 contacts appended to MOULOG.DBF; 1 duplicate skipped\n"));
@@ -200,6 +203,21 @@ TEST(AppendContacts, SkipsRecordsWithoutCallDateOrTimeAndCountsThem) {
             dos("number,call,date,time,what\n"
                 "2,,20240615,0103,skipped: no CALL\n"
                 "3,JA2BB,20240631,0104,skipped: a date or time that does not exist\n"));
+}
+
+TEST(AppendContacts, TheReportIsCsvInUtf8WhateverTheRecordsHold) {
+  temp_dir dir;
+  // A call with a comma and a double quote, and one of Shift-JIS bytes, which are no UTF-8.
+  write_file(dir / "odd.adi", "<EOH>" + tag("CALL", "K1\"A,B") + tag("TIME_ON", "0000") + "<EOR>" +
+                                  tag("CALL", "\x93\x8c") + tag("QSO_DATE", "2024") +
+                                  tag("TIME_ON", "0000") + "<EOR>");
+  const run_result r =
+      run_logxfer(dir.path(), {"--append", "odd.adi", "M.DBF", "--report", "r.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir / "r.csv"),
+            dos("number,call,date,time,what\n"
+                "1,\"K1\"\"A,B\",,0000,skipped: no QSO_DATE or TIME_ON\n"
+                "2,??,2024,0000,skipped: a date or time that does not exist\n"));
 }
 
 TEST(AppendContacts, StationLogGivesTheRecordsOfThePositionalAppend) {
@@ -363,6 +381,46 @@ TEST(AppendContacts, DatabaseThroughAdxIntoAnEmptyDatabaseIsTheSameRecordsByteFo
   // Appended again, every contact is a duplicate of its own record.
   r = run_logxfer(dir.path(), {"--append", "p.adx", "BACK.DBF"});
   EXPECT_EQ(r.err, native("logxfer: 0 contacts appended to BACK.DBF; 3 duplicates skipped\n"));
+}
+
+}  // namespace
+}  // namespace logxfer::testing
+
+namespace logxfer::testing {
+namespace {
+
+// A file of a gigabyte, most of it one value, read in bounded memory: the value is passed over
+// and counted, the contact behind it appended. The file is sparse, so that it costs no disk.
+TEST(AppendContacts, AGigabyteValueIsPassedOverInBoundedMemory) {
+  temp_dir dir;
+  const std::string path = dir / "huge.adi";
+  const std::uint64_t value = 1000000000;
+  const std::string head = "<EOH><COMMENT:" + std::to_string(value) + ">";
+  write_file(path, head);
+  std::filesystem::resize_file(path, head.size() + value);
+  {
+    std::ofstream tail(path, std::ios::binary | std::ios::app);
+    tail << tag("CALL", "K1A") << tag("QSO_DATE", "20240101") << tag("TIME_ON", "0000") << "<EOR>";
+  }
+  interop::program_result r;
+  const bool timed = !windows_target() && interop::runs({"/usr/bin/time", "-f", "%M", "true"});
+  if (timed) {
+    r = interop::run_program(
+        {"/usr/bin/time", "-f", "peak %M KiB", LOGXFER_BINARY, "--append", path, dir / "M.DBF"});
+  } else {
+    const run_result run = run_logxfer(dir.path(), {"--append", "huge.adi", "M.DBF"});
+    r.status = run.status;
+    r.err = run.err;
+  }
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("1 contact appended to "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("changed: 1 a field left out for its size"), std::string::npos) << r.err;
+  EXPECT_EQ(records_of(read_file(dir / "M.DBF")).size(), 1u);
+  if (timed) {
+    const std::size_t at = r.err.find("peak ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_LT(std::stoul(r.err.substr(at + 5)), 64u * 1024) << r.err;
+  }
 }
 
 }  // namespace

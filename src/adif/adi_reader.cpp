@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/console.h"
 
 namespace logxfer {
 
@@ -45,15 +44,13 @@ struct adi_reader::tag {
 
 adi_reader::adi_reader(byte_source& in, std::string name) : in_(in), name_(std::move(name)) {}
 
-int adi_reader::get() {
-  if (at_ == end_) {
-    const long got = in_.read(buffer_, sizeof buffer_);
-    if (got < 0) fatal_usage(message::cant_read, name_);
-    if (got == 0) return -1;
-    at_ = 0;
-    end_ = static_cast<std::size_t>(got);
-  }
-  return static_cast<unsigned char>(buffer_[at_++]);
+int adi_reader::refill() {
+  const long got = in_.read(buffer_, sizeof buffer_);
+  if (got < 0) fatal_usage(message::cant_read, name_);
+  if (got == 0) return -1;
+  at_ = 1;
+  end_ = static_cast<std::size_t>(got);
+  return static_cast<unsigned char>(buffer_[0]);
 }
 
 void adi_reader::fail_in_record(const std::string& what) const {
@@ -64,7 +61,11 @@ void adi_reader::fail_in_record(const std::string& what) const {
 // Reads what follows a '<'. False when it is no tag: the bytes read were text, and a '<' met on
 // the way is left to be read again as the start of the next tag.
 bool adi_reader::read_tag(tag& t) {
-  t = tag{};
+  // Every member but the name's bytes, which name_length covers.
+  t.what = tag::kind::field;
+  t.name_length = 0;
+  t.length = 0;
+  t.type = 0;
   int c;
   while ((c = get()) >= 0 && c != ':' && c != '>') {
     if (c == '<' || t.name_length == sizeof t.name) {

@@ -28,7 +28,9 @@ class adi_reader {
 
  private:
   struct tag;
-  int get();
+  // The next byte, -1 at the end of the file; the buffer is filled again out of line.
+  int get() { return at_ < end_ ? static_cast<unsigned char>(buffer_[at_++]) : refill(); }
+  int refill();
   bool read_tag(tag& t);
   void take_value(adif_record& r, const tag& t);
   [[noreturn]] void fail_in_record(const std::string& what) const;

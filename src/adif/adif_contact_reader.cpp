@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "adif/adi_reader.h"
 #include "adif/adx_reader.h"
@@ -85,13 +86,31 @@ struct values {
   std::string_view operator[](in_field f) const { return of[static_cast<std::size_t>(f)]; }
 };
 
+// The places in field_names of the names of each length, longest 16: the length tells most
+// names apart before a byte is compared.
+constexpr std::size_t longest_name = 16;
+struct length_group {
+  std::array<std::uint8_t, field_names.size()> at{};
+  std::size_t count = 0;
+};
+constexpr std::array<length_group, longest_name + 1> names_by_length = [] {
+  std::array<length_group, longest_name + 1> groups{};
+  for (std::size_t i = 0; i < field_names.size(); ++i) {
+    length_group& g = groups[field_names[i].name.size()];
+    g.at[g.count++] = static_cast<std::uint8_t>(i);
+  }
+  return groups;
+}();
+
 void collect(const adif_record& r, values& v) {
-  v = values{};
+  v.of.fill({});
   for (std::size_t i = 0; i < r.size(); ++i) {
     const std::string_view name = r.name(i);
-    // The length tells most names apart before a byte is compared.
-    for (const field_name& f : field_names) {
-      if (f.name.size() != name.size() || f.name != name) continue;
+    if (name.size() > longest_name) continue;
+    const length_group& g = names_by_length[name.size()];
+    for (std::size_t k = 0; k < g.count; ++k) {
+      const field_name& f = field_names[g.at[k]];
+      if (std::memcmp(f.name.data(), name.data(), name.size()) != 0) continue;
       std::string_view& slot = v.of[static_cast<std::size_t>(f.field)];
       if (slot.empty()) slot = r.value(i);
       break;

@@ -74,8 +74,13 @@ class adif_record {
   // A field whose value is appended piece by piece: begin with its name (brought to capitals),
   // then append_value as the bytes come. The caller has asked room_for.
   void begin_field(std::string_view name, char type) {
-    fields_.push_back({bytes_.size(), name.size(), 0, 0, type});
-    for (char c : name) bytes_ += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::size_t at = bytes_.size();
+    fields_.push_back({at, name.size(), 0, 0, type});
+    bytes_.append(name);
+    for (std::size_t i = at; i < bytes_.size(); ++i) {
+      if (bytes_[i] >= 'a' && bytes_[i] <= 'z')
+        bytes_[i] = static_cast<char>(bytes_[i] - 'a' + 'A');
+    }
     fields_.back().value_at = bytes_.size();
   }
   void append_value(std::string_view piece) {

@@ -1,7 +1,6 @@
 #include "adif/adx_reader.h"
 
 #include "console/console.h"
-#include "console/console.h"
 
 namespace logxfer {
 

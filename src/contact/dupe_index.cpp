@@ -45,7 +45,7 @@ std::uint32_t minutes_since_1900(const contact_time& t) {
 }
 
 void dupe_index::reserve(std::size_t n) {
-  // At most four fifths full.
+  // At most four fifths full, as add keeps it: a fuller table would grow at the next add.
   const std::size_t slots = n + n / 4 + 16;
   if (slots > keys_.size()) grow(slots);
 }

@@ -165,6 +165,7 @@ void read_header(hamlog_db& db) {
 
 }  // namespace
 
+// The tests' own shorter limit; nothing else sets this variable.
 long lock_wait_limit_ms() {
   const std::optional<std::string> text = environment_text("LOGXFER_TEST_LOCK_WAIT_MS");
   if (!text || text->empty()) return lock_wait_ms;

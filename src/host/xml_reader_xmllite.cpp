@@ -81,6 +81,28 @@ class source_stream final : public IStream {
   byte_source& in_;
 };
 
+// XmlLite's reasons in the words expat gives the same faults, so that both hosts say alike.
+std::string reason_of(HRESULT hr) {
+  switch (static_cast<unsigned long>(hr)) {
+    case 0xC00CEE01ul:  // MX_E_INPUTEND
+      return "no element found";
+    case 0xC00CEE2Bul:  // WC_E_XMLCHARACTER
+      return "not well-formed (invalid token)";
+    case 0xC00CEE2Dul:  // WC_E_SYNTAX
+      return "syntax error";
+    case 0xC00CEE3Bul:  // WC_E_ELEMENTMATCH
+      return "mismatched tag";
+    case 0xC00CEE4Ful:  // WC_E_DTDPROHIBITED
+      return "the file has a document type declaration, which is not read";
+    default: {
+      char reason[48];
+      std::snprintf(reason, sizeof reason, "not well-formed XML (error 0x%08lX)",
+                    static_cast<unsigned long>(hr));
+      return reason;
+    }
+  }
+}
+
 using create_reader_function = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
 
 void append_utf8(std::string& out, const WCHAR* text, UINT length) {
@@ -160,10 +182,7 @@ xml_reader::result xml_reader::run() {
       p.reader->GetLineNumber(&line);
       line_ = line;
       read_failed_ = p.stream.read_failed;
-      char reason[48];
-      std::snprintf(reason, sizeof reason, "not well-formed XML (error 0x%08lX)",
-                    static_cast<unsigned long>(hr));
-      error_ = reason;
+      error_ = reason_of(hr);
       return result::failed;
     }
     switch (type) {
