@@ -57,5 +57,21 @@ TEST(DupeIndex, HoldsManyEntriesThroughItsGrowth) {
   EXPECT_EQ(index.find("SAME", 500500, 10), 0u);
 }
 
+TEST(DupeIndex, OfSeveralMatchesTheDatabaseRecordWithTheLowestNumberFirst) {
+  dupe_index index;
+  index.reserve(3);
+  index.add("JA1ABC|20m|CW", 1005, 9);  // a database's records, in no order of time
+  index.add("JA1ABC|20m|CW", 1000, 4);
+  index.add("JA1ABC|20m|CW", 2000, 2);
+  EXPECT_EQ(index.find("JA1ABC|20m|CW", 1003, 10), 4u);
+  EXPECT_EQ(index.find("JA1ABC|20m|CW", 1012, 10), 9u);
+  // An input contact added after the first find: found where no record is near.
+  index.add("JA1ABC|20m|CW", 1500, 0x80000001u);
+  EXPECT_EQ(index.find("JA1ABC|20m|CW", 1505, 10), 0x80000001u);
+  EXPECT_EQ(index.find("JA1ABC|20m|CW", 1995, 10), 2u);
+  EXPECT_EQ(index.find("JA1ABC|20m|CW", 1700, 10), 0u);
+  EXPECT_EQ(index.size(), 4u);
+}
+
 }  // namespace
 }  // namespace logxfer

@@ -45,51 +45,68 @@ std::uint32_t minutes_since_1900(const contact_time& t) {
 }
 
 void dupe_index::reserve(std::size_t n) {
-  // At most four fifths full, as add keeps it: a fuller table would grow at the next add.
-  const std::size_t slots = n + n / 4 + 16;
-  if (slots > keys_.size()) grow(slots);
+  if (!sealed_) sorted_.reserve(n);
 }
 
 std::size_t dupe_index::slot_of(std::uint64_t hash) const {
   // The table's size need not be a power of two: the hash is mixed already.
-  return static_cast<std::size_t>(hash % keys_.size());
+  return static_cast<std::size_t>(hash % slots_.size());
 }
 
 void dupe_index::grow(std::size_t slots) {
-  std::vector<std::uint64_t> keys(slots, 0);
-  std::vector<std::uint32_t> numbers(slots, 0);
-  keys.swap(keys_);
-  numbers.swap(numbers_);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (numbers[i] == 0) continue;
-    std::size_t at = slot_of(keys[i] >> minute_bits);
-    while (numbers_[at] != 0) at = at + 1 == keys_.size() ? 0 : at + 1;
-    keys_[at] = keys[i];
-    numbers_[at] = numbers[i];
+  std::vector<entry> old(slots, entry{0, 0, 0});
+  old.swap(slots_);
+  for (const entry& e : old) {
+    if (e.number == 0) continue;
+    std::size_t at = slot_of(e.key() >> minute_bits);
+    while (slots_[at].number != 0) at = at + 1 == slots_.size() ? 0 : at + 1;
+    slots_[at] = e;
   }
 }
 
 void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t number) {
-  if ((count_ + 1) * 5 > keys_.size() * 4) grow(keys_.size() + keys_.size() / 2 + 16);
-  const std::uint64_t hash = hash_of(key);
-  std::size_t at = slot_of(hash);
-  while (numbers_[at] != 0) at = at + 1 == keys_.size() ? 0 : at + 1;
-  keys_[at] = hash << minute_bits | (minute & minute_mask);
-  numbers_[at] = number;
+  const std::uint64_t packed = hash_of(key) << minute_bits | (minute & minute_mask);
+  const entry e{static_cast<std::uint32_t>(packed >> 32), static_cast<std::uint32_t>(packed),
+                number};
+  if (!sealed_) {
+    sorted_.push_back(e);
+    return;
+  }
+  // At most four fifths full.
+  if ((count_ + 1) * 5 > slots_.size() * 4) grow(slots_.size() + slots_.size() / 2 + 16);
+  std::size_t at = slot_of(packed >> minute_bits);
+  while (slots_[at].number != 0) at = at + 1 == slots_.size() ? 0 : at + 1;
+  slots_[at] = e;
   ++count_;
 }
 
-std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute,
-                               std::uint32_t window) const {
-  if (count_ == 0) return 0;
+std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::uint32_t window) {
+  if (!sealed_) {
+    sealed_ = true;
+    std::sort(sorted_.begin(), sorted_.end(),
+              [](const entry& a, const entry& b) { return a.key() < b.key(); });
+  }
   const std::uint64_t hash = hash_of(key);
-  // Every entry of this key lies in the run of full slots from the key's own slot on.
-  for (std::size_t at = slot_of(hash); numbers_[at] != 0;
-       at = at + 1 == keys_.size() ? 0 : at + 1) {
-    if (keys_[at] >> minute_bits != hash) continue;
-    const std::uint32_t then = static_cast<std::uint32_t>(keys_[at] & minute_mask);
+  minute &= minute_mask;
+  // The entries of this key within the window lie between these two keys.
+  const std::uint64_t from = hash << minute_bits | (minute > window ? minute - window : 0);
+  const std::uint64_t to =
+      hash << minute_bits | std::min<std::uint64_t>(std::uint64_t{minute} + window, minute_mask);
+  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), from,
+                             [](const entry& e, std::uint64_t k) { return e.key() < k; });
+  std::uint32_t lowest = 0;
+  for (; it != sorted_.end() && it->key() <= to; ++it) {
+    if (lowest == 0 || it->number < lowest) lowest = it->number;
+  }
+  if (lowest != 0 || count_ == 0) return lowest;
+  // Every later entry of this key lies in the run of full slots from the key's own slot on.
+  for (std::size_t at = slot_of(hash); slots_[at].number != 0;
+       at = at + 1 == slots_.size() ? 0 : at + 1) {
+    const std::uint64_t k = slots_[at].key();
+    if (k >> minute_bits != hash) continue;
+    const std::uint32_t then = static_cast<std::uint32_t>(k & minute_mask);
     const std::uint32_t apart = then > minute ? then - minute : minute - then;
-    if (apart <= window) return numbers_[at];
+    if (apart <= window) return slots_[at].number;
   }
   return 0;
 }

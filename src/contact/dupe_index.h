@@ -1,7 +1,10 @@
 // The index that finds duplicate contacts: for each contact already seen, the hash of what makes
 // two contacts one (call with its portable part, band, mode), its start to the minute and its
-// number, twelve bytes each. A database of 1,000,000 records takes about 15 MB; the records
-// themselves are not kept.
+// number, twelve bytes each. The entries added before the first find (a database's records) are
+// kept in one array of exactly their number, sorted at that find: a database of 1,000,000
+// records takes 12 MB. The entries added after it (the input's own contacts, whose number is not
+// known beforehand) go into a hash table that grows as they come. The records themselves are not
+// kept.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +20,8 @@ std::uint32_t minutes_since_1900(const contact_time& t);
 
 class dupe_index {
  public:
-  // Room for n entries, so that an index of a database's records is made with one allocation.
+  // Room for n entries before the first find, so that an index of a database's records is made
+  // with one allocation and no room to spare.
   void reserve(std::size_t n);
 
   // key: the contact's call, band and mode as one text. number: the record or contact it
@@ -25,18 +29,27 @@ class dupe_index {
   void add(std::string_view key, std::uint32_t minute, std::uint32_t number);
 
   // The number of an entry of the same key whose start is at most window minutes away from
-  // minute, or 0 when there is none. Several match: the first one found.
-  std::uint32_t find(std::string_view key, std::uint32_t minute, std::uint32_t window) const;
+  // minute, or 0 when there is none. Several match: one added before the first find, of those
+  // the lowest number; else the first one found of the later ones.
+  std::uint32_t find(std::string_view key, std::uint32_t minute, std::uint32_t window);
 
-  std::size_t size() const { return count_; }
+  std::size_t size() const { return sorted_.size() + count_; }
 
  private:
+  // The key's hash (37 bits) above the minute (27 bits), and the number, in twelve bytes.
+  struct entry {
+    std::uint32_t high, low, number;
+    std::uint64_t key() const { return std::uint64_t{high} << 32 | low; }
+  };
+
   void grow(std::size_t slots);
   std::size_t slot_of(std::uint64_t hash) const;
 
+  // The entries added before the first find, in the order of their keys from then on.
+  std::vector<entry> sorted_;
+  bool sealed_ = false;
   // Open addressing with linear probing: a slot is empty when its number is 0.
-  std::vector<std::uint64_t> keys_;  // the key's hash (37 bits) and the minute (27 bits)
-  std::vector<std::uint32_t> numbers_;
+  std::vector<entry> slots_;
   std::size_t count_ = 0;
 };
 
