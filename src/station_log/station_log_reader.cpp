@@ -13,7 +13,7 @@ namespace {
 // The band codes of the station log and their ADIF bands; a code not listed gives no band.
 struct band_entry {
   std::int16_t code;
-  const char* band;
+  std::string_view band;
 };
 constexpr band_entry bands[] = {
     {2, "160m"},    {4, "80m"},     {8, "80m"},    {7, "40m"},     {10, "30m"},
@@ -25,13 +25,13 @@ constexpr band_entry bands[] = {
 // The mode letters, in either case, and their ADIF modes; any other letter gives no mode.
 struct mode_entry {
   char letter;
-  const char* mode;
+  std::string_view mode;
 };
 constexpr mode_entry modes[] = {
     {'A', "AM"}, {'C', "CW"}, {'F', "FM"}, {'P', "PKT"}, {'R', "RTTY"}, {'S', "SSB"},
 };
 
-const char* band_of(std::int16_t code) {
+std::string_view band_of(std::int16_t code) {
   for (const band_entry& b : bands) {
     if (b.code == code) return b.band;
   }
@@ -40,7 +40,7 @@ const char* band_of(std::int16_t code) {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-const char* mode_of(unsigned char letter) {
+std::string_view mode_of(unsigned char letter) {
   for (const mode_entry& m : modes) {
     if (m.letter == upper(static_cast<char>(letter))) return m.mode;
   }
@@ -96,8 +96,9 @@ int two_digits(std::string_view text, std::size_t at) {
 // The date text YYMMDD (years 50-99 are 1950-1999, 00-49 are 2000-2049) and the time text
 // HHMM in the record's zone, as UTC; false when either is no calendar date or time of day.
 bool set_time(const log_texts& texts, contact& c) {
-  const std::string_view date(texts.date_text);
-  const std::string_view time(texts.time_text);
+  // The lengths are known: the date is always six characters, the time time_length.
+  const std::string_view date(texts.date_text, 6);
+  const std::string_view time(texts.time_text, texts.time_length);
   if (date.size() != 6 || time.size() != 4 || !all_digits(date) || !all_digits(time)) return false;
   const int yy = two_digits(date, 0);
   contact_time t{yy >= 50 ? 1900 + yy : 2000 + yy, two_digits(date, 2), two_digits(date, 4),
@@ -123,9 +124,9 @@ void set_hamlog_texts(const log_record& record, const log_texts& texts, hamlog_t
   const std::string_view call_text = texts.call_text;
   h.potbl.assign(call_text.size() > 7 ? call_text.substr(7, 3) : std::string_view());
   h.freq.clear();
-  append_padded(h.freq, texts.freq_text, freq_width);
+  append_padded(h.freq, {texts.freq_text, freq_width}, freq_width);
   h.mode.clear();
-  append_padded(h.mode, mode_text(record.byte(log_field::mode_letter)), mode_width);
+  append_padded(h.mode, {mode_text(record.byte(log_field::mode_letter)), mode_width}, mode_width);
   h.remarks.clear();
   append_padded(h.remarks, {record.text(log_field::remarks_head), log_field::remarks_head.width},
                 log_field::remarks_head.width);
