@@ -48,19 +48,25 @@ void dupe_index::reserve(std::size_t n) {
   if (!sealed_) sorted_.reserve(n);
 }
 
-std::size_t dupe_index::slot_of(std::uint64_t hash) const {
+namespace {
+
+// The part of the later entries' table that a key's hash goes to, and its first slot there.
+std::size_t part_of(std::uint64_t hash, std::size_t parts) { return hash % parts; }
+std::size_t slot_of(std::uint64_t hash, std::size_t parts, std::size_t slots) {
   // The table's size need not be a power of two: the hash is mixed already.
-  return static_cast<std::size_t>(hash % slots_.size());
+  return static_cast<std::size_t>(hash / parts % slots);
 }
 
-void dupe_index::grow(std::size_t slots) {
+}  // namespace
+
+void dupe_index::grow(part& p, std::size_t slots) {
   std::vector<entry> old(slots, entry{0, 0, 0});
-  old.swap(slots_);
+  old.swap(p.slots);
   for (const entry& e : old) {
     if (e.number == 0) continue;
-    std::size_t at = slot_of(e.key() >> minute_bits);
-    while (slots_[at].number != 0) at = at + 1 == slots_.size() ? 0 : at + 1;
-    slots_[at] = e;
+    std::size_t at = slot_of(e.key() >> minute_bits, part_count, p.slots.size());
+    while (p.slots[at].number != 0) at = at + 1 == p.slots.size() ? 0 : at + 1;
+    p.slots[at] = e;
   }
 }
 
@@ -72,11 +78,15 @@ void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t n
     sorted_.push_back(e);
     return;
   }
+  if (parts_.empty()) parts_.resize(part_count);
+  const std::uint64_t hash = packed >> minute_bits;
+  part& p = parts_[part_of(hash, part_count)];
   // At most four fifths full.
-  if ((count_ + 1) * 5 > slots_.size() * 4) grow(slots_.size() + slots_.size() / 2 + 16);
-  std::size_t at = slot_of(packed >> minute_bits);
-  while (slots_[at].number != 0) at = at + 1 == slots_.size() ? 0 : at + 1;
-  slots_[at] = e;
+  if ((p.count + 1) * 5 > p.slots.size() * 4) grow(p, p.slots.size() + p.slots.size() / 2 + 16);
+  std::size_t at = slot_of(hash, part_count, p.slots.size());
+  while (p.slots[at].number != 0) at = at + 1 == p.slots.size() ? 0 : at + 1;
+  p.slots[at] = e;
+  ++p.count;
   ++count_;
 }
 
@@ -100,13 +110,15 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   }
   if (lowest != 0 || count_ == 0) return lowest;
   // Every later entry of this key lies in the run of full slots from the key's own slot on.
-  for (std::size_t at = slot_of(hash); slots_[at].number != 0;
-       at = at + 1 == slots_.size() ? 0 : at + 1) {
-    const std::uint64_t k = slots_[at].key();
+  const part& p = parts_[part_of(hash, part_count)];
+  if (p.count == 0) return 0;
+  for (std::size_t at = slot_of(hash, part_count, p.slots.size()); p.slots[at].number != 0;
+       at = at + 1 == p.slots.size() ? 0 : at + 1) {
+    const std::uint64_t k = p.slots[at].key();
     if (k >> minute_bits != hash) continue;
     const std::uint32_t then = static_cast<std::uint32_t>(k & minute_mask);
     const std::uint32_t apart = then > minute ? then - minute : minute - then;
-    if (apart <= window) return slots_[at].number;
+    if (apart <= window) return p.slots[at].number;
   }
   return 0;
 }

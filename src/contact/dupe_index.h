@@ -3,7 +3,8 @@
 // number, twelve bytes each. The entries added before the first find (a database's records) are
 // kept in one array of exactly their number, sorted at that find: a database of 1,000,000
 // records takes 12 MB. The entries added after it (the input's own contacts, whose number is not
-// known beforehand) go into a hash table that grows as they come. The records themselves are not
+// known beforehand) go into a hash table in 64 parts, each grown by half when four fifths full,
+// so that growing holds two copies of one part at a time. The records themselves are not
 // kept.
 #pragma once
 
@@ -42,14 +43,20 @@ class dupe_index {
     std::uint64_t key() const { return std::uint64_t{high} << 32 | low; }
   };
 
-  void grow(std::size_t slots);
-  std::size_t slot_of(std::uint64_t hash) const;
+  // The later entries' table in parts by their hash, each grown on its own, so that growing
+  // holds two copies of one part at a time and not of the whole table.
+  static constexpr std::size_t part_count = 64;
+  struct part {
+    // Open addressing with linear probing: a slot is empty when its number is 0.
+    std::vector<entry> slots;
+    std::size_t count = 0;
+  };
+  static void grow(part& p, std::size_t slots);
 
   // The entries added before the first find, in the order of their keys from then on.
   std::vector<entry> sorted_;
   bool sealed_ = false;
-  // Open addressing with linear probing: a slot is empty when its number is 0.
-  std::vector<entry> slots_;
+  std::vector<part> parts_;
   std::size_t count_ = 0;
 };
 
