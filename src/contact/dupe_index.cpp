@@ -90,11 +90,23 @@ void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t n
   ++count_;
 }
 
+std::size_t dupe_index::bucket_of(std::uint64_t key) const {
+  // The hash's top bits; with no bits, the one bucket of all (a shift by 64 is no shift).
+  return bucket_bits_ == 0 ? 0 : static_cast<std::size_t>(key >> (64 - bucket_bits_));
+}
+
 std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::uint32_t window) {
   if (!sealed_) {
     sealed_ = true;
     std::sort(sorted_.begin(), sorted_.end(),
               [](const entry& a, const entry& b) { return a.key() < b.key(); });
+    while (bucket_bits_ < 24 && (std::size_t{16} << bucket_bits_) < sorted_.size()) ++bucket_bits_;
+    bucket_starts_.assign((std::size_t{1} << bucket_bits_) + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t b = 0; b < bucket_starts_.size(); ++b) {
+      while (at < sorted_.size() && bucket_of(sorted_[at].key()) < b) ++at;
+      bucket_starts_[b] = static_cast<std::uint32_t>(at);
+    }
   }
   const std::uint64_t hash = hash_of(key);
   minute &= minute_mask;
@@ -102,7 +114,9 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   const std::uint64_t from = hash << minute_bits | (minute > window ? minute - window : 0);
   const std::uint64_t to =
       hash << minute_bits | std::min<std::uint64_t>(std::uint64_t{minute} + window, minute_mask);
-  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), from,
+  const std::size_t bucket = bucket_of(from);
+  auto it = std::lower_bound(sorted_.begin() + bucket_starts_[bucket],
+                             sorted_.begin() + bucket_starts_[bucket + 1], from,
                              [](const entry& e, std::uint64_t k) { return e.key() < k; });
   std::uint32_t lowest = 0;
   for (; it != sorted_.end() && it->key() <= to; ++it) {

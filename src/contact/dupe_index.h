@@ -52,10 +52,16 @@ class dupe_index {
     std::size_t count = 0;
   };
   static void grow(part& p, std::size_t slots);
+  std::size_t bucket_of(std::uint64_t key) const;
 
   // The entries added before the first find, in the order of their keys from then on.
   std::vector<entry> sorted_;
   bool sealed_ = false;
+  // Where in sorted_ the keys of each value of their top bucket_bits_ bits begin (one more at
+  // the end), so that a find searches a bucket of about 16 entries, not the whole array: the
+  // keys are hashes, spread evenly.
+  std::vector<std::uint32_t> bucket_starts_;
+  int bucket_bits_ = 0;
   std::vector<part> parts_;
   std::size_t count_ = 0;
 };
