@@ -1,5 +1,6 @@
 #include "front_door.h"
 
+#include "base/ascii.h"
 #include "console/console.h"
 #include "console/program_version.h"
 
@@ -50,7 +51,6 @@ struct setting_entry {
                std::string(see_help));
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -76,7 +76,7 @@ bool is_call_sign(std::string_view call) {
 bool is_locator(std::string_view grid) {
   if (grid.size() < 2 || grid.size() > 8 || grid.size() % 2 != 0) return false;
   for (std::size_t i = 0; i < grid.size(); ++i) {
-    const char c = upper(grid[i]);
+    const char c = ascii_upper(grid[i]);
     switch (i / 2) {
       case 0:
         if (c < 'A' || c > 'R') return false;
@@ -123,7 +123,7 @@ constexpr setting_entry settings[] = {
      [](option_run& run, std::string_view spelling, const std::string& value) {
        if (!is_call_sign(value)) refuse_value(spelling, value, "a call sign");
        run.station_call = value;
-       for (char& c : run.station_call) c = upper(c);
+       for (char& c : run.station_call) c = ascii_upper(c);
      }},
     {"--my-grid", "a grid locator", adif_actions, "--adif or --adx",
      [](option_run& run, std::string_view spelling, const std::string& value) {
@@ -289,7 +289,7 @@ bool ends_with_case_insensitive(std::string_view text, std::string_view end) {
   if (text.size() < end.size()) return false;
   const std::string_view tail = text.substr(text.size() - end.size());
   for (std::size_t i = 0; i < end.size(); ++i) {
-    if (upper(tail[i]) != upper(end[i])) return false;
+    if (ascii_upper(tail[i]) != ascii_upper(end[i])) return false;
   }
   return true;
 }

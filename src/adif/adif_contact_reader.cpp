@@ -6,8 +6,11 @@
 
 #include "adif/adi_reader.h"
 #include "adif/adx_reader.h"
+#include "base/ascii.h"
 #include "console/console.h"
+#include "contact/japan.h"
 #include "hamlog/hamlog_fields.h"
+#include "host/shift_jis.h"
 
 namespace logxfer {
 
@@ -127,13 +130,6 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-void assign_upper(std::string& to, std::string_view from) {
-  to.assign(from);
-  for (char& c : to) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
 void assign_lower(std::string& to, std::string_view from) {
   to.assign(from);
   for (char& c : to) {
@@ -200,20 +196,17 @@ bool is_utf8(std::string_view text) {
   return true;
 }
 
-bool sjis_first(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool sjis_second(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 // A text that is no UTF-8 came from a program that writes the log's own code page: its
 // Shift-JIS characters are kept, and a byte that begins none is put as '?'.
 bool append_as_shift_jis(std::string& to, std::string_view text) {
   bool replaced = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (sjis_first(b) && i + 1 < text.size() &&
-        sjis_second(static_cast<unsigned char>(text[i + 1]))) {
+    if (is_shift_jis_first(b) && i + 1 < text.size() &&
+        is_shift_jis_second(static_cast<unsigned char>(text[i + 1]))) {
       to.append(text.substr(i, 2));
       ++i;
-    } else if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+    } else if (b < 0x80 || is_shift_jis_half_width(b)) {
       to += static_cast<char>(b);
     } else {
       to += '?';
@@ -227,13 +220,6 @@ bool append_as_shift_jis(std::string& to, std::string_view text) {
 bool yes(std::string_view mark) {
   mark = trimmed(mark);
   return mark.size() == 1 && (mark[0] == 'Y' || mark[0] == 'y');
-}
-
-bool japan_prefix(std::string_view call) {
-  if (call.size() < 2) return false;
-  const char a = call[0], b = call[1];
-  if (a == 'J') return b >= 'A' && b <= 'S' && call.substr(0, 3) != "JD1";
-  return (a == '7' || a == '8') && b >= 'J' && b <= 'N';
 }
 
 // CALL as a call and its portable part: "JA1ABC/3" is JA1ABC portable 3. Only a designation of
@@ -351,7 +337,7 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
 
   const std::string_view dxcc = trimmed(v[in_field::dxcc]);
   c.dxcc = digits_only(dxcc) && dxcc.size() <= 4 ? number_of(dxcc) : 0;
-  const bool japan = c.dxcc != 0 ? c.dxcc == 339 : japan_prefix(c.call);
+  const bool japan = in_japan(c);
   const std::string_view code = trimmed(v[in_field::app_code]);
   const std::string_view county = trimmed(v[in_field::cnty]);
   if (!code.empty()) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/blank_text.h"
 #include "base/decimal_text.h"
 #include "contact/japan.h"
@@ -54,8 +55,8 @@ bool needs_quotes(std::string_view text) {
 // The route of the QSL column, one visible character other than a comma or a quote; a blank
 // for none.
 char csv_route(char route) {
-  const auto c = static_cast<unsigned char>(route);
-  return c > 0x20 && c < 0x7F && route != ',' && route != '"' ? route : ' ';
+  return is_visible_ascii(static_cast<unsigned char>(route)) && route != ',' && route != '"' ? route
+                                                                                             : ' ';
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "console/console.h"
 #include "contact/contact_time.h"
 #include "contact/japan.h"
@@ -38,11 +39,9 @@ const char* band_of(std::int16_t code) {
   return "";
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 const char* mode_of(unsigned char letter) {
   for (const mode_entry& m : modes) {
-    if (m.letter == upper(static_cast<char>(letter))) return m.mode;
+    if (m.letter == ascii_upper(static_cast<char>(letter))) return m.mode;
   }
   return "";
 }
@@ -63,11 +62,6 @@ std::string_view trimmed(std::string_view text) {
 std::string_view characters(std::string_view text, std::size_t from, std::size_t to) {
   if (text.size() < from) return {};
   return text.substr(from - 1, to - from + 1);
-}
-
-void assign_upper(std::string& out, std::string_view text) {
-  out.assign(text);
-  for (char& c : out) c = upper(c);
 }
 
 // Characters 1-6 are the call and 8-10 a portable designation, unless the seventh is neither a
