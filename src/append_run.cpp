@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "contact/call_sign.h"
 #include "contact/dupe_index.h"
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
@@ -64,8 +65,8 @@ void append_csv_field(std::string& out, std::string_view text) {
 // A station log's call-sign field as LOGXFER.ERR takes it: the call, its portable part behind
 // a slash, blanks up to the field's ten characters.
 void long_call_text(const contact& c, std::string& text) {
-  text.assign(c.call);
-  if (!c.portable.empty()) text.append("/").append(c.portable);
+  text.clear();
+  append_call_with_portable(text, c);
   if (text.size() < 10) text.resize(10, ' ');
 }
 
@@ -217,8 +218,8 @@ void report_contact(append_run::state& s, const contact& c, std::string_view wha
                   c.utc.day % 100);
     std::snprintf(time, sizeof time, "%02d:%02d", c.utc.hour % 100, c.utc.minute % 100);
   }
-  s.call_text.assign(c.call);
-  if (!c.portable.empty()) s.call_text.append("/").append(c.portable);
+  s.call_text.clear();
+  append_call_with_portable(s.call_text, c);
   s.report_line(c.number, s.call_text, date, time, what);
 }
 

@@ -8,6 +8,7 @@
 #include "adif/adx_reader.h"
 #include "base/ascii.h"
 #include "console/console.h"
+#include "contact/call_sign.h"
 #include "contact/japan.h"
 #include "hamlog/hamlog_fields.h"
 #include "host/shift_jis.h"
@@ -222,19 +223,11 @@ bool yes(std::string_view mark) {
   return mark.size() == 1 && (mark[0] == 'Y' || mark[0] == 'y');
 }
 
-// CALL as a call and its portable part: "JA1ABC/3" is JA1ABC portable 3. Only a designation of
-// one to three characters behind the last slash is a portable part, as HAMLOG's POTBL holds;
-// "KH6/JA1ABC" stays one call.
+// CALL as a call and its portable part: "JA1ABC/3" is JA1ABC portable 3.
 void split_call(std::string_view text, contact& c) {
-  const std::size_t slash = text.rfind('/');
-  if (slash != std::string_view::npos && slash > 0 && text.size() - slash - 1 >= 1 &&
-      text.size() - slash - 1 <= 3) {
-    assign_upper(c.call, text.substr(0, slash));
-    assign_upper(c.portable, text.substr(slash + 1));
-  } else {
-    assign_upper(c.call, text);
-    c.portable.clear();
-  }
+  const call_parts parts = split_call_text(text);
+  assign_upper(c.call, parts.call);
+  assign_upper(c.portable, parts.portable);
 }
 
 }  // namespace

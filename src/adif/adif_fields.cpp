@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "contact/call_sign.h"
 #include "contact/japan.h"
 
 namespace logxfer {
@@ -24,8 +25,8 @@ void put_digits(std::string& out, int value, int count) {
 // no call sign holds.
 void set_call(std::string& call, const contact& c) {
   if (c.call.empty()) return;
-  call.assign(c.call);
-  if (!c.portable.empty()) call.append("/").append(c.portable);
+  call.clear();
+  append_call_with_portable(call, c);
   if (!all_of(call, is_visible_ascii)) call.clear();
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/blank_text.h"
 #include "console/console.h"
+#include "contact/call_sign.h"
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_contact.h"
 
@@ -26,10 +27,6 @@ bool digits(std::string_view text) {
   }
   return true;
 }
-
-// The longest portable designation after a slash: JA1ABC/3, /P, /QRP, /KH6. A longer part after
-// the last slash is the call itself, as in KH6/JA1ABC; so is a slash with nothing after it.
-constexpr std::size_t portable_max = 3;
 
 // YY/MM/DD (or YYYY/MM/DD for the years 1950-2049 that YY stands for) as DATE's YYMMDD.
 bool date_text(std::string_view column, char (&out)[6]) {
@@ -199,15 +196,9 @@ bool hamlog_csv_reader::map(contact& c) {
   }
 
   hamlog_field_texts f{};
-  const std::string_view call = trimmed(column(csv_column::call));
-  const std::size_t slash = call.rfind('/');
-  const std::size_t after = slash == std::string_view::npos ? 0 : call.size() - slash - 1;
-  if (after >= 1 && after <= portable_max) {
-    f.calls = call.substr(0, slash);
-    f.potbl = call.substr(slash + 1);
-  } else {
-    f.calls = call;
-  }
+  const call_parts parts = split_call_text(trimmed(column(csv_column::call)));
+  f.calls = parts.call;
+  f.potbl = parts.portable;
   f.date = {date, sizeof date};
   f.time = {time, sizeof time};
   f.his = column(csv_column::his);

@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "base/blank_text.h"
 #include "base/decimal_text.h"
+#include "contact/call_sign.h"
 #include "contact/japan.h"
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_bands.h"
@@ -127,8 +128,8 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   line_builder l(buffer, line_fixed_room + 2 * texts + 2 * 16);
 
   if (needs_quotes(c.call) || needs_quotes(c.portable)) {
-    std::string call = c.call;  // an odd source's call: not met in HAMLOG's own files
-    if (!c.portable.empty()) call.append("/").append(c.portable);
+    std::string call;  // an odd source's call: not met in HAMLOG's own files
+    append_call_with_portable(call, c);
     l.field(call);
   } else {
     l.put(c.call);

@@ -64,12 +64,11 @@ std::string_view characters(std::string_view text, std::size_t from, std::size_t
   return text.substr(from - 1, to - from + 1);
 }
 
-// Characters 1-6 are the call and 8-10 a portable designation, unless the seventh is neither a
-// blank nor a slash: then the call is longer than six characters and the whole text is the call.
+// The call and its portable part; a text of six characters or fewer is a call alone.
 void split_call(std::string_view call_text, contact& c) {
-  if (call_text.size() <= 6 || call_text[6] == ' ' || call_text[6] == '/') {
-    assign_upper(c.call, trimmed(characters(call_text, 1, 6)));
-    assign_upper(c.portable, trimmed(characters(call_text, 8, 10)));
+  if (call_text.size() <= call_sign_width || has_call_separator(call_text)) {
+    assign_upper(c.call, trimmed(call_text.substr(0, call_sign_width)));
+    assign_upper(c.portable, trimmed(portable_of_call_text(call_text)));
   } else {
     assign_upper(c.call, trimmed(call_text));
     c.portable.clear();
@@ -115,7 +114,7 @@ constexpr std::size_t mode_width = 3;
 constexpr std::size_t remarks_width = 46;
 void set_hamlog_texts(const log_record& record, const log_texts& texts, hamlog_texts& h) {
   const std::string_view call_text = texts.call_text;
-  h.potbl.assign(call_text.size() > 7 ? call_text.substr(7, 3) : std::string_view());
+  h.potbl.assign(portable_of_call_text(call_text));
   h.freq.clear();
   append_padded(h.freq, texts.freq_text, freq_width);
   h.mode.clear();
