@@ -96,6 +96,18 @@ struct log_texts {
   std::uint8_t time_length;
 };
 
+// The mode letters of a record, in either case: the mode's text of three characters (the
+// listing's and HAMLOG's MODE) and its ADIF mode. Any other letter has no mode.
+struct log_mode {
+  char letter;
+  const char* text;
+  const char* adif_mode;
+};
+inline constexpr log_mode log_modes[] = {
+    {'A', "AM ", "AM"},  {'C', "CW ", "CW"},   {'F', "FM ", "FM"},
+    {'P', "PKT", "PKT"}, {'R', "RTY", "RTTY"}, {'S', "SSB", "SSB"},
+};
+
 log_texts decode_log_record(const log_record& record);
 float mbf_to_float(const unsigned char bytes[4]);
 

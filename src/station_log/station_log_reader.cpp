@@ -23,15 +23,6 @@ constexpr band_entry bands[] = {
     {1296, "23cm"}, {2400, "13cm"}, {5600, "6cm"}, {10000, "3cm"},
 };
 
-// The mode letters, in either case, and their ADIF modes; any other letter gives no mode.
-struct mode_entry {
-  char letter;
-  const char* mode;
-};
-constexpr mode_entry modes[] = {
-    {'A', "AM"}, {'C', "CW"}, {'F', "FM"}, {'P', "PKT"}, {'R', "RTTY"}, {'S', "SSB"},
-};
-
 const char* band_of(std::int16_t code) {
   for (const band_entry& b : bands) {
     if (b.code == code) return b.band;
@@ -40,8 +31,8 @@ const char* band_of(std::int16_t code) {
 }
 
 const char* mode_of(unsigned char letter) {
-  for (const mode_entry& m : modes) {
-    if (m.letter == ascii_upper(static_cast<char>(letter))) return m.mode;
+  for (const log_mode& m : log_modes) {
+    if (m.letter == ascii_upper(static_cast<char>(letter))) return m.adif_mode;
   }
   return "";
 }
