@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/utf8.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
 #include "contact/dupe_index.h"
@@ -28,16 +29,8 @@ constexpr std::string_view report_header = "number,call,date,time,what\n";
 // was skipped) is put as '?'.
 void append_utf8(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t n = b < 0x80             ? 1
-                    : (b & 0xE0) == 0xC0 ? 2
-                    : (b & 0xF0) == 0xE0 ? 3
-                    : (b & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    for (std::size_t k = 1; n > 0 && k < n; ++k) {
-      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
-    }
-    if (n == 0 || (n == 1 && b < 0x20)) {
+    const std::size_t n = utf8_length(text, i);
+    if (n == 0 || (n == 1 && static_cast<unsigned char>(text[i]) < 0x20)) {
       out += '?';
       ++i;
     } else {

@@ -7,6 +7,7 @@
 #include "adif/adi_reader.h"
 #include "adif/adx_reader.h"
 #include "base/ascii.h"
+#include "base/utf8.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
 #include "contact/japan.h"
@@ -166,26 +167,6 @@ bool parse_start(std::string_view date, std::string_view time, contact_time& t) 
     return false;
   }
   return t.hour <= 23 && t.minute <= 59 && (time.size() == 4 || number_of(time.substr(4, 2)) <= 59);
-}
-
-// The length of the UTF-8 sequence at text[i], 0 when none starts there.
-std::size_t utf8_length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = byte(i);
-  const std::size_t n = b < 0x80             ? 1
-                        : (b & 0xE0) == 0xC0 ? 2
-                        : (b & 0xF0) == 0xE0 ? 3
-                        : (b & 0xF8) == 0xF0 ? 4
-                                             : 0;
-  if (n == 0 || i + n > text.size()) return 0;
-  std::uint32_t code = n == 1 ? b : b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i + k) & 0x3F);
-  }
-  static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return n;
 }
 
 bool is_utf8(std::string_view text) {
