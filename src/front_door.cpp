@@ -52,7 +52,6 @@ struct setting_entry {
 }
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A call sign as the upload services take one: 3 to 20 letters, digits and slashes, at least
 // one of each of the first two, no slash at either end or next to another.
@@ -64,9 +63,9 @@ bool is_call_sign(std::string_view call) {
   for (std::size_t i = 0; i < call.size(); ++i) {
     const char c = call[i];
     if (c == '/' && call[i - 1] == '/') return false;
-    if (!is_letter(c) && !is_digit(c) && c != '/') return false;
+    if (!is_letter(c) && !is_ascii_digit(c) && c != '/') return false;
     letter |= is_letter(c);
-    digit |= is_digit(c);
+    digit |= is_ascii_digit(c);
   }
   return letter && digit;
 }
@@ -85,7 +84,7 @@ bool is_locator(std::string_view grid) {
         if (c < 'A' || c > 'X') return false;
         break;
       default:
-        if (!is_digit(c)) return false;
+        if (!is_ascii_digit(c)) return false;
     }
   }
   return true;
@@ -140,7 +139,7 @@ constexpr setting_entry settings[] = {
        std::uint32_t minutes = 0;
        bool ok = !value.empty() && value.size() <= 5;
        for (char c : value) {
-         ok = ok && is_digit(c);
+         ok = ok && is_ascii_digit(c);
          if (ok) minutes = minutes * 10 + static_cast<std::uint32_t>(c - '0');
        }
        if (!ok || minutes > 10080) refuse_value(spelling, value, "a number of minutes, 0 to 10080");

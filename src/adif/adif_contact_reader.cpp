@@ -139,11 +139,6 @@ void assign_lower(std::string& to, std::string_view from) {
   }
 }
 
-bool digits_only(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 int number_of(std::string_view digits) {
   int n = 0;
   for (char c : digits) n = n * 10 + (c - '0');
@@ -158,8 +153,8 @@ int month_days(int year, int month) {
 
 // QSO_DATE YYYYMMDD and TIME_ON HHMM or HHMMSS (the seconds dropped), as a moment that exists.
 bool parse_start(std::string_view date, std::string_view time, contact_time& t) {
-  if (date.size() != 8 || !digits_only(date)) return false;
-  if ((time.size() != 4 && time.size() != 6) || !digits_only(time)) return false;
+  if (date.size() != 8 || !all_ascii_digits(date)) return false;
+  if ((time.size() != 4 && time.size() != 6) || !all_ascii_digits(time)) return false;
   t = {number_of(date.substr(0, 4)), number_of(date.substr(4, 2)), number_of(date.substr(6, 2)),
        number_of(time.substr(0, 2)), number_of(time.substr(2, 2))};
   if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 ||
@@ -310,13 +305,13 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   if (replaced) notes.add(adif_read_note::text_replaced);
 
   const std::string_view dxcc = trimmed(v[in_field::dxcc]);
-  c.dxcc = digits_only(dxcc) && dxcc.size() <= 4 ? number_of(dxcc) : 0;
+  c.dxcc = all_ascii_digits(dxcc) && dxcc.size() <= 4 ? number_of(dxcc) : 0;
   const bool japan = in_japan(c);
   const std::string_view code = trimmed(v[in_field::app_code]);
   const std::string_view county = trimmed(v[in_field::cnty]);
   if (!code.empty()) {
     c.area_code.assign(code);
-  } else if (japan && digits_only(county)) {
+  } else if (japan && all_ascii_digits(county)) {
     c.area_code.assign(county);
   } else {
     c.area_code.clear();

@@ -12,6 +12,16 @@ constexpr bool is_printable_ascii(unsigned char c) { return c >= 0x20 && c <= 0x
 // A byte that may stand in a call sign, a code or a QSL route: printable and not a blank.
 constexpr bool is_visible_ascii(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
+constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+// A text of one digit or more and nothing else.
+constexpr bool all_ascii_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!is_ascii_digit(c)) return false;
+  }
+  return true;
+}
+
 constexpr char ascii_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }

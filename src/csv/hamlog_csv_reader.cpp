@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "base/blank_text.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
@@ -20,25 +21,18 @@ constexpr int no_more = -1;
 
 std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
-bool digits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // YY/MM/DD (or YYYY/MM/DD for the years 1950-2049 that YY stands for) as DATE's YYMMDD.
 bool date_text(std::string_view column, char (&out)[6]) {
   column = trimmed(column);
-  if (column.size() == 10 && digits(column.substr(0, 4))) {
+  if (column.size() == 10 && all_ascii_digits(column.substr(0, 4))) {
     const int year = (column[0] - '0') * 1000 + (column[1] - '0') * 100 + (column[2] - '0') * 10 +
                      (column[3] - '0');
     if (year < 1950 || year > 2049) return false;
     column.remove_prefix(2);
   }
-  if (column.size() != 8 || column[2] != '/' || column[5] != '/' || !digits(column.substr(0, 2)) ||
-      !digits(column.substr(3, 2)) || !digits(column.substr(6, 2))) {
+  if (column.size() != 8 || column[2] != '/' || column[5] != '/' ||
+      !all_ascii_digits(column.substr(0, 2)) || !all_ascii_digits(column.substr(3, 2)) ||
+      !all_ascii_digits(column.substr(6, 2))) {
     return false;
   }
   std::memcpy(out, column.data(), 2);
@@ -50,8 +44,8 @@ bool date_text(std::string_view column, char (&out)[6]) {
 // HH:MM and the zone letter as TIME's HHMM and the letter.
 bool time_text(std::string_view column, char (&out)[5]) {
   column = trimmed(column);
-  if (column.size() != 6 || column[2] != ':' || !digits(column.substr(0, 2)) ||
-      !digits(column.substr(3, 2))) {
+  if (column.size() != 6 || column[2] != ':' || !all_ascii_digits(column.substr(0, 2)) ||
+      !all_ascii_digits(column.substr(3, 2))) {
     return false;
   }
   std::memcpy(out, column.data(), 2);

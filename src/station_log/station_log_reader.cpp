@@ -66,13 +66,6 @@ void split_call(std::string_view call_text, contact& c) {
   }
 }
 
-bool all_digits(std::string_view text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 int two_digits(std::string_view text, std::size_t at) {
   return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
@@ -82,7 +75,8 @@ int two_digits(std::string_view text, std::size_t at) {
 bool set_time(const log_texts& texts, contact& c) {
   const std::string_view date(texts.date_text);
   const std::string_view time(texts.time_text);
-  if (date.size() != 6 || time.size() != 4 || !all_digits(date) || !all_digits(time)) return false;
+  if (date.size() != 6 || time.size() != 4 || !all_ascii_digits(date) || !all_ascii_digits(time))
+    return false;
   const int yy = two_digits(date, 0);
   contact_time t{yy >= 50 ? 1900 + yy : 2000 + yy, two_digits(date, 2), two_digits(date, 4),
                  two_digits(time, 0), two_digits(time, 2)};
