@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/utf8.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
@@ -142,7 +143,7 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
   const auto put_trimmed = [&key](std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    for (char c : text) key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    for (char c : text) key += ascii_upper(c);
   };
   key.clear();
   put_trimmed(f.calls);
