@@ -5,7 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include "base/ascii.h"
+#include "base/utf8.h"
 #include "console/console.h"
+#include "contact/call_sign.h"
 #include "contact/dupe_index.h"
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
@@ -27,16 +30,8 @@ constexpr std::string_view report_header = "number,call,date,time,what\n";
 // was skipped) is put as '?'.
 void append_utf8(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t n = b < 0x80             ? 1
-                    : (b & 0xE0) == 0xC0 ? 2
-                    : (b & 0xF0) == 0xE0 ? 3
-                    : (b & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    for (std::size_t k = 1; n > 0 && k < n; ++k) {
-      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
-    }
-    if (n == 0 || (n == 1 && b < 0x20)) {
+    const std::size_t n = utf8_length(text, i);
+    if (n == 0 || (n == 1 && static_cast<unsigned char>(text[i]) < 0x20)) {
       out += '?';
       ++i;
     } else {
@@ -64,8 +59,8 @@ void append_csv_field(std::string& out, std::string_view text) {
 // A station log's call-sign field as LOGXFER.ERR takes it: the call, its portable part behind
 // a slash, blanks up to the field's ten characters.
 void long_call_text(const contact& c, std::string& text) {
-  text.assign(c.call);
-  if (!c.portable.empty()) text.append("/").append(c.portable);
+  text.clear();
+  append_call_with_portable(text, c);
   if (text.size() < 10) text.resize(10, ' ');
 }
 
@@ -148,7 +143,7 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
   const auto put_trimmed = [&key](std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    for (char c : text) key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    for (char c : text) key += ascii_upper(c);
   };
   key.clear();
   put_trimmed(f.calls);
@@ -217,8 +212,8 @@ void report_contact(append_run::state& s, const contact& c, std::string_view wha
                   c.utc.day % 100);
     std::snprintf(time, sizeof time, "%02d:%02d", c.utc.hour % 100, c.utc.minute % 100);
   }
-  s.call_text.assign(c.call);
-  if (!c.portable.empty()) s.call_text.append("/").append(c.portable);
+  s.call_text.clear();
+  append_call_with_portable(s.call_text, c);
   s.report_line(c.number, s.call_text, date, time, what);
 }
 

@@ -1,5 +1,6 @@
 #include "front_door.h"
 
+#include "base/ascii.h"
 #include "console/console.h"
 #include "console/program_version.h"
 
@@ -50,9 +51,7 @@ struct setting_entry {
                std::string(see_help));
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A call sign as the upload services take one: 3 to 20 letters, digits and slashes, at least
 // one of each of the first two, no slash at either end or next to another.
@@ -64,9 +63,9 @@ bool is_call_sign(std::string_view call) {
   for (std::size_t i = 0; i < call.size(); ++i) {
     const char c = call[i];
     if (c == '/' && call[i - 1] == '/') return false;
-    if (!is_letter(c) && !is_digit(c) && c != '/') return false;
+    if (!is_letter(c) && !is_ascii_digit(c) && c != '/') return false;
     letter |= is_letter(c);
-    digit |= is_digit(c);
+    digit |= is_ascii_digit(c);
   }
   return letter && digit;
 }
@@ -76,7 +75,7 @@ bool is_call_sign(std::string_view call) {
 bool is_locator(std::string_view grid) {
   if (grid.size() < 2 || grid.size() > 8 || grid.size() % 2 != 0) return false;
   for (std::size_t i = 0; i < grid.size(); ++i) {
-    const char c = upper(grid[i]);
+    const char c = ascii_upper(grid[i]);
     switch (i / 2) {
       case 0:
         if (c < 'A' || c > 'R') return false;
@@ -85,7 +84,7 @@ bool is_locator(std::string_view grid) {
         if (c < 'A' || c > 'X') return false;
         break;
       default:
-        if (!is_digit(c)) return false;
+        if (!is_ascii_digit(c)) return false;
     }
   }
   return true;
@@ -123,7 +122,7 @@ constexpr setting_entry settings[] = {
      [](option_run& run, std::string_view spelling, const std::string& value) {
        if (!is_call_sign(value)) refuse_value(spelling, value, "a call sign");
        run.station_call = value;
-       for (char& c : run.station_call) c = upper(c);
+       for (char& c : run.station_call) c = ascii_upper(c);
      }},
     {"--my-grid", "a grid locator", adif_actions, "--adif or --adx",
      [](option_run& run, std::string_view spelling, const std::string& value) {
@@ -140,7 +139,7 @@ constexpr setting_entry settings[] = {
        std::uint32_t minutes = 0;
        bool ok = !value.empty() && value.size() <= 5;
        for (char c : value) {
-         ok = ok && is_digit(c);
+         ok = ok && is_ascii_digit(c);
          if (ok) minutes = minutes * 10 + static_cast<std::uint32_t>(c - '0');
        }
        if (!ok || minutes > 10080) refuse_value(spelling, value, "a number of minutes, 0 to 10080");
@@ -289,7 +288,7 @@ bool ends_with_case_insensitive(std::string_view text, std::string_view end) {
   if (text.size() < end.size()) return false;
   const std::string_view tail = text.substr(text.size() - end.size());
   for (std::size_t i = 0; i < end.size(); ++i) {
-    if (upper(tail[i]) != upper(end[i])) return false;
+    if (ascii_upper(tail[i]) != ascii_upper(end[i])) return false;
   }
   return true;
 }

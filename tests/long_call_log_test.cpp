@@ -85,6 +85,19 @@ TEST_F(LongCallLog, LinesWaitForTheBatchAndReachTheLogOpenedFirst) {
   EXPECT_FALSE(std::filesystem::exists(second_log));
 }
 
+// Only a blank or a slash in the seventh place makes a call-sign text fit CALLS; a text of six
+// characters or fewer has none and is logged as well.
+TEST_F(LongCallLog, ATextFitsOnlyWithABlankOrSlashInTheSeventhPlace) {
+  {
+    long_call_log log;
+    for (const char* text :
+         {"JA1ABC/3", "JA1ABC    ", "JA1ABC ", "JA1ABC", "JA1A", "", "JA1ABCD", "JA1ABC-3"}) {
+      log_long_call(log, text);
+    }
+  }
+  EXPECT_EQ(read_file_if_there(first_log), "JA1ABC\r\nJA1A\r\n\r\nJA1ABCD\r\nJA1ABC-3\r\n");
+}
+
 // A log that goes without a close (the unwinding after a fatal error) still writes its lines.
 TEST_F(LongCallLog, ALogThatGoesWritesWhatItHolds) {
   {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "console/console.h"
 
 namespace logxfer {
@@ -12,16 +13,6 @@ namespace {
 // A longer name, length or type text is no tag of a real file: the '<' was text.
 constexpr std::size_t most_length_digits = 18;
 constexpr std::size_t most_type_bytes = 16;
-
-bool same_letters(std::string_view text, std::string_view capitals) {
-  if (text.size() != capitals.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c =
-        text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-    if (c != capitals[i]) return false;
-  }
-  return true;
-}
 
 // Field names may hold neither blanks at their ends nor the characters ADIF reserves.
 bool field_name(std::string_view name) {

@@ -6,8 +6,13 @@
 
 #include "adif/adi_reader.h"
 #include "adif/adx_reader.h"
+#include "base/ascii.h"
+#include "base/utf8.h"
 #include "console/console.h"
+#include "contact/call_sign.h"
+#include "contact/japan.h"
 #include "hamlog/hamlog_fields.h"
+#include "host/shift_jis.h"
 
 namespace logxfer {
 
@@ -127,23 +132,11 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-void assign_upper(std::string& to, std::string_view from) {
-  to.assign(from);
-  for (char& c : to) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
 void assign_lower(std::string& to, std::string_view from) {
   to.assign(from);
   for (char& c : to) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-}
-
-bool digits_only(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int number_of(std::string_view digits) {
@@ -160,8 +153,8 @@ int month_days(int year, int month) {
 
 // QSO_DATE YYYYMMDD and TIME_ON HHMM or HHMMSS (the seconds dropped), as a moment that exists.
 bool parse_start(std::string_view date, std::string_view time, contact_time& t) {
-  if (date.size() != 8 || !digits_only(date)) return false;
-  if ((time.size() != 4 && time.size() != 6) || !digits_only(time)) return false;
+  if (date.size() != 8 || !all_ascii_digits(date)) return false;
+  if ((time.size() != 4 && time.size() != 6) || !all_ascii_digits(time)) return false;
   t = {number_of(date.substr(0, 4)), number_of(date.substr(4, 2)), number_of(date.substr(6, 2)),
        number_of(time.substr(0, 2)), number_of(time.substr(2, 2))};
   if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 ||
@@ -169,26 +162,6 @@ bool parse_start(std::string_view date, std::string_view time, contact_time& t) 
     return false;
   }
   return t.hour <= 23 && t.minute <= 59 && (time.size() == 4 || number_of(time.substr(4, 2)) <= 59);
-}
-
-// The length of the UTF-8 sequence at text[i], 0 when none starts there.
-std::size_t utf8_length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = byte(i);
-  const std::size_t n = b < 0x80             ? 1
-                        : (b & 0xE0) == 0xC0 ? 2
-                        : (b & 0xF0) == 0xE0 ? 3
-                        : (b & 0xF8) == 0xF0 ? 4
-                                             : 0;
-  if (n == 0 || i + n > text.size()) return 0;
-  std::uint32_t code = n == 1 ? b : b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i + k) & 0x3F);
-  }
-  static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return n;
 }
 
 bool is_utf8(std::string_view text) {
@@ -200,20 +173,17 @@ bool is_utf8(std::string_view text) {
   return true;
 }
 
-bool sjis_first(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool sjis_second(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 // A text that is no UTF-8 came from a program that writes the log's own code page: its
 // Shift-JIS characters are kept, and a byte that begins none is put as '?'.
 bool append_as_shift_jis(std::string& to, std::string_view text) {
   bool replaced = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (sjis_first(b) && i + 1 < text.size() &&
-        sjis_second(static_cast<unsigned char>(text[i + 1]))) {
+    if (is_shift_jis_first(b) && i + 1 < text.size() &&
+        is_shift_jis_second(static_cast<unsigned char>(text[i + 1]))) {
       to.append(text.substr(i, 2));
       ++i;
-    } else if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+    } else if (b < 0x80 || is_shift_jis_half_width(b)) {
       to += static_cast<char>(b);
     } else {
       to += '?';
@@ -229,26 +199,11 @@ bool yes(std::string_view mark) {
   return mark.size() == 1 && (mark[0] == 'Y' || mark[0] == 'y');
 }
 
-bool japan_prefix(std::string_view call) {
-  if (call.size() < 2) return false;
-  const char a = call[0], b = call[1];
-  if (a == 'J') return b >= 'A' && b <= 'S' && call.substr(0, 3) != "JD1";
-  return (a == '7' || a == '8') && b >= 'J' && b <= 'N';
-}
-
-// CALL as a call and its portable part: "JA1ABC/3" is JA1ABC portable 3. Only a designation of
-// one to three characters behind the last slash is a portable part, as HAMLOG's POTBL holds;
-// "KH6/JA1ABC" stays one call.
+// CALL as a call and its portable part: "JA1ABC/3" is JA1ABC portable 3.
 void split_call(std::string_view text, contact& c) {
-  const std::size_t slash = text.rfind('/');
-  if (slash != std::string_view::npos && slash > 0 && text.size() - slash - 1 >= 1 &&
-      text.size() - slash - 1 <= 3) {
-    assign_upper(c.call, text.substr(0, slash));
-    assign_upper(c.portable, text.substr(slash + 1));
-  } else {
-    assign_upper(c.call, text);
-    c.portable.clear();
-  }
+  const call_parts parts = split_call_text(text);
+  assign_upper(c.call, parts.call);
+  assign_upper(c.portable, parts.portable);
 }
 
 }  // namespace
@@ -350,13 +305,13 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   if (replaced) notes.add(adif_read_note::text_replaced);
 
   const std::string_view dxcc = trimmed(v[in_field::dxcc]);
-  c.dxcc = digits_only(dxcc) && dxcc.size() <= 4 ? number_of(dxcc) : 0;
-  const bool japan = c.dxcc != 0 ? c.dxcc == 339 : japan_prefix(c.call);
+  c.dxcc = all_ascii_digits(dxcc) && dxcc.size() <= 4 ? number_of(dxcc) : 0;
+  const bool japan = in_japan(c);
   const std::string_view code = trimmed(v[in_field::app_code]);
   const std::string_view county = trimmed(v[in_field::cnty]);
   if (!code.empty()) {
     c.area_code.assign(code);
-  } else if (japan && digits_only(county)) {
+  } else if (japan && all_ascii_digits(county)) {
     c.area_code.assign(county);
   } else {
     c.area_code.clear();

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "base/ascii.h"
+#include "contact/call_sign.h"
 #include "contact/japan.h"
 
 namespace logxfer {
 
 namespace {
-
-bool printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
-// A byte that may stand in a call sign or a code: printable and not a blank.
-bool visible(unsigned char c) { return c >= 0x21 && c <= 0x7E; }
 
 bool all_of(std::string_view text, bool (*test)(unsigned char)) {
   return std::all_of(text.begin(), text.end(), [test](char c) { return test(c); });
@@ -27,14 +25,14 @@ void put_digits(std::string& out, int value, int count) {
 // no call sign holds.
 void set_call(std::string& call, const contact& c) {
   if (c.call.empty()) return;
-  call.assign(c.call);
-  if (!c.portable.empty()) call.append("/").append(c.portable);
-  if (!all_of(call, visible)) call.clear();
+  call.clear();
+  append_call_with_portable(call, c);
+  if (!all_of(call, is_visible_ascii)) call.clear();
 }
 
 // A signal report: kept when printable, reported as lost otherwise.
 void set_report(adif_contact& out, std::size_t field, const std::string& report) {
-  if (all_of(report, printable)) {
+  if (all_of(report, is_printable_ascii)) {
     out.values[field].assign(report);
   } else {
     out.omitted.set(static_cast<std::size_t>(adif_omission::reports));
@@ -44,7 +42,7 @@ void set_report(adif_contact& out, std::size_t field, const std::string& report)
 // A free text (name, QTH, comment): ASCII goes into the field, anything else is kept as its
 // Shift-JIS bytes for the ADX's international field.
 void set_text(adif_contact& out, std::size_t field, const std::string& value) {
-  out.international[field] = !all_of(value, printable);
+  out.international[field] = !all_of(value, is_printable_ascii);
   out.values[field].assign(value);
 }
 
@@ -72,7 +70,7 @@ std::string_view without_trailing_blanks(std::string_view text) {
 // back; a field of blanks alone is left out. Shift-JIS goes into the ADX alone.
 void set_hamlog_text(adif_contact& out, std::size_t field, std::string_view text) {
   text = without_trailing_blanks(text);
-  out.international[field] = !all_of(text, printable);
+  out.international[field] = !all_of(text, is_printable_ascii);
   out.values[field].assign(text);
 }
 
@@ -130,14 +128,14 @@ void adif_values_of(const contact& c, const adif_station& station, adif_contact&
   if (is_frequency(c.freq_mhz)) out.values[adif_field_at("FREQ")].assign(c.freq_mhz);
   out.values[adif_field_at("MODE")].assign(c.mode);
   if (c.mode.empty()) omit(adif_omission::mode);
-  if (all_of(c.submode, visible)) out.values[adif_field_at("SUBMODE")].assign(c.submode);
+  if (all_of(c.submode, is_visible_ascii)) out.values[adif_field_at("SUBMODE")].assign(c.submode);
 
   set_report(out, adif_field_at("RST_SENT"), c.rst_sent);
   set_report(out, adif_field_at("RST_RCVD"), c.rst_rcvd);
 
   set_text(out, adif_field_at("NAME"), c.name);
   set_text(out, adif_field_at("QTH"), c.qth);
-  if (all_of(c.grid, visible)) out.values[adif_field_at("GRIDSQUARE")].assign(c.grid);
+  if (all_of(c.grid, is_visible_ascii)) out.values[adif_field_at("GRIDSQUARE")].assign(c.grid);
   set_text(out, adif_field_at("COMMENT"), c.remarks);
 
   // QSL_SENT N would say "do not send": a card not yet sent gets none.
@@ -150,10 +148,10 @@ void adif_values_of(const contact& c, const adif_station& station, adif_contact&
   out.values[adif_field_at("MY_GRIDSQUARE")].assign(station.grid);
 
   // This program's own fields keep what ADIF has no field for.
-  if (visible(static_cast<unsigned char>(c.qsl_route))) {
+  if (is_visible_ascii(static_cast<unsigned char>(c.qsl_route))) {
     out.values[adif_field_at("APP_LOGXFER_QSL")].assign(1, c.qsl_route);
   }
-  if (all_of(c.area_code, visible))
+  if (all_of(c.area_code, is_visible_ascii))
     out.values[adif_field_at("APP_LOGXFER_CODE")].assign(c.area_code);
   if (c.has_time) out.values[adif_field_at("APP_LOGXFER_ZONE")].assign(1, c.zone);
   set_hamlog_text(out, adif_field_at("APP_LOGXFER_FREQ"), c.hamlog.freq);

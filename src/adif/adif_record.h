@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
+
 namespace logxfer {
 
 // What one record may hold. A field beyond them is left out and counted in dropped: a real
@@ -77,10 +79,7 @@ class adif_record {
     const std::size_t at = bytes_.size();
     fields_.push_back({at, name.size(), 0, 0, type});
     bytes_.append(name);
-    for (std::size_t i = at; i < bytes_.size(); ++i) {
-      if (bytes_[i] >= 'a' && bytes_[i] <= 'z')
-        bytes_[i] = static_cast<char>(bytes_[i] - 'a' + 'A');
-    }
+    for (std::size_t i = at; i < bytes_.size(); ++i) bytes_[i] = ascii_upper(bytes_[i]);
     fields_.back().value_at = bytes_.size();
   }
   void append_value(std::string_view piece) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace logxfer {
 
 namespace {
@@ -16,23 +18,11 @@ bool xml_name(std::string_view name) {
   return name.size() < 3 || name.substr(0, 3) != "XML";
 }
 
-// The length of the UTF-8 sequence at text[i], 0 when none starts there.
-std::size_t utf8_length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = byte(i);
-  const std::size_t n = b < 0x80             ? 1
-                        : (b & 0xE0) == 0xC0 ? 2
-                        : (b & 0xF0) == 0xE0 ? 3
-                        : (b & 0xF8) == 0xF0 ? 4
-                                             : 0;
-  if (n == 0 || i + n > text.size()) return 0;
-  std::uint32_t code = n == 1 ? b : b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i + k) & 0x3F);
-  }
-  static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+// The length of the UTF-8 sequence at text[i] when it is a character XML 1.0 may carry, else 0.
+std::size_t xml_character_length(std::string_view text, std::size_t i) {
+  std::uint32_t code = 0;
+  const std::size_t n = utf8_sequence(text, i, code);
+  if (n == 0) return 0;
   if (code == 0xFFFE || code == 0xFFFF) return 0;
   if (code < 0x20 && code != '\t' && code != '\n' && code != '\r') return 0;
   return n;
@@ -40,7 +30,7 @@ std::size_t utf8_length(std::string_view text, std::size_t i) {
 
 bool xml_text(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = utf8_length(text, i);
+    const std::size_t n = xml_character_length(text, i);
     if (n == 0) return false;
     i += n;
   }

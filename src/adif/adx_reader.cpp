@@ -1,20 +1,11 @@
 #include "adif/adx_reader.h"
 
+#include "base/ascii.h"
 #include "console/console.h"
 
 namespace logxfer {
 
 namespace {
-
-bool same_letters(std::string_view text, std::string_view capitals) {
-  if (text.size() != capitals.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c =
-        text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-    if (c != capitals[i]) return false;
-  }
-  return true;
-}
 
 std::string_view attribute(const xml_attribute* attributes, std::size_t count,
                            std::string_view name) {
@@ -64,7 +55,7 @@ void adx_reader::begin_field(adif_record& into, std::string_view element,
     field_name_.assign("APP_").append(program).append("_").append(field);
     const std::string_view type_text = attribute(attributes, count, "TYPE");
     // A type indicator is one letter; anything else is no type.
-    if (!type_text.empty() && type_text.front() > 0x20 && type_text.front() < 0x7F) {
+    if (!type_text.empty() && is_visible_ascii(static_cast<unsigned char>(type_text.front()))) {
       type = type_text.front();
     }
   } else if (same_letters(element, "USERDEF")) {

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "base/blank_text.h"
 #include "console/console.h"
+#include "contact/call_sign.h"
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_contact.h"
 
@@ -19,29 +21,18 @@ constexpr int no_more = -1;
 
 std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
-bool digits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-// The longest portable designation after a slash: JA1ABC/3, /P, /QRP, /KH6. A longer part after
-// the last slash is the call itself, as in KH6/JA1ABC; so is a slash with nothing after it.
-constexpr std::size_t portable_max = 3;
-
 // YY/MM/DD (or YYYY/MM/DD for the years 1950-2049 that YY stands for) as DATE's YYMMDD.
 bool date_text(std::string_view column, char (&out)[6]) {
   column = trimmed(column);
-  if (column.size() == 10 && digits(column.substr(0, 4))) {
+  if (column.size() == 10 && all_ascii_digits(column.substr(0, 4))) {
     const int year = (column[0] - '0') * 1000 + (column[1] - '0') * 100 + (column[2] - '0') * 10 +
                      (column[3] - '0');
     if (year < 1950 || year > 2049) return false;
     column.remove_prefix(2);
   }
-  if (column.size() != 8 || column[2] != '/' || column[5] != '/' || !digits(column.substr(0, 2)) ||
-      !digits(column.substr(3, 2)) || !digits(column.substr(6, 2))) {
+  if (column.size() != 8 || column[2] != '/' || column[5] != '/' ||
+      !all_ascii_digits(column.substr(0, 2)) || !all_ascii_digits(column.substr(3, 2)) ||
+      !all_ascii_digits(column.substr(6, 2))) {
     return false;
   }
   std::memcpy(out, column.data(), 2);
@@ -53,8 +44,8 @@ bool date_text(std::string_view column, char (&out)[6]) {
 // HH:MM and the zone letter as TIME's HHMM and the letter.
 bool time_text(std::string_view column, char (&out)[5]) {
   column = trimmed(column);
-  if (column.size() != 6 || column[2] != ':' || !digits(column.substr(0, 2)) ||
-      !digits(column.substr(3, 2))) {
+  if (column.size() != 6 || column[2] != ':' || !all_ascii_digits(column.substr(0, 2)) ||
+      !all_ascii_digits(column.substr(3, 2))) {
     return false;
   }
   std::memcpy(out, column.data(), 2);
@@ -199,15 +190,9 @@ bool hamlog_csv_reader::map(contact& c) {
   }
 
   hamlog_field_texts f{};
-  const std::string_view call = trimmed(column(csv_column::call));
-  const std::size_t slash = call.rfind('/');
-  const std::size_t after = slash == std::string_view::npos ? 0 : call.size() - slash - 1;
-  if (after >= 1 && after <= portable_max) {
-    f.calls = call.substr(0, slash);
-    f.potbl = call.substr(slash + 1);
-  } else {
-    f.calls = call;
-  }
+  const call_parts parts = split_call_text(trimmed(column(csv_column::call)));
+  f.calls = parts.call;
+  f.potbl = parts.portable;
   f.date = {date, sizeof date};
   f.time = {time, sizeof time};
   f.his = column(csv_column::his);

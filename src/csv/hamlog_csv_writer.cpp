@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/blank_text.h"
 #include "base/decimal_text.h"
+#include "contact/call_sign.h"
 #include "contact/japan.h"
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_bands.h"
@@ -54,8 +56,8 @@ bool needs_quotes(std::string_view text) {
 // The route of the QSL column, one visible character other than a comma or a quote; a blank
 // for none.
 char csv_route(char route) {
-  const auto c = static_cast<unsigned char>(route);
-  return c > 0x20 && c < 0x7F && route != ',' && route != '"' ? route : ' ';
+  return is_visible_ascii(static_cast<unsigned char>(route)) && route != ',' && route != '"' ? route
+                                                                                             : ' ';
 }
 
 }  // namespace
@@ -126,8 +128,8 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   line_builder l(buffer, line_fixed_room + 2 * texts + 2 * 16);
 
   if (needs_quotes(c.call) || needs_quotes(c.portable)) {
-    std::string call = c.call;  // an odd source's call: not met in HAMLOG's own files
-    if (!c.portable.empty()) call.append("/").append(c.portable);
+    std::string call;  // an odd source's call: not met in HAMLOG's own files
+    append_call_with_portable(call, c);
     l.field(call);
   } else {
     l.put(c.call);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/blank_text.h"
 
 namespace logxfer {
@@ -59,16 +60,6 @@ constexpr band_alias band_aliases[] = {
     {"1000", "3cm"},   {"10000", "3cm"},  {"24000", "1.25cm"}, {"47000", "6mm"},  {"75500", "4mm"},
     {"134000", "2mm"}, {"241000", "1mm"}, {"0.136", "2190m"},  {"0.472", "630m"}, {"0.501", "560m"},
 };
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
 
 std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 

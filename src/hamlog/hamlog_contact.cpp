@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/blank_text.h"
 #include "base/decimal_text.h"
 #include "contact/contact_time.h"
@@ -20,23 +21,11 @@ constexpr std::size_t remarks_tail_offset = hamlog_remarks_width - remarks_tail_
 
 std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_letters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
-}
-
 // A member's text set afresh in the memory it has: clear and append, which is lighter than
 // assign's road for a text that could overlap the string.
 void set(std::string& out, std::string_view text) {
   out.clear();
   out.append(text.data(), text.size());
-}
-
-void assign_upper(std::string& out, std::string_view text) {
-  set(out, text);
-  for (char& c : out) c = upper(c);
 }
 
 bool digits_at(std::string_view text, std::size_t at, std::size_t count, int& value) {
@@ -59,7 +48,7 @@ bool parse_time(std::string_view date, std::string_view time, contact& c) {
     return false;
   }
   t.year = yy >= 50 ? 1900 + yy : 2000 + yy;
-  const char zone = upper(time[4]);
+  const char zone = ascii_upper(time[4]);
   if ((zone != 'J' && zone != 'U') || !is_valid_time(t)) return false;
   c.utc = zone == 'J' ? utc_from_japan(t) : t;
   c.zone = zone;
@@ -202,8 +191,8 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
 
   const std::string_view qsl = trimmed(f.qsl);
   // A route is a visible character; a control character or a byte above ASCII is none.
-  const auto route = qsl.empty() ? 0u : static_cast<unsigned char>(qsl.front());
-  c.qsl_route = route > 0x20 && route < 0x7F ? static_cast<char>(route) : 0;
+  const unsigned char route = qsl.empty() ? 0 : static_cast<unsigned char>(qsl.front());
+  c.qsl_route = is_visible_ascii(route) ? static_cast<char>(route) : 0;
   c.qsl_sent = set_mark(f.send);
   c.qsl_rcvd = set_mark(f.rcv);
 

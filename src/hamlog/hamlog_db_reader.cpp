@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/le_bytes.h"
 #include "console/console.h"
 #include "hamlog/hamlog_contact.h"
@@ -15,8 +16,6 @@ namespace {
 // dBASE marks a deleted record with an asterisk in its deletion flag.
 constexpr char deleted_mark = '*';
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The field descriptors name the sixteen fields of the table, in order, as character fields of
 // their lengths, and the header's terminator follows them. Other writers may leave more header
 // bytes behind the terminator, which the header length then counts.
@@ -27,9 +26,9 @@ bool hamlog_layout(const unsigned char* header) {
     const std::size_t length = std::strlen(name);
     for (std::size_t i = 0; i < dbase_name_size; ++i) {
       const char expected = i < length ? name[i] : '\0';
-      if (upper(static_cast<char>(d[i])) != expected) return false;
+      if (ascii_upper(static_cast<char>(d[i])) != expected) return false;
     }
-    if (upper(static_cast<char>(d[dbase_type_offset])) != dbase_character_type ||
+    if (ascii_upper(static_cast<char>(d[dbase_type_offset])) != dbase_character_type ||
         d[dbase_length_offset] != hamlog_fields[k].length) {
       return false;
     }

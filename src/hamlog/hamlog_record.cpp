@@ -23,13 +23,10 @@ constexpr source whole(const char (&text)[N]) {
   return {text, N - 1};
 }
 
-// Widths of the sources that are not whole texts or station log record fields. The call-sign
-// field holds the call sign in characters 1-6, a blank or a slash, then the portable
-// designation in 8-10; the time text has four digits (a fifth character only for a remainder
-// below -999, which the image leaves out); mode_text and flag_text give 3 characters and 1.
-constexpr std::size_t call_sign_width = 6;
-constexpr std::size_t portable_offset = 7;
-constexpr std::size_t portable_width = 3;
+// Widths of the sources that are not whole texts or station log record fields (the call-sign
+// field's parts are laid out in log_record.h): the time text has four digits (a fifth character
+// only for a remainder below -999, which the image leaves out); mode_text and flag_text give 3
+// characters and 1.
 constexpr std::size_t time_digits = 4;
 constexpr std::size_t mode_text_width = 3;
 constexpr std::size_t flag_text_width = 1;

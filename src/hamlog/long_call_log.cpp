@@ -3,18 +3,11 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "station_log/log_record.h"
 
 namespace logxfer {
 
 namespace {
-
-bool fits_calls_field(const char* call_text) {
-  // The seventh character of a text shorter than seven is its terminator: logged too.
-  for (int i = 0; i < 6; ++i) {
-    if (call_text[i] == '\0') return false;
-  }
-  return call_text[6] == ' ' || call_text[6] == '/';
-}
 
 void open_long_call_log(long_call_log& log) {
   log.path = long_call_log_path();
@@ -43,9 +36,10 @@ long_call_log::~long_call_log() {
 }
 
 void log_long_call(long_call_log& log, const char* call_text) {
-  if (fits_calls_field(call_text)) return;
-  if (!log.stream.file().is_open()) open_long_call_log(log);
   const std::size_t length = std::strlen(call_text);
+  // A text of six characters or fewer has no separator either: it is logged too.
+  if (has_call_separator({call_text, length})) return;
+  if (!log.stream.file().is_open()) open_long_call_log(log);
   // A line never parts between two writes.
   if (!log.stream.holds(length + 1)) flush_long_call_log(log);
   if (log.stream.buffered() == 0 && log.lines_behind != nullptr) {

@@ -1,34 +1,30 @@
-// The host layer's conversion the other way: one character of UTF-8 to code page 932
-// (Shift-JIS with Microsoft's extensions), for the texts that ADIF brings into HAMLOG's fields:
-// iconv's CP932 on POSIX, MultiByteToWideChar and WideCharToMultiByte(932) on Windows.
+// The host layer's conversion the other way: one character of UTF-8 to code page 932, for the
+// texts that ADIF brings into HAMLOG's fields, by the converter of host/host_charset.h.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "host/host_charset.h"
+
 namespace logxfer {
 
 class cp932_encoder {
  public:
-  cp932_encoder();
-  ~cp932_encoder();
-  cp932_encoder(const cp932_encoder&) = delete;
-  cp932_encoder& operator=(const cp932_encoder&) = delete;
+  cp932_encoder() : converter_(cp932_converter::direction::from_utf8) {}
 
   // False when this system has no converter to code page 932; error() then tells why.
-  bool ready() const { return ready_; }
-  int error() const { return error_; }
+  bool ready() const { return converter_.ready(); }
+  int error() const { return converter_.error(); }
 
   // Appends the code page's bytes for one UTF-8 character; false, appending nothing, when the
   // code page has no character for it (no best fit: a character is kept or refused).
-  bool append_cp932(std::string_view character, std::string& out);
+  bool append_cp932(std::string_view character, std::string& out) {
+    return converter_.append(character, out);
+  }
 
  private:
-  bool ready_ = false;
-  int error_ = 0;
-#ifndef _WIN32
-  void* iconv_ = nullptr;
-#endif
+  cp932_converter converter_;
 };
 
 }  // namespace logxfer

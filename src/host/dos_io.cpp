@@ -3,6 +3,8 @@
 // are written once for each system, in dos_io_posix.cpp and dos_io_windows.cpp.
 #include "host/dos_io.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -132,6 +134,53 @@ std::vector<future_file>& protected_places() {
 }
 
 }  // namespace
+
+int open_flags(file_handle::mode m) {
+  switch (m) {
+    case file_handle::mode::read:
+      return O_RDONLY;
+    case file_handle::mode::write_truncate:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case file_handle::mode::append:
+      return O_WRONLY | O_CREAT | O_APPEND;
+    case file_handle::mode::update:
+      return O_RDWR;
+    case file_handle::mode::create_new:
+      return O_RDWR | O_CREAT | O_EXCL;
+  }
+  return O_RDONLY;
+}
+
+bool file_handle::open(const std::string& path, mode m) {
+  close();
+  created_ = false;
+  failure_ = open_failure::other;
+  if (injected_fault()) return false;
+  // Writing afresh or appending to one of the run's own files would destroy it.
+  if ((m == mode::write_truncate || m == mode::append) && is_protected(path, m)) {
+    errno = EEXIST;
+    return false;
+  }
+  bool created = false;
+  made_at_.clear();
+  int fd = host_open(path, m, created, made_at_);
+  if (fd < 0) {
+    if (errno == ENOENT) failure_ = open_failure::no_such_file;
+    if (errno == EEXIST) failure_ = open_failure::file_exists;
+    return false;
+  }
+  // A directory is not a file: opening one is the same failure as a missing file.
+  if (host_is_directory(fd)) {
+    host_close(fd);
+    errno = EISDIR;
+    return false;
+  }
+  created_ = created;
+  fd_ = fd;
+  owned_ = true;
+  failure_ = open_failure::none;
+  return true;
+}
 
 bool is_protected(const std::string& path, file_handle::mode m) {
   const bool appending = m == file_handle::mode::append;

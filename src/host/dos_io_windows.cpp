@@ -66,26 +66,12 @@ int host_open_append(const std::wstring& path) {
   return fd;
 }
 
-int open_flags(file_handle::mode m) {
-  switch (m) {
-    case file_handle::mode::read:
-      return O_RDONLY;
-    case file_handle::mode::write_truncate:
-      return O_WRONLY | O_CREAT | O_TRUNC;
-    case file_handle::mode::append:
-      return O_WRONLY | O_CREAT | O_APPEND;
-    case file_handle::mode::update:
-      return O_RDWR;
-    case file_handle::mode::create_new:
-      return O_RDWR | O_CREAT | O_EXCL;
-  }
-  return O_RDONLY;
-}
+}  // namespace
 
 // Opens the path. mode::write_truncate tries first to make a new file, so that the caller
 // learns whether the path named anything before, be it a file, a link, a device or a pipe;
 // when that fails for any reason the path is opened as the mode says, which reports the error.
-int host_open(const std::string& path, file_handle::mode m, bool& created) {
+int host_open(const std::string& path, file_handle::mode m, bool& created, std::string&) {
   const std::wstring name = wide_from_utf8(path);
   if (m == file_handle::mode::write_truncate) {
     int fd = host_open_file(name, O_WRONLY | O_CREAT | O_EXCL);
@@ -100,6 +86,8 @@ int host_open(const std::string& path, file_handle::mode m, bool& created) {
   created = fd >= 0 && m == file_handle::mode::create_new;
   return fd;
 }
+
+namespace {
 
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
@@ -171,37 +159,12 @@ lock_try try_lock(int fd, bool exclusive) {
   return GetLastError() == ERROR_LOCK_VIOLATION ? lock_try::busy : lock_try::failed;
 }
 
-bool file_handle::open(const std::string& path, mode m) {
-  close();
-  created_ = false;
-  failure_ = open_failure::other;
-  if (injected_fault()) return false;
-  // Writing afresh or appending to one of the run's own files would destroy it.
-  if ((m == mode::write_truncate || m == mode::append) && is_protected(path, m)) {
-    errno = EEXIST;
-    return false;
-  }
-  bool created = false;
-  made_at_.clear();
-  int fd = host_open(path, m, created);
-  if (fd < 0) {
-    if (errno == ENOENT) failure_ = open_failure::no_such_file;
-    if (errno == EEXIST) failure_ = open_failure::file_exists;
-    return false;
-  }
+bool host_is_directory(int fd) {
   host_stat st;
-  // A directory is not a file: opening one is the same failure as a missing file.
-  if (_fstati64(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::_close(fd);
-    errno = EISDIR;
-    return false;
-  }
-  created_ = created;
-  fd_ = fd;
-  owned_ = true;
-  failure_ = open_failure::none;
-  return true;
+  return _fstati64(fd, &st) != 0 || S_ISDIR(st.st_mode);
 }
+
+void host_close(int fd) { ::_close(fd); }
 
 long file_handle::read(void* buffer, std::size_t n) {
   if (fd_ < 0 || injected_fault()) return -1;

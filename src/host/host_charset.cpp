@@ -13,25 +13,34 @@ namespace logxfer {
 
 #ifdef _WIN32
 
-shift_jis_converter::shift_jis_converter() {
+cp932_converter::cp932_converter(direction way) : way_(way) {
   ready_ = IsValidCodePage(932) != 0;
   if (!ready_) error_ = EINVAL;
 }
 
-shift_jis_converter::~shift_jis_converter() = default;
+cp932_converter::~cp932_converter() = default;
 
-bool shift_jis_converter::append_utf8(std::string_view character, std::string& out) {
-  // A character of two bytes is at most one UTF-16 unit (code page 932 has no surrogates), and
-  // at most three bytes of UTF-8.
+bool cp932_converter::append(std::string_view character, std::string& out) {
+  // Through UTF-16: a character of code page 932 is one unit (it has no surrogates), one of
+  // UTF-8 at most two.
+  const bool to_utf8 = way_ == direction::to_utf8;
   wchar_t wide[2];
-  const int units = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, character.data(),
-                                        static_cast<int>(character.size()), wide, 2);
+  const int units =
+      MultiByteToWideChar(to_utf8 ? 932 : CP_UTF8, MB_ERR_INVALID_CHARS, character.data(),
+                          static_cast<int>(character.size()), wide, 2);
   if (units <= 0) return false;
-  char utf8[8];
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, wide, units, utf8, sizeof utf8, nullptr, nullptr);
-  if (bytes <= 0) return false;
-  out.append(utf8, static_cast<std::size_t>(bytes));
+  char bytes[8];
+  int count = 0;
+  if (to_utf8) {
+    count = WideCharToMultiByte(CP_UTF8, 0, wide, units, bytes, sizeof bytes, nullptr, nullptr);
+  } else {
+    BOOL defaulted = FALSE;
+    count = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, units, bytes, sizeof bytes,
+                                nullptr, &defaulted);
+    if (defaulted) return false;
+  }
+  if (count <= 0) return false;
+  out.append(bytes, static_cast<std::size_t>(count));
   return true;
 }
 
@@ -41,8 +50,9 @@ namespace {
 const auto no_converter = reinterpret_cast<iconv_t>(-1);
 }
 
-shift_jis_converter::shift_jis_converter() {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
+cp932_converter::cp932_converter(direction way) : way_(way) {
+  iconv_t cd =
+      way == direction::to_utf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
   ready_ = cd != no_converter;
   if (ready_) {
     iconv_ = cd;
@@ -51,24 +61,24 @@ shift_jis_converter::shift_jis_converter() {
   }
 }
 
-shift_jis_converter::~shift_jis_converter() {
+cp932_converter::~cp932_converter() {
   if (ready_) iconv_close(static_cast<iconv_t>(iconv_));
 }
 
-bool shift_jis_converter::append_utf8(std::string_view character, std::string& out) {
+bool cp932_converter::append(std::string_view character, std::string& out) {
   if (!ready_) return false;
   const auto cd = static_cast<iconv_t>(iconv_);
-  char utf8[8];
+  char bytes[8];
   char* in = const_cast<char*>(character.data());
   std::size_t in_left = character.size();
-  char* put = utf8;
-  std::size_t room = sizeof utf8;
+  char* put = bytes;
+  std::size_t room = sizeof bytes;
   // From the initial state each time: one character never depends on the one before.
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   if (iconv(cd, &in, &in_left, &put, &room) == static_cast<std::size_t>(-1) || in_left != 0) {
     return false;
   }
-  out.append(utf8, static_cast<std::size_t>(put - utf8));
+  out.append(bytes, static_cast<std::size_t>(put - bytes));
   return true;
 }
 

@@ -1,6 +1,7 @@
-// The host layer's text conversion: one Shift-JIS character to UTF-8 by the system's own
-// converter for Microsoft's code page 932 (NEC and IBM extensions included): iconv's CP932 on
-// POSIX, MultiByteToWideChar(932) and WideCharToMultiByte(CP_UTF8) on Windows.
+// The host layer's text conversion between Microsoft's code page 932 (Shift-JIS with the NEC and
+// IBM extensions) and UTF-8, one character at a time, by the system's own converter: iconv's
+// CP932 on POSIX, MultiByteToWideChar and WideCharToMultiByte on Windows. Shift-JIS to UTF-8 is
+// shift_jis_converter below; UTF-8 to code page 932 is cp932_encoder (host/cp932_encoder.h).
 #pragma once
 
 #include <string>
@@ -8,28 +9,48 @@
 
 namespace logxfer {
 
-class shift_jis_converter {
+class cp932_converter {
  public:
-  shift_jis_converter();
-  ~shift_jis_converter();
-  shift_jis_converter(const shift_jis_converter&) = delete;
-  shift_jis_converter& operator=(const shift_jis_converter&) = delete;
+  enum class direction { to_utf8, from_utf8 };
+
+  explicit cp932_converter(direction way);
+  ~cp932_converter();
+  cp932_converter(const cp932_converter&) = delete;
+  cp932_converter& operator=(const cp932_converter&) = delete;
 
   // False when this system has no converter for code page 932; error() then tells why.
   bool ready() const { return ready_; }
   // errno as the converter's set-up left it: 0 when it is ready.
   int error() const { return error_; }
 
-  // Appends the UTF-8 of one character, its one or two bytes; false, appending nothing, when
-  // the code page has no character for them.
-  bool append_utf8(std::string_view character, std::string& out);
+  // Appends the other side's bytes for one character; false, appending nothing, when the other
+  // side has no character for it (no best fit: a character is kept or refused).
+  bool append(std::string_view character, std::string& out);
 
  private:
+  direction way_;
   bool ready_ = false;
   int error_ = 0;
 #ifndef _WIN32
   void* iconv_ = nullptr;
 #endif
+};
+
+class shift_jis_converter {
+ public:
+  shift_jis_converter() : converter_(cp932_converter::direction::to_utf8) {}
+
+  bool ready() const { return converter_.ready(); }
+  int error() const { return converter_.error(); }
+
+  // Appends the UTF-8 of one character, its one or two bytes; false, appending nothing, when
+  // the code page has no character for them.
+  bool append_utf8(std::string_view character, std::string& out) {
+    return converter_.append(character, out);
+  }
+
+ private:
+  cp932_converter converter_;
 };
 
 }  // namespace logxfer

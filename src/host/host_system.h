@@ -36,6 +36,16 @@ bool same_name(const std::string& a, const std::string& b);
 // files (protect_from_overwrite, protect_from_rewrite).
 bool is_protected(const std::string& path, file_handle::mode m);
 
+// The flags of the C library's open for each mode, alike on both systems.
+int open_flags(file_handle::mode m);
+// Opens the path with the system's own call: a descriptor, or -1 with errno. created tells
+// whether the open made the file; made_at names the file made when that is not the path itself
+// (on POSIX, where a link that leads nowhere leads).
+int host_open(const std::string& path, file_handle::mode m, bool& created, std::string& made_at);
+// True when the open descriptor is a directory, or when the system cannot tell.
+bool host_is_directory(int fd);
+void host_close(int fd);
+
 // This process's number, for names of its own.
 unsigned long process_id();
 

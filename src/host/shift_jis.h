@@ -11,6 +11,15 @@
 
 namespace logxfer {
 
+// The byte classes of Shift-JIS, as the split below and the readers that keep such text use them.
+constexpr bool is_shift_jis_half_width(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
+constexpr bool is_shift_jis_first(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+constexpr bool is_shift_jis_second(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
 // Appends the UTF-8 of text and returns how many of its bytes were not Shift-JIS text.
 //
 // The bytes are split into characters the way Shift-JIS builds them, the same on every host:

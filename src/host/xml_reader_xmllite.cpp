@@ -128,6 +128,15 @@ struct xml_reader::parser {
   bool finished = false;
   std::string element;
   std::vector<std::string> attribute_texts;
+
+  // The name of the element the reader stands on, into element.
+  void read_element_name() {
+    const WCHAR* name = nullptr;
+    UINT length = 0;
+    reader->GetLocalName(&name, &length);
+    element.clear();
+    append_utf8(element, name, length);
+  }
   std::vector<xml_attribute> attributes;
   std::string text;
 };
@@ -187,11 +196,8 @@ xml_reader::result xml_reader::run() {
     }
     switch (type) {
       case XmlNodeType_Element: {
-        const WCHAR* name = nullptr;
+        p.read_element_name();
         UINT length = 0;
-        p.reader->GetLocalName(&name, &length);
-        p.element.clear();
-        append_utf8(p.element, name, length);
         const bool empty = p.reader->IsEmptyElement() != FALSE;
         p.attribute_texts.clear();
         for (HRESULT a = p.reader->MoveToFirstAttribute();
@@ -214,11 +220,7 @@ xml_reader::result xml_reader::run() {
         break;
       }
       case XmlNodeType_EndElement: {
-        const WCHAR* name = nullptr;
-        UINT length = 0;
-        p.reader->GetLocalName(&name, &length);
-        p.element.clear();
-        append_utf8(p.element, name, length);
+        p.read_element_name();
         p.handler->end_element(p.element);
         break;
       }

@@ -75,11 +75,7 @@ const char* band_text(std::int16_t code) {
 constexpr auto mode_texts = [] {
   std::array<std::array<char, 4>, 256> texts{};
   for (std::size_t c = 0; c < texts.size(); ++c) texts[c] = {static_cast<char>(c), ' ', ' ', '\0'};
-  const struct {
-    char letter;
-    const char* text;
-  } modes[] = {{'A', "AM "}, {'C', "CW "}, {'F', "FM "}, {'P', "PKT"}, {'R', "RTY"}, {'S', "SSB"}};
-  for (const auto& m : modes) {
+  for (const log_mode& m : log_modes) {
     for (char letter : {m.letter, static_cast<char>(m.letter - 'A' + 'a')}) {
       auto& text = texts[static_cast<unsigned char>(letter)];
       for (std::size_t i = 0; i < 3; ++i) text[i] = m.text[i];

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/le_bytes.h"
 
@@ -52,6 +53,22 @@ inline constexpr record_field remarks_tail{58, 6};
 
 inline constexpr std::size_t log_record_size = 64;
 
+// The call-sign field's text: the call sign in characters 1-6, a blank or a slash, then the
+// portable designation in 8-10. A seventh character that is neither makes the whole text one
+// call longer than six, which HAMLOG's CALLS cannot hold.
+inline constexpr std::size_t call_sign_width = 6;
+inline constexpr std::size_t portable_offset = 7;
+inline constexpr std::size_t portable_width = 3;
+constexpr bool has_call_separator(std::string_view call_text) {
+  return call_text.size() > call_sign_width &&
+         (call_text[call_sign_width] == ' ' || call_text[call_sign_width] == '/');
+}
+// Characters 8-10 of the text, as far as it reaches.
+constexpr std::string_view portable_of_call_text(std::string_view call_text) {
+  return call_text.size() > portable_offset ? call_text.substr(portable_offset, portable_width)
+                                            : std::string_view();
+}
+
 // The record buffer: one record and a zero byte behind it, so that the bytes from the mode
 // letter to the end of the record can be handled as one text of at most 40 characters.
 struct log_record {
@@ -77,6 +94,18 @@ struct log_texts {
   std::uint8_t serial_length;
   std::uint8_t call_length;
   std::uint8_t time_length;
+};
+
+// The mode letters of a record, in either case: the mode's text of three characters (the
+// listing's and HAMLOG's MODE) and its ADIF mode. Any other letter has no mode.
+struct log_mode {
+  char letter;
+  const char* text;
+  const char* adif_mode;
+};
+inline constexpr log_mode log_modes[] = {
+    {'A', "AM ", "AM"},  {'C', "CW ", "CW"},   {'F', "FM ", "FM"},
+    {'P', "PKT", "PKT"}, {'R', "RTY", "RTTY"}, {'S', "SSB", "SSB"},
 };
 
 log_texts decode_log_record(const log_record& record);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "console/console.h"
 #include "contact/contact_time.h"
 #include "contact/japan.h"
@@ -22,15 +23,6 @@ constexpr band_entry bands[] = {
     {1296, "23cm"}, {2400, "13cm"}, {5600, "6cm"}, {10000, "3cm"},
 };
 
-// The mode letters, in either case, and their ADIF modes; any other letter gives no mode.
-struct mode_entry {
-  char letter;
-  std::string_view mode;
-};
-constexpr mode_entry modes[] = {
-    {'A', "AM"}, {'C', "CW"}, {'F', "FM"}, {'P', "PKT"}, {'R', "RTTY"}, {'S', "SSB"},
-};
-
 std::string_view band_of(std::int16_t code) {
   for (const band_entry& b : bands) {
     if (b.code == code) return b.band;
@@ -38,11 +30,9 @@ std::string_view band_of(std::int16_t code) {
   return "";
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string_view mode_of(unsigned char letter) {
-  for (const mode_entry& m : modes) {
-    if (m.letter == upper(static_cast<char>(letter))) return m.mode;
+const char* mode_of(unsigned char letter) {
+  for (const log_mode& m : log_modes) {
+    if (m.letter == ascii_upper(static_cast<char>(letter))) return m.adif_mode;
   }
   return "";
 }
@@ -65,28 +55,15 @@ std::string_view characters(std::string_view text, std::size_t from, std::size_t
   return text.substr(from - 1, to - from + 1);
 }
 
-void assign_upper(std::string& out, std::string_view text) {
-  out.assign(text);
-  for (char& c : out) c = upper(c);
-}
-
-// Characters 1-6 are the call and 8-10 a portable designation, unless the seventh is neither a
-// blank nor a slash: then the call is longer than six characters and the whole text is the call.
+// The call and its portable part; a text of six characters or fewer is a call alone.
 void split_call(std::string_view call_text, contact& c) {
-  if (call_text.size() <= 6 || call_text[6] == ' ' || call_text[6] == '/') {
-    assign_upper(c.call, trimmed(characters(call_text, 1, 6)));
-    assign_upper(c.portable, trimmed(characters(call_text, 8, 10)));
+  if (call_text.size() <= call_sign_width || has_call_separator(call_text)) {
+    assign_upper(c.call, trimmed(call_text.substr(0, call_sign_width)));
+    assign_upper(c.portable, trimmed(portable_of_call_text(call_text)));
   } else {
     assign_upper(c.call, trimmed(call_text));
     c.portable.clear();
   }
-}
-
-bool all_digits(std::string_view text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
 }
 
 int two_digits(std::string_view text, std::size_t at) {
@@ -99,7 +76,8 @@ bool set_time(const log_texts& texts, contact& c) {
   // The lengths are known: the date is always six characters, the time time_length.
   const std::string_view date(texts.date_text, 6);
   const std::string_view time(texts.time_text, texts.time_length);
-  if (date.size() != 6 || time.size() != 4 || !all_digits(date) || !all_digits(time)) return false;
+  if (date.size() != 6 || time.size() != 4 || !all_ascii_digits(date) || !all_ascii_digits(time))
+    return false;
   const int yy = two_digits(date, 0);
   contact_time t{yy >= 50 ? 1900 + yy : 2000 + yy, two_digits(date, 2), two_digits(date, 4),
                  two_digits(time, 0), two_digits(time, 2)};
@@ -121,8 +99,8 @@ constexpr std::size_t freq_width = 4;
 constexpr std::size_t mode_width = 3;
 constexpr std::size_t remarks_width = 46;
 void set_hamlog_texts(const log_record& record, const log_texts& texts, hamlog_texts& h) {
-  const std::string_view call_text = texts.call_text;
-  h.potbl.assign(call_text.size() > 7 ? call_text.substr(7, 3) : std::string_view());
+  const std::string_view call_text(texts.call_text, texts.call_length);
+  h.potbl.assign(portable_of_call_text(call_text));
   h.freq.clear();
   append_padded(h.freq, {texts.freq_text, freq_width}, freq_width);
   h.mode.clear();
