@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Thin wrapper over the CMake presets: `make demo` and `make test` are the two entry points.
 .PHONY: demo test
 

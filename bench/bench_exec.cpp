@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs one command for the benchmark and tells how long it took and how much memory it held.
 //
 //   bench_exec [-o STDOUT_FILE] [-e STDERR_FILE] -- PROGRAM [ARG ...]

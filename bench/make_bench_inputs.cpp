@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the inputs of the benchmark: large station logs and one area table in both forms.
 //
 //   make_bench_inputs [--long-calls PERCENT] OUT_DIR N [N ...]

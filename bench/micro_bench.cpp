@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Micro-benchmarks of the per-record path: decoding a record, the listing line, the HAMLOG
 // record image with its area lookup, one lookup in a full table by binary search and through the
 // code index, and the progress counter.

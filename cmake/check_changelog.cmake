@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack before it builds the packages (CPACK_PRE_BUILD_SCRIPTS): the newest entry of the
 # Debian changelog must name the version being packaged. lintian does not notice a changelog
 # left behind after a version change; this refuses to package one.

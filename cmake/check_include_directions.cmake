@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a file of src/ includes a header of a layer above its own.
 #
 # A folder of src/ is one layer or one subsystem. A file may include the headers of its own

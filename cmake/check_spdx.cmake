@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a source file under src/, tests/, tools/, fuzz/ or bench/ lacks the licence's SPDX
 # line at its head: the first line, or in a script the line after its #! line
 # (tools/add_spdx.sh writes them so).

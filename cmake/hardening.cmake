@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hardening that Debian's dpkg-buildflags gives a package, for the optimised builds (the
 # release, package, bench and windows presets): fortified string and memory functions, the
 # stack protector, a position-independent executable and, for ELF, full RELRO with immediate

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Lists the tests that a CTest run skipped, each with the one-line reason it gave, from the
 # run's JUnit file (ctest --output-junit). A test that skips says why on the line after
 # GoogleTest's "Skipped" (GTEST_SKIP() << "reason"); one that gave no reason is listed with the

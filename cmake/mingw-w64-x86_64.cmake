@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds a native 64-bit Windows logxfer.exe with Debian's mingw-w64 (posix thread model,
 # package g++-mingw-w64-x86-64-posix). Used by the "windows" preset.
 set(CMAKE_SYSTEM_NAME Windows)

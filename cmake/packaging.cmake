@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # CPack set-up for POSIX hosts: a Debian package and a plain .tar.gz of the installed tree.
 #   cmake --workflow --preset package      (configure without tests, build, cpack)
 # or, in any build directory, `cpack -G DEB` / `cpack -G TGZ`.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install`, the .deb and the .tar.gz carry on a POSIX host: the program, its
 # manual page, and the README with the sample data so that a new user can try every form at
 # once. The tree is the one a Debian package wants: the manual page and the changelog gzipped

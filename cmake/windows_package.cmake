@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows release: one .zip made by CPack (cmake --build --preset windows --target package)
 # that opens into a folder holding logxfer.exe, the README with the Windows notes it links to
 # (docs/windows.md), the copyright notice and the licence, and the examples, each once. No manual page: Windows

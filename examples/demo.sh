@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The main job on the bundled samples: the sample station log and area table converted into a
 # fresh HAMLOG database, then a short readable summary of what was written.
 set -eu

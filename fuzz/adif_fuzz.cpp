@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: one 64-byte station log record, with the rest of the input as its QTH, mapped to
 // ADIF fields and written as an ADI and an ADX record.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the two ADIF readers' fuzz targets check: every record a reader takes, written again in
 // its form and read back, gives the same fields, names, values and types, in the same order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes read as an ADX file.
 //
 // Invariants: the reader ends with records or with a plain error, never a crash; no record holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the dBASE form of the area table, as a whole file.
 //
 // The input is written to a file and loaded twice: by load_area_dbase as it stands, and by

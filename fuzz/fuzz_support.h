@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the fuzz targets: invariant checks that end the process the way a crash does (so
 // that libFuzzer keeps the input), a scratch directory of the process's own, the standard
 // streams sent to /dev/null, and the checks that every loaded area table must pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes read as a HAMLOG CSV file.
 //
 // Invariants: the reader ends with contacts and skipped lines, never a crash; each contact has a

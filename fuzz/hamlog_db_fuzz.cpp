@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: opening a HAMLOG database that an earlier run, another writer or an accident left,
 // and appending to it.
 //

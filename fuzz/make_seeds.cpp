@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_seeds SAMPLES_SOURCE_DIR OUT_DIR
 // Writes the seed corpora of the fuzz targets, one directory per target under OUT_DIR, from the
 // sample sources in SAMPLES_SOURCE_DIR (station_log.txt, area_table.txt) and from fixtures made

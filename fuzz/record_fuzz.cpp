@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: one 64-byte station log record through decoding, the listing line and the HAMLOG
 // record image and text line, against an area table made of the rest of the input, all in
 // memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of a fuzz target outside libFuzzer: runs every file named on the command line, and
 // every file in every directory named, through the target once, in name order. It fails when
 // it found nothing to run, so that a corpus that went missing cannot pass as a replay.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz preset and runs every fuzz target for a bounded time from a copy of its seed
 # corpus, so that the corpora under the build directory and the work tree stay as they are.
 # Fails when any target crashes or breaks an invariant; the input that did it is kept and shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --append: the contacts of any input appended to a HAMLOG database through the road the runs
 // without options take (the lock and its wait, a failed run leaving the database as it found
 // it, LOGXFER.ERR for long call signs), with the duplicates skipped, a dry run that writes

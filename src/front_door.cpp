@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "front_door.h"
 
 #include "base/ascii.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the option runs. A first argument that begins with "-" (other than "-"
 // alone) makes the run an option run, and the whole command line is then read as options and
 // paths: one action (--adif, --adx, --help, --version), the options that shape it, and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an option run writes its file: standard output, or a file named with -o that is written
 // under a temporary name beside it and renamed into place only when complete, so that no one
 // ever finds half a file there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver of one conversion run: the argument count chooses the mode, the inputs are opened
 // in a fixed order, the record loop runs, and the run ends with its exit status.
 #pragma once

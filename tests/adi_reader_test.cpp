@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adif/adi_reader.h"
 
 #include <gtest/gtest.h>

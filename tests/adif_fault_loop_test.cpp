@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export runs with every file operation made to fail in turn: operation N alone, and every
 // operation from N on, for N = 1, 2, 3 ... until a run completes without reaching N. Each run
 // must end in one of the outcomes a failure may have:

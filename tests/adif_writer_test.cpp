@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adif/adif_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --append with every file operation made to fail in turn: operation N alone, and every one from
 // N on, for N = 1, 2, 3 ... until a run completes without reaching N. Whatever fails, the run
 // ends in one of two states: status 0 with the contacts appended and the report in its place,

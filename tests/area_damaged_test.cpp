@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged and hostile area tables: both forms cut at every length, and dBASE headers whose
 // numbers lie (counts around the 7,999-entry limit and with bit 31 set, header lengths past the
 // end of the file, record lengths from 0 to 65,535). Every case states its entries, or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lookup compares codes with a loop of its own rather than strncmp. These tests hold it to
 // strncmp's order, bytes as unsigned values, hold find_area on a full table to a plain binary
 // search that compares with strncmp, and hold the code index of the record loop to find_area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Area tables in the dBASE form written by independent writers from Debian's archive: shapelib's
 // dbfcreate and dbfadd, Python's dbf and GDAL's ogr2ogr. Loaded by the program, each gives the
 // same entries as the same code,name list in the text form, Shift_JIS names included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block reader hands out a file in pieces of any size from large blocks: a piece that lies
 // within the block read last is one copy, one that runs past it is gathered across reads. Both
 // must give the file's bytes in order, fewer only at its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "contact/call_sign.h"
 
 #include <gtest/gtest.h>

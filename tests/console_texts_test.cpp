@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status lines and progress counters, byte for byte. The other tests build the texts they
 // expect from the program's own formats (tests/support/console_texts.h); this one states them.
 #include "console_texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/cp932_encoder.h"
 
 #include <gtest/gtest.h>

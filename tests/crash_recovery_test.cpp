@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run that stops in the middle of an append (a crash, a reset, a killed process) leaves the
 // file as it stood at that moment: the header as it was before the run, the counted records,
 // and some part of the run's new records. The next run must either refuse such a file untouched

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "contact/dupe_index.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ADIF that other programs wrote, appended to a HAMLOG database: PyQSO's writer, the formatter
 // of adif-parser-ts, and files in the layouts of WSJT-X, JTDX, N1MM+ and an ADX with Japanese
 // text (the fixtures of tests/adif_inputs/). Where the two writers are installed, they write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ADIF files written by the program, read by independent readers: PyQSO's ADIF reader (Debian
 // package pyqso, which also validates dates, times, bands and modes) and adif-parser-ts (npm)
 // read the ADI; xmllint (libxml2-utils) checks that the ADX is well-formed, and Python's XML

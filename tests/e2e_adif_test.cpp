@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ADIF export (--adif, --adx) as a user runs it: standard output carries the ADI or ADX file
 // alone, the error stream one plain summary line or one plain error line, and no other file is
 // written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --append as a user runs it: the contacts of an ADI, ADX or station log appended to a HAMLOG
 // database, byte for byte, with the duplicates skipped, a dry run, a report, and a failed run
 // leaving the database as it was.

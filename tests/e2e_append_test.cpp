@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Append mode and append-and-rewrite mode, as a user sees them: every byte of the error stream
 // and of every file the run leaves.
 #include <gtest/gtest.h>

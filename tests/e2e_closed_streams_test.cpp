@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run started with some of its standard streams closed, as a script's ">&-", "2>&-" or
 // "<&- 2>&-" leaves them: no file of the run takes the place of a closed stream, so the console's
 // texts never go into the database, the new area text file or the long-callsign log. Every mode

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands that README.md gives for opening a HAMLOG database in other programs ("Opening
 // the database in other programs"), run on a database the program wrote with Shift_JIS names
 // and area names: each must show the Japanese text, decoded to UTF-8, and leave the database

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HAMLOG databases written by the program, read by independent dBASE readers from Debian's
 // archive: shapelib's dbfinfo and dbfdump, Perl's XBase with DBD::XBase, Python's dbfread and
 // dbf, and GDAL's ogrinfo. Each must see the header's record count, the sixteen character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The examples that README.md, the manual page and the help show are commands a user may type:
 // each is run here in a copy of examples/, with the built logxfer first in PATH, and what it
 // prints (standard output and the error stream, as a terminal shows them) is what the document

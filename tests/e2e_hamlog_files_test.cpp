@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HAMLOG's files in the option runs: the contacts of any input as a HAMLOG CSV file, and HAMLOG
 // databases and CSV files read back as the input of --csv, --adif and --adx; checked against
 // Python's csv module and against databases that shapelib writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HAMLOG text mode and the long-callsign log, as a user sees them.
 #include <gtest/gtest.h>
 

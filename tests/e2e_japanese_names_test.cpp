@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files in a folder and under names of Japanese characters: every mode runs as it runs with
 // ASCII names, byte for byte, and the error stream shows each path as the system's code page
 // spells it. Natively a path is its own bytes (UTF-8 here). Under Wine the program runs with the

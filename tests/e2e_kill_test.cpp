@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A large append killed with SIGKILL at a random moment, then a normal run: the database must
 // hold, as counted records, the old ones, the killed run's only if it got as far as its header,
 // and the new run's, all intact. And an append killed in the middle leaves in the long-callsign

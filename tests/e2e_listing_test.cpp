@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line, the error stream and listing mode, as a user sees them.
 #include <gtest/gtest.h>
 

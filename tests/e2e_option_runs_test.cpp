@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the option runs as a user types it: the input from a file or standard
 // input, its form from its name or --from, the output on standard output or written whole with
 // -o, the station's call and locator, and the errors of a command line that is not right.

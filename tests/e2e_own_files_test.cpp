@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Append-and-rewrite mode writes its new area text file afresh, so a fourth argument that names
 // the run's station log, area table or database, under any other name the host gives that file,
 // is refused before the file is opened: status 1, "Can't open " and the path after the "Write:"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress line of an option run: on a terminal, once the run is more than a second old, one
 // line rewritten in place and cleared before the summary; a file or a pipe as the error stream
 // gets the summary line alone, as before. The run is made long by a station log that arrives

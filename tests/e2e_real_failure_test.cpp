@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real failures of the host, without the fault seam: standard output or the error stream on a
 // full device, a file size limit while the new area text file or the long-callsign log is
 // written, a new area text file path that names a full device, files the user may not write, a

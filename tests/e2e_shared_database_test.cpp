@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs that share one database. Appends started at the same moment take turns: each run's records
 // end up whole, one block behind the other, all of them counted, whether the database was there
 // or not. A run that finds the database locked by another program waits for it, silently, and

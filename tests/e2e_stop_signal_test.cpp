@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A large append asked to stop by SIGINT (Ctrl-C), SIGTERM (a service manager) or SIGHUP (a
 // closed terminal) at several moments: at once, while it waits for the database's lock, in the
 // middle of its records, in its finish. The run puts the database back byte for byte as it found

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // read_fully gathers what a file delivers in pieces: a pipe hands out what its writer has
 // written so far, so one read gives fewer bytes than asked for long before the end.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "database_bytes.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog_db_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hamlog/hamlog_contact.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record image copies each piece whole and blanks it from its first zero byte on in a pass
 // of its own. These tests put a zero byte at every place of every record field, with other
 // bytes behind it, and hold the image to one made piece by piece by the plain rule: the text up

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and runs the installed logxfer on the samples in every
 # form, next to the build-tree binary on copies of the same files: standard output, the error
 # stream, the exit status and every file left behind must be the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/le_bytes.h"
 
 #include <gtest/gtest.h>

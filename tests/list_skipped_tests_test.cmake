@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The list of skipped tests that `make test` prints, from a JUnit file as CTest writes it: a
 # GoogleTest skip with its reason (escaped as XML escapes it), a skip without a reason, a test
 # that passed and one that failed, which are not listed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long-callsign log of one run: opened at the first long call sign under the TMP of that
 // moment, its lines written in batches of whole lines, closed after the record loop and before
 // the database is finished.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Renders the manual page as `man` does and fails on any groff warning, on a non-zero status,
 # and on a rendered line wider than the terminal page (a preformatted table that runs over).
 #   cmake -DMAN_PAGE=man/logxfer.1 -P man_page_test.cmake

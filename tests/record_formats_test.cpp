@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-record texts are made without a general printf. These tests hold them to the printf
 // formats they stand for, over whole value ranges and edge values: serial "%5d", date "%6ld",
 // time "%4d", band "%d    ", the listing line "%s%s%s%s%s%s\n" and the progress counter

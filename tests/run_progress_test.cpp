@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress line of an option run on a terminal: nothing for the first second, then one line
 // rewritten in place at most four times a second, and cleared to an empty line before the
 // summary. The screen here is a file and the clock the test's own.

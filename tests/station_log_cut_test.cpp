@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A station log cut at every length, in every mode: each whole record before the cut is
 // converted as in the whole log, a piece of 1 to 63 bytes behind them is passed over without a
 // trace, and the run ends with status 0.

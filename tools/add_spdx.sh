@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Puts the licence's SPDX line at the head of every source file of the repository, once:
 #   // SPDX-License-Identifier: MIT    first line of C++ and JavaScript files
 #   # SPDX-License-Identifier: MIT     first line of CMake files and the Makefile; in a script

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the native logxfer and logxfer.exe (under Wine) on the sample inputs in examples/ in every
 # mode, the same day, each in a directory of its own, and compares what they leave behind: exit
 # status, standard output, the error stream and every file, byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte-exact builders of the files logxfer reads, from a readable description: station log
 // records (with the Microsoft Binary Format date inside them), whole station logs, and dBASE III
 // area tables. Shared by the tests, the fuzz seeds, the benchmark's inputs and the sample files.

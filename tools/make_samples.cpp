@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_samples SOURCE_DIR OUT_DIR
 // Reads SOURCE_DIR/station_log.txt and SOURCE_DIR/area_table.txt and writes
 // OUT_DIR/SAMPLE.ZQ, OUT_DIR/ALLJA.TXT and OUT_DIR/ALLJA.DBF.

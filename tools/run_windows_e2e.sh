@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the end-to-end suite against the cross-built logxfer.exe under Wine.
 # Usage: tools/run_windows_e2e.sh [END_TO_END_TESTS [LOGXFER_EXE]] [-- gtest options]
 # Defaults: build/debug/tests/end_to_end_tests and build/windows/logxfer.exe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample data set: readable sources (a '|'-separated station log and area
 // table) turned into the station log file and both forms of the area table.
 #pragma once

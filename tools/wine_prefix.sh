@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that run logxfer.exe under Wine. Sets WINE and WINESERVER, a quiet Wine,
 # and a prefix of our own, made on first use: build/windows/wineprefix, or LOGXFER_WINEPREFIX.
 # Call wine_prefix_start first and wine_prefix_stop when done.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ADIF read as contacts: each record of an ADI or ADX file mapped to the contact form. A record
 // without CALL, QSO_DATE or TIME_ON, with a date or time that does not exist, or cut off by the
 // end of the file is skipped and told to the caller's listener; what the mapping changed in a

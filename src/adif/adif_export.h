@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ADIF writer of the option runs: contacts in, an ADI or ADX file out on the stream it is
 // given (its header, one record per contact and its end), and the counts of its summary line.
 #pragma once

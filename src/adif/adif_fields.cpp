@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adif/adif_fields.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One contact as ADIF fields: the values of an ADIF 3.1.4 record, with the reasons why a field
 // is left out. Nothing is written here; adif_writer turns the values into ADI or ADX text.
 #pragma once

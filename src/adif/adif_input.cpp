@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adif/adif_input.h"
 
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An ADI or ADX file (or standard input, "-") opened and read as contacts.
 #pragma once
 

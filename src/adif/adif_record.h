@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One ADIF record as its readers take it: the fields in the order they came, each a name (in
 // capitals), a value (its bytes as they stood) and the type indicator when one was given. The
 // bytes of every name and value live in one buffer of the record, which the next record reuses,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An ADIF record written back as it was read: every field under its own name, with its value's
 // bytes unchanged. ADI writes <NAME:LENGTH[:TYPE]>; ADX writes a plain field as an element,
 // APP_PROGRAM_FIELD as an APP element and any other name (one that is no XML name) as a USERDEF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an ADIF export tells at its end, in one line on the error stream: how many contacts it
 // wrote, and how many of them had a field left out, by cause.
 #pragma once

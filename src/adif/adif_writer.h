@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two files of an ADIF export, as text in a buffer: ADI, tagged fields in ASCII, and ADX,
 // the XML form in UTF-8, each with its header, one record per contact and its end.
 //

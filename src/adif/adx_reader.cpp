@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adif/adx_reader.h"
 
 #include "base/ascii.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ADX reader: the XML form of ADIF, read with the host's XML parser. Each RECORD element
 // under RECORDS is one record; its child elements are its fields (their names in capitals),
 // an APP element is the field APP_PROGRAMID_FIELDNAME with its TYPE, and a USERDEF element the

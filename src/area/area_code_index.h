@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hash from area code numbers to the places of entries in the table's storage: the lookup of
 // the record loop makes one probe, or a few, where the binary search makes up to 13 dependent
 // steps through the table, and it reaches the entry's text from its place without a step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dBASE form of the area table: a dBASE III file with one entry per record.
 //
 // Of the header (dbase/dbase_header.h) only three numbers are read, all unsigned little-endian;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the area table: the choice of form by the path, the loader of that form, the sort of
 // a table out of order, and the new area text file where one is due.
 #include "area/area_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lookup of an area code in the table: a binary search over the entries' codes, each code
 // made a number that orders as the codes do; and the same answers from the table's code index.
 #include <cassert>

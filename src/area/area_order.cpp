@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order of the area table: the comparison of codes that the order check makes, and the
 // sort of a table found out of order, which moves entry pointers only.
 #include <algorithm>

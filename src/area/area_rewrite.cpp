@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The new area text file: the table written out in table order, one entry per line, in the
 // text form that the text loader reads back.
 #include "area/area_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area table's storage: the one allocation of its places, the entry pointers, the count,
 // and the code numbers and the code index the lookups read.
 #include "area/area_table.h"

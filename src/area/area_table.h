@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area table: the area name for each 6-character area code, loaded once per run from the
 // text form (one entry per line) or the dBASE form (one entry per record), checked for code
 // order while loading, sorted when out of order, searched by code, and on request written out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form of the area table: a DOS text file, one entry per line, the area code and then
 // the area name. Lines are read at most 127 characters at a time, as the old runtime did, so
 // the rest of a longer line comes in as a line of its own; of each line the first 34

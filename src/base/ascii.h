@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ASCII character tests and case folding for the texts of the logs: call signs, field names,
 // markers. Bytes of 0x80 and over are never letters here: Shift-JIS and UTF-8 pass untouched.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts of fixed-width fields without the blanks around them. A zero byte counts as a blank: the
 // old program ended a field's text at one and filled the rest with blanks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole numbers as the text of printf's "%Nd" and "%Nld" formats, written straight into a
 // caller's buffer. The per-record texts (serial, date, time, band, progress counter) are made
 // with this rather than with a general printf; their bytes are the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Little-endian numbers in byte buffers, least significant byte first, as the dBASE files of
 // this program store them. Written and read byte by byte, whatever the host's byte order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 sequences as the ADIF readers and the append report check them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the converter shows apart from the converted text: the banner, the status lines,
 // the progress counters and the usage text, all on the error stream with the PC-9801 console's
 // escape sequences; fatal_usage, the program's one error exit, and the catalogue of its messages;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/program_version.h"
 
 // CMake hands the project's version in as LOGXFER_VERSION.

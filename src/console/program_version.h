@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's version, the project version the build is configured with.
 #pragma once
 

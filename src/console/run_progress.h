@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress line of a long option run: when the error stream is a terminal and the run has
 // gone on for more than a second, one line that rewrites itself in place with the records done
 // and the share of the input read, cleared again before the summary. A file or a pipe as the

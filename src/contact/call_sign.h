@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A call sign with its portable part behind a slash, "JA1ABC/3", as the text forms (ADIF, HAMLOG
 // CSV) write it, and the split of such a text into the contact's call and portable part.
 #pragma once

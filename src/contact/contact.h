@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contact: the one in-memory form of a QSO that the option runs pass from a reader (station
 // log, HAMLOG database, HAMLOG CSV, ADI, ADX) to a writer (ADI, ADX, HAMLOG CSV, the database
 // append). No reader knows a writer; a new form is one reader or one writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "contact/contact_time.h"
 
 namespace logxfer {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dates and times of contacts: the calendar checks, and the moves between Japan time (JST,
 // UTC+9, HAMLOG's zone J) and UTC across midnight, month and year ends.
 #pragma once

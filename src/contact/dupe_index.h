@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index that finds duplicate contacts: for each contact already seen, the hash of what makes
 // two contacts one (call with its portable part, band, mode), its start to the minute and its
 // number, twelve bytes each. The entries added before the first find (a database's records) are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stations in Japan: DXCC entity 339, which the call sign's prefix tells, and the JARL
 // prefecture number and JCC/JCG code that a HAMLOG area code holds for them.
 #pragma once

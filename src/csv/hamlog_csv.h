@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HAMLOG CSV: the file HAMLOG for Windows imports and exports. Code page 932, CR LF line ends,
 // no header row, one contact a line in sixteen columns. A field holding a comma, a double quote
 // or a line break is quoted, its quotes doubled (RFC 4180); no other field is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A HAMLOG CSV file (or standard input, "-") opened and read as contacts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "csv/hamlog_csv_reader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A HAMLOG CSV file (the layout in hamlog_csv.h) read as contacts: CR LF or LF line ends,
 // fields quoted or not, 14 to 16 columns. A line that cannot be taken (too few or too many
 // columns, a date or time that does not exist, a line beyond any HAMLOG line's length, a quote

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Contacts as a HAMLOG CSV file (the layout in hamlog_csv.h), one line each, with the time in
 // the zone chosen, and the counts of what the lines could not carry for the summary.
 #pragma once

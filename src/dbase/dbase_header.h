@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dBASE III file header, each of its bytes under one name: the places of its numbers, the
 // version and end bytes, the field descriptor and the date stamp. The HAMLOG database (its
 // template, its open and its finish) and the area table's dBASE loader read and write it here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HAMLOG's frequency and mode texts and the ADIF bands and modes they stand for, both ways. The
 // FREQ field holds a band as a short number of MHz ("7", "430"); the MODE field three letters.
 #pragma once

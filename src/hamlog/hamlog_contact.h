@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A contact and a HAMLOG record, both ways: the field texts of a database record or of a CSV line
 // made into a contact, and a contact made into the HAMLOG field texts and the 135-byte record
 // image, in the time zone chosen, each text cut at its field's width on a character boundary,

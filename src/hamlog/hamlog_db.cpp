@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Appending to the open database, finishing it, and, for a run that fails, putting it back as
 // the run found it.
 #include "hamlog/hamlog_db.h"

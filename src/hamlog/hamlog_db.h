@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HAMLOG database of an append run: opening it behind the last counted record, or creating
 // it from hamlog_template, under a lock that other runs wait for; appending records; and, at the
 // end, the end-of-file mark, the date of last update and the new record count. A run that fails

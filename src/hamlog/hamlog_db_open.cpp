@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the database of an append run: the file that is there or a new one made from
 // hamlog_template, taken under its lock, and its header read and checked only once the lock is
 // held. Other runs may open the same database at the same moment; each appends behind the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hamlog/hamlog_db_reader.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HAMLOG database as an input: every record its header counts, in file order, as contacts;
 // a record marked deleted is passed over and counted. A file that is not a HAMLOG database is
 // refused before anything is read from its records, and the database stays locked while it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record layout of the HAMLOG database: a dBASE deletion flag, then sixteen character
 // fields back to back. Written down once, as data; the record image, the database template and
 // its field descriptors are all derived from this table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a contact lost or had changed on its way into a HAMLOG record: one note of each kind at
 // most per contact, for the caller to count in a summary or write in a report.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HAMLOG record image: one station log record turned into the deletion flag and the sixteen
 // fields of a HAMLOG database record, each piece cut or blank-padded to its exact width.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dBASE III layout of the HAMLOG database and hamlog_template, the 546 bytes of a database
 // without records, built at compile time from the field table in hamlog_fields.h.
 #pragma once

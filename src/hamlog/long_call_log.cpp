@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hamlog/long_call_log.h"
 
 #include <cstring>

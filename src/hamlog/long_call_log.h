@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long-callsign log: call signs too long for HAMLOG's six-character CALLS field are noted,
 // one line each, in LOGXFER.ERR in the directory that TMP names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stream of bytes for the readers of the option runs: an open file read in large blocks, or
 // bytes already in memory (a test, a fuzz target). The readers pull from it piece by piece, so
 // that no input is ever held whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host layer's conversion the other way: one character of UTF-8 to code page 932, for the
 // texts that ADIF brings into HAMLOG's fields, by the converter of host/host_charset.h.
 #pragma once

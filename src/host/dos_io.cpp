@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host layer's portable part: the fault seam, the protection of the run's own files, and the
 // buffered streams over a file handle (DOS text out and in, binary blocks in). The system calls
 // are written once for each system, in dos_io_posix.cpp and dos_io_windows.cpp.

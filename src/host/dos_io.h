@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host layer: every file operation of the program passes through here and nowhere else.
 // It keeps the old program's DOS conventions on this host: text streams write each LF as CR LF
 // and read CR LF as LF up to the first Ctrl-Z; binary files are never translated. One fault seam

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host layer's system calls on POSIX: files by descriptor, their identity, locks, removal,
 // the date and time, the TMP prefix. Built only on POSIX; dos_io_windows.cpp is its twin.
 #include <fcntl.h>

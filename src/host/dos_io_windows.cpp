@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host layer's system calls on Windows: files by the runtime's descriptors, their identity,
 // locks, removal, the date and time, the TMP prefix; every path handed to the wide functions.
 // Built only on Windows; dos_io_posix.cpp is its twin.

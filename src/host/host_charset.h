@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host layer's text conversion between Microsoft's code page 932 (Shift-JIS with the NEC and
 // IBM extensions) and UTF-8, one character at a time, by the system's own converter: iconv's
 // CP932 on POSIX, MultiByteToWideChar and WideCharToMultiByte on Windows. Shift-JIS to UTF-8 is

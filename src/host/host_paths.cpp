@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paths between the program and its host. The program keeps a path as the bytes it came in: on
 // POSIX the system's own bytes; on Windows UTF-8, made from the UTF-16 that the system hands
 // over, so that every name a folder can hold reaches the file functions whatever the code page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process around a run: its standard streams made safe before any file is opened, and the
 // signals that ask it to stop (Ctrl-C, a service manager's SIGTERM, a closed terminal; on
 // Windows the console's Ctrl-C, Ctrl-Break and close). A stop is only recorded when it comes;

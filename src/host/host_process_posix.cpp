@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process on POSIX: standard descriptors, SIGXFSZ, and the stop signals.
 #include <fcntl.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process on Windows: standard descriptors and the console's stop events.
 #include <fcntl.h>
 #include <io.h>

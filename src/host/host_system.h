@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the host layer's portable code (dos_io.cpp) and its system files (dos_io_posix.cpp,
 // dos_io_windows.cpp, each built only on its own system) share. Nothing outside the host layer
 // includes it.

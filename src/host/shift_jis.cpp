@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/shift_jis.h"
 
 #include "base/ascii.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shift-JIS text of the station log and the area table as UTF-8 for XML: each character
 // converted by the host's code page 932, and whatever is no Shift-JIS character, or is a
 // control character that XML 1.0 cannot carry, put as U+FFFD and counted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host layer's view of the person at the screen: whether the error stream is a terminal
 // (a POSIX tty, a Windows console) and a clock that only goes forward, for texts that are shown
 // to a person and never to a file or a pipe.

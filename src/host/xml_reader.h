@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host layer's XML parser, for the ADX reader: expat on POSIX, the system's XmlLite on
 // Windows (loaded from xmllite.dll at run time, so that the program needs no file beside it).
 // It reads a document from a byte_source piece by piece and hands its elements and text to a

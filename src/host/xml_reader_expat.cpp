@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The XML parser on POSIX: expat, fed the input in blocks and suspended where the handler asks.
 #ifndef _WIN32
 

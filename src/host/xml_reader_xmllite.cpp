@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The XML parser on Windows: the system's XmlLite, loaded from xmllite.dll when the first ADX
 // file is read, so that logxfer.exe imports nothing beyond what every Windows has. It reads the
 // input through a small IStream over the byte_source; text comes in chunks, so that no text node

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The station log record: 64 bytes, one contact, no header in the file. Decoding a record into
 // the texts every output uses, the small formatters, and the listing line of listing mode.
 #pragma once

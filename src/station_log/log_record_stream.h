@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record loop's source: the station log read from its start to its end in large blocks,
 // handed out one non-empty 64-byte record at a time. Every run that reads a station log, with
 // an option or without, reads it through here.

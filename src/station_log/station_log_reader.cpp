@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "station_log/station_log_reader.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The station log as contacts: each non-empty 64-byte record, with the area name its area code
 // finds in the area table as QTH, becomes one contact for the option runs' writers.
 #pragma once

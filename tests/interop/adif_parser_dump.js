@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // adif_parser_dump.js FILE: what adif-parser-ts (npm) sees in an ADI file.
 //
 // Prints one "header NAME=HEX" line per header field and one "record NAME=HEX NAME=HEX ..."

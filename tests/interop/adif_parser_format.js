@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // adif_parser_format.js FILE: an ADI file written by adif-parser-ts's formatter (npm): a
 // header, names in small letters, lengths in bytes, Japanese text in NAME_INTL and QTH_INTL.
 'use strict';

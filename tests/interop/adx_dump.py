@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """adx_dump.py FILE: what an XML library (Python's xml.etree, on expat) reads from an ADX file.
 
 Prints one "header NAME=HEX" line per header field and one "record NAME=HEX NAME=HEX ..." line

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """dbf_dump.py FILE: what Python's dbf sees in a dBASE file.
 
 Prints "count N" (the table's record count), one "field NAME TYPE LENGTH DECIMALS" line per

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """dbf_write_area.py FILE NAME_WIDTH: writes an area table with Python's dbf.
 
 Reads one entry per line from standard input: the code and the name in hex, separated by a

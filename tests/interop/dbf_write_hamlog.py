@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """dbf_write_hamlog.py FILE: writes a database in HAMLOG's layout with Python's dbf.
 
 Reads one record per line from standard input: the sixteen field values in hex, separated by

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """dbfread_dump.py FILE: what Python's dbfread sees in a dBASE file.
 
 Prints "count N" (the header's record count), one "field NAME TYPE LENGTH DECIMALS" line per

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """hamlog_csv_dump.py FILE: what Python's csv module reads in a HAMLOG CSV file.
 
 The file is opened as code page 932 text with newline="" (the csv module's own rule for line

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """pyqso_adi_dump.py FILE: what PyQSO's ADIF reader (Debian package pyqso) sees in an ADI file.
 
 Prints one "record NAME=HEX NAME=HEX ..." line per record, the fields in name order, each value

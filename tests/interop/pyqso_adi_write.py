@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """pyqso_adi_write.py FILE: an ADI file written by PyQSO's ADIF writer (Debian package pyqso).
 
 Writes the contacts of CONTACTS below, each a dict of PyQSO's field names, as PyQSO does when it

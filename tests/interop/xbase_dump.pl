@@ -1,4 +1,5 @@
 #!/usr/bin/perl
+# SPDX-License-Identifier: MIT
 # xbase_dump.pl FILE: what Perl's XBase and DBD::XBase see in a dBASE file.
 #
 # Prints "count N" (the header's record count, from XBase), one "field NAME TYPE LENGTH DECIMALS"

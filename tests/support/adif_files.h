@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the tests of the ADIF export: its files carry the time they were made, which the
 // tests check against the clock and then mask, so that everything else compares byte for byte.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Area tables in the unit tests: a table file loaded by its loader with the error stream caught,
 // the entries a table holds as texts, and the lines of a text form.
 #pragma once

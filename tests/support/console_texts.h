@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the converter writes on the error stream, as the bytes arrive there: the banner and the
 // usage text spelled out in full, the status lines and progress counters made from the program's
 // own formats (a test of their bytes states those once, in console_texts_test.cpp), the closing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A HAMLOG database as the tests read and write its bytes: the header's numbers, little-endian,
 // the date of last update, and the program's template of an empty database.
 #pragma once

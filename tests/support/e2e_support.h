@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built logxfer binary in a fresh temporary directory and captures what it leaves:
 // standard output, the error stream, the exit status and the files. Brings with it what every
 // end-to-end test uses: the folder, the files, the expected console texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library watched from inside a test: a standard stream caught in a file, the fault seam
 // rigged for a scope, and the fatal error that a call ends with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files around a test: written and read whole, as bytes, without the program's host layer.
 #pragma once
 

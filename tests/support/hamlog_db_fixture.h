@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the HAMLOG database tests: a fresh folder per test with the error stream caught in a
 // file, a builder for database files described by their header numbers, and distinct record
 // images.

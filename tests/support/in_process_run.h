@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the converter inside the test process, as main() does, with standard output and the error
 // stream captured in files, so that a test can rig the fault seam around one whole run and run
 // thousands of conversions without starting a process for each.

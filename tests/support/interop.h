@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the tests that hand the program's dBASE files to independent readers, and its
 // loaders tables written by independent writers, all from Debian's archive: running a program
 // with its arguments and input, telling whether a reader is installed, and hex texts.

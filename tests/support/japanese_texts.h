@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Japanese texts the tests put in station logs and area tables: each as its Shift-JIS bytes
 // (what the files hold) and as UTF-8 (what an ADX, a reader told the code page, or a name on the
 // command line gives). The kanji are two bytes each, the half-width katakana one.

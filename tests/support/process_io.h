@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pipes between a test and a program it runs: the program's output read to its end, its
 // input written in full.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contacts the tests put in their station logs: one with every field of its record filled,
 // and the same contact under other serials, call signs and area codes, for logs whose records a
 // test tells apart. A log of them is fixtures::make_station_log, from a list or record by record.

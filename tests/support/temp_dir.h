@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh folder for one test, one fixture or one process, removed with everything in it when the
 // object goes.
 #pragma once

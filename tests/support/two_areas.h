@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area table most tests convert with: two entries, "100101SAMPLE CITY" and "100102OTHER
 // TOWN", in each form a run reads, in code order or out of it (which a run sorts first), and the
 // new text file that the rewrite makes of the dBASE form.
