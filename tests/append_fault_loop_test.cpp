@@ -6,7 +6,9 @@
 // make it, not there), and no report and no temporary file left. The input never changes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -46,8 +48,31 @@ std::set<std::string> files_in(const std::string& dir) {
   return names;
 }
 
+// TMP names the test's folder while it lives, so that the runs' long-callsign log goes there and
+// not into the working directory of the test binary.
+class tmp_names {
+ public:
+  explicit tmp_names(const std::string& dir) {
+    if (const char* old = std::getenv("TMP")) old_ = old;
+    setenv("TMP", dir.c_str(), 1);
+  }
+  ~tmp_names() {
+    if (old_) {
+      setenv("TMP", old_->c_str(), 1);
+    } else {
+      unsetenv("TMP");
+    }
+  }
+  tmp_names(const tmp_names&) = delete;
+  tmp_names& operator=(const tmp_names&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
 TEST(AppendFaultLoop, EveryFailedOperationLeavesTheDatabaseAsItWasOrTheRunComplete) {
   temp_dir dir;
+  const tmp_names tmp(dir.path());
   std::filesystem::create_directory(dir / "run");
   const std::string input = dir / "run/IN.adi";
   const std::string db = dir / "run/M.DBF";
