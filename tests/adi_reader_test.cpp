@@ -80,11 +80,19 @@ TEST(AdiReader, ReadsTheFormsThatRealFilesTake) {
       {"a second <EOH> is passed over",
        "<EOH><CALL:2>AB<EOR><EOH><CALL:2>CD<EOR>",
        {"0", "1 CALL=AB", "2 CALL=CD"}},
+      {"a name of 128 bytes is one, in any case; one of 129 is text",
+       "<EOH><" + std::string(128, 'n') + ":1>x<" + std::string(129, 'N') + ":1>y<EOR>",
+       {"0", "1 " + std::string(128, 'N') + "=x"}},
+      {"18 digits of length are one, 19 are text",
+       "<EOH><CALL:000000000000000002>AB<MODE:0000000000000000002>CW<EOR>",
+       {"0", "1 CALL=AB"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(read_all(c.bytes), c.expected) << c.what;
     // The same, one byte per read: every boundary between two reads is met.
     EXPECT_EQ(read_all(c.bytes, 1), c.expected) << c.what << ", one byte a read";
+    // And with a long tail of blanks, so that every tag lies whole in the buffer.
+    EXPECT_EQ(read_all(c.bytes + std::string(400, ' ')), c.expected) << c.what << ", a tail";
   }
 }
 

@@ -50,29 +50,46 @@ void adi_reader::fail_in_record(const std::string& what) const {
   fail_plainly(name_ + ": " + where + ": " + what);
 }
 
-// Reads what follows a '<'. False when it is no tag: the bytes read were text, and a '<' met on
-// the way is left to be read again as the start of the next tag.
-bool adi_reader::read_tag(tag& t) {
+// The scan of a tag over a source of bytes: the buffer itself while the longest tag fits in what
+// is left of it, one byte at a time through get() near its end.
+namespace {
+
+// A tag's longest run of bytes after its '<': a name and its ':', the digits and the byte after
+// them, the type and its '>'.
+constexpr std::size_t longest_tag =
+    adif_limits::name_bytes + 1 + most_length_digits + 1 + most_type_bytes + 1;
+
+struct buffer_bytes {
+  const char* at;
+  int get() { return static_cast<unsigned char>(*at++); }
+  void unget() { --at; }
+};
+
+}  // namespace
+
+template <class Bytes>
+bool adi_reader::scan_tag(tag& t, Bytes& in) {
   // Every member but the name's bytes, which name_length covers.
   t.what = tag::kind::field;
   t.name_length = 0;
   t.length = 0;
   t.type = 0;
   int c;
-  while ((c = get()) >= 0 && c != ':' && c != '>') {
+  // The name is kept in capitals, the case the record's names are compared in.
+  while ((c = in.get()) >= 0 && c != ':' && c != '>') {
     if (c == '<' || t.name_length == sizeof t.name) {
-      if (c == '<') --at_;
+      if (c == '<') in.unget();
       return false;
     }
-    t.name[t.name_length++] = static_cast<char>(c);
+    t.name[t.name_length++] = ascii_upper(static_cast<char>(c));
   }
   if (c < 0) return false;
   if (c == '>') {
     std::string_view marker = t.name_text();
     while (!marker.empty() && marker.back() == ' ') marker.remove_suffix(1);
-    if (same_letters(marker, "EOR")) {
+    if (marker == "EOR") {
       t.what = tag::kind::end_of_record;
-    } else if (same_letters(marker, "EOH")) {
+    } else if (marker == "EOH") {
       t.what = tag::kind::end_of_header;
     } else {
       return false;
@@ -80,21 +97,38 @@ bool adi_reader::read_tag(tag& t) {
     return true;
   }
   std::size_t digits = 0;
-  while ((c = get()) >= '0' && c <= '9' && digits < most_length_digits) {
+  while ((c = in.get()) >= '0' && c <= '9' && digits < most_length_digits) {
     t.length = t.length * 10 + static_cast<unsigned>(c - '0');
     ++digits;
   }
-  if (c == '<') --at_;
+  if (c == '<') in.unget();
   if (digits == 0 || (c != ':' && c != '>')) return false;
   if (c == ':') {
     std::size_t type_bytes = 0;
-    while ((c = get()) >= 0 && c != '>' && c != '<' && type_bytes < most_type_bytes) {
+    while ((c = in.get()) >= 0 && c != '>' && c != '<' && type_bytes < most_type_bytes) {
       if (type_bytes++ == 0) t.type = static_cast<char>(c);
     }
-    if (c == '<') --at_;
+    if (c == '<') in.unget();
     if (c != '>') return false;
   }
   return field_name(t.name_text());
+}
+
+// Reads what follows a '<'. False when it is no tag: the bytes read were text, and a '<' met on
+// the way is left to be read again as the start of the next tag.
+bool adi_reader::read_tag(tag& t) {
+  if (end_ - at_ >= longest_tag) {
+    buffer_bytes in{buffer_ + at_};
+    const bool found = scan_tag(t, in);
+    at_ = static_cast<std::size_t>(in.at - buffer_);
+    return found;
+  }
+  struct refilled_bytes {
+    adi_reader& r;
+    int get() { return r.get(); }
+    void unget() { --r.at_; }
+  } in{*this};
+  return scan_tag(t, in);
 }
 
 // The value of a field: exactly its length in bytes, whatever they are.
@@ -102,7 +136,7 @@ void adi_reader::take_value(adif_record& r, const tag& t) {
   const bool kept = t.length <= adif_limits::value_bytes &&
                     r.room_for(t.name_length, static_cast<std::size_t>(t.length));
   if (kept) {
-    r.begin_field(t.name_text(), t.type);
+    r.begin_field_in_capitals(t.name_text(), t.type);
   } else {
     ++r.dropped;
   }

@@ -33,6 +33,8 @@ class adi_reader {
   int get() { return at_ < end_ ? static_cast<unsigned char>(buffer_[at_++]) : refill(); }
   int refill();
   bool read_tag(tag& t);
+  template <class Bytes>
+  bool scan_tag(tag& t, Bytes& in);
   void take_value(adif_record& r, const tag& t);
   [[noreturn]] void fail_in_record(const std::string& what) const;
 

@@ -78,9 +78,14 @@ class adif_record {
   // then append_value as the bytes come. The caller has asked room_for.
   void begin_field(std::string_view name, char type) {
     const std::size_t at = bytes_.size();
+    begin_field_in_capitals(name, type);
+    for (std::size_t i = at; i < fields_.back().value_at; ++i) bytes_[i] = ascii_upper(bytes_[i]);
+  }
+  // The same, for a name its reader brought to capitals as it read it.
+  void begin_field_in_capitals(std::string_view name, char type) {
+    const std::size_t at = bytes_.size();
     fields_.push_back({at, name.size(), 0, 0, type});
     bytes_.append(name);
-    for (std::size_t i = at; i < bytes_.size(); ++i) bytes_[i] = ascii_upper(bytes_[i]);
     fields_.back().value_at = bytes_.size();
   }
   void append_value(std::string_view piece) {
