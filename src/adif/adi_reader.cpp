@@ -15,13 +15,8 @@ namespace {
 constexpr std::size_t most_length_digits = 18;
 constexpr std::size_t most_type_bytes = 16;
 
-// Field names may hold neither blanks at their ends nor the characters ADIF reserves.
-bool field_name(std::string_view name) {
-  if (name.empty() || name.front() == ' ' || name.back() == ' ') return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == ',' || c == '{' || c == '}';
-  });
-}
+// A byte ADIF reserves, which no field name holds.
+constexpr bool reserved_in_names(int c) { return c < 0x20 || c == ',' || c == '{' || c == '}'; }
 
 }  // namespace
 
@@ -75,12 +70,14 @@ bool adi_reader::scan_tag(tag& t, Bytes& in) {
   t.length = 0;
   t.type = 0;
   int c;
+  bool reserved = false;
   // The name is kept in capitals, the case the record's names are compared in.
   while ((c = in.get()) >= 0 && c != ':' && c != '>') {
     if (c == '<' || t.name_length == sizeof t.name) {
       if (c == '<') in.unget();
       return false;
     }
+    reserved |= reserved_in_names(c);
     t.name[t.name_length++] = ascii_upper(static_cast<char>(c));
   }
   if (c < 0) return false;
@@ -111,7 +108,8 @@ bool adi_reader::scan_tag(tag& t, Bytes& in) {
     if (c == '<') in.unget();
     if (c != '>') return false;
   }
-  return field_name(t.name_text());
+  // Field names hold neither blanks at their ends nor the bytes ADIF reserves.
+  return !reserved && t.name_length > 0 && t.name[0] != ' ' && t.name[t.name_length - 1] != ' ';
 }
 
 // Reads what follows a '<'. False when it is no tag: the bytes read were text, and a '<' met on
