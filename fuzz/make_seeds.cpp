@@ -183,6 +183,8 @@ corpus hamlog_csv_seeds(const fs::path& source) {
   c["nul_mode"] = bytes("JA1ABC,24/01/01,00:30J,599,579,7,CW\0,,,J,,,,,0,\r\n");
   c["control_route"] = "JA1ABC,24/01/01,00:30J,,,,,,,\x1e**,,,,,0,\r\n";
   c["long_mode"] = "JA1ABC,24/01/01,00:30J,,,,CONTESTIA,,,,,,,,0,\r\n";
+  // A quoted call beginning with Ctrl-Z, which the writer must quote again.
+  c["end_mark_call"] = "\"\x1a\x1aJA1ABC\",24/01/01,00:30J,,,,,,,,,,,,0,\r\n";
   c["nul_call"] = bytes("\"JA1ABC/3\0\0\0\",24/01/01,00:30J,,,,,,,,,,,\r\n");
   c["band_text_outside"] = "JA1ABC,24/01/01,00:30J,,,0.50,,,,,,,,,0,\r\n";
   c["slash_at_end"] = "JA1ABC/02/,99/12/31,23:59U,59,57,14,FT4,,,,,,,\r\n";

@@ -266,6 +266,17 @@ TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
   EXPECT_EQ(skipped, expected);
 }
 
+TEST(HamlogCsvWriter, ACallBeginningWithCtrlZIsQuotedSoThatItsLineIsNoEndOfFile) {
+  contact c = full_contact();
+  c.call = "\x1a\x1aJA1ABC";
+  c.portable.clear();
+  const std::string line = csv_of({c});
+  EXPECT_EQ(line.substr(0, 11), "\"\x1a\x1aJA1ABC\",");
+  const std::vector<contact> back = contacts_of(line, nullptr, 1 << 16);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].call, c.call);
+}
+
 TEST(HamlogCsvReader, ACtrlZEndsTheFileAndAFailedReadIsAnError) {
   const std::string good =
       "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J  ,TARO,TOKYO,R1,R2,0,\r\n";

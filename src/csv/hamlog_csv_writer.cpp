@@ -47,7 +47,11 @@ std::string_view freq_column(const contact& c, char (&buffer)[freq_column_max]) 
   return text;
 }
 
+// A field is quoted where it holds a comma, a quote or a line break, and where it begins with the
+// end-of-file mark: at the start of a line the reader takes an unquoted Ctrl-Z for the end of a
+// DOS file, so a call beginning with one would end the file it is written to.
 bool needs_quotes(std::string_view text) {
+  if (!text.empty() && text.front() == '\x1a') return true;
   for (char c : text) {
     if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
   }
