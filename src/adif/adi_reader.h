@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The ADI reader: the tagged form of ADIF, read as its specification says and as real files
+// The ADI reader: the tagged form of ADIF, read as the ADIF standard defines it and as real files
 // demand. A header is free text and fields up to <EOH>, or absent when the file starts with a
 // tag; a field is <NAME:LENGTH> or <NAME:LENGTH:TYPE> followed by exactly LENGTH bytes (bytes,
 // not characters); a record ends at <EOR>. Names and the two markers in any case; whatever
