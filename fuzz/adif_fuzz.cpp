@@ -16,6 +16,7 @@
 
 #include "adif/adif_fields.h"
 #include "adif/adif_writer.h"
+#include "base/utf8.h"
 #include "fuzz_support.h"
 #include "station_log/log_record.h"
 #include "station_log/station_log_reader.h"
@@ -56,31 +57,11 @@ void check_adi(std::string_view adi) {
   FUZZ_CHECK(date == time);
 }
 
-// The length of the UTF-8 sequence at text[i] and its code point, or 0 when it is not one.
-std::size_t utf8_at(std::string_view text, std::size_t i, std::uint32_t& code) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = byte(i);
-  std::size_t n = b < 0x80             ? 1
-                  : (b & 0xE0) == 0xC0 ? 2
-                  : (b & 0xF0) == 0xE0 ? 3
-                  : (b & 0xF8) == 0xF0 ? 4
-                                       : 0;
-  if (n == 0 || i + n > text.size()) return 0;
-  code = n == 1 ? b : b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i + k) & 0x3F);
-  }
-  static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return n;
-}
-
 void check_adx(std::string_view adx) {
   bool in_tag = false;
   for (std::size_t i = 0; i < adx.size();) {
     std::uint32_t code = 0;
-    const std::size_t n = utf8_at(adx, i, code);
+    const std::size_t n = utf8_sequence(adx, i, code);
     FUZZ_CHECK(n > 0);
     // XML 1.0 characters: tab, line end, and from the blank on, less the surrogates, FFFE, FFFF.
     FUZZ_CHECK(code == '\n' || (code >= 0x20 && code != 0xFFFE && code != 0xFFFF));
