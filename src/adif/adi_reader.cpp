@@ -2,6 +2,7 @@
 #include "adif/adi_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/ascii.h"
@@ -15,8 +16,18 @@ namespace {
 constexpr std::size_t most_length_digits = 18;
 constexpr std::size_t most_type_bytes = 16;
 
-// A byte ADIF reserves, which no field name holds.
-constexpr bool reserved_in_names(int c) { return c < 0x20 || c == ',' || c == '{' || c == '}'; }
+// What each byte is to a field name, looked up once per byte: one that ends the name (':' before
+// the length, '>' of a marker), a '<' (the '<' before was text), a byte ADIF reserves, which no
+// field name holds, or a byte of the name.
+enum name_byte : std::uint8_t { of_name = 0, name_end = 1, tag_start = 2, reserved = 4 };
+constexpr std::array<std::uint8_t, 256> name_byte_kinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int c = 0; c < 0x20; ++c) kinds[c] = reserved;
+  kinds[','] = kinds['{'] = kinds['}'] = reserved;
+  kinds[':'] = kinds['>'] = name_end;
+  kinds['<'] = tag_start;
+  return kinds;
+}();
 
 }  // namespace
 
@@ -70,17 +81,20 @@ bool adi_reader::scan_tag(tag& t, Bytes& in) {
   t.length = 0;
   t.type = 0;
   int c;
-  bool reserved = false;
+  std::uint8_t kinds_met = of_name;
   // The name is kept in capitals, the case the record's names are compared in.
-  while ((c = in.get()) >= 0 && c != ':' && c != '>') {
-    if (c == '<' || t.name_length == sizeof t.name) {
-      if (c == '<') in.unget();
-      return false;
-    }
-    reserved |= reserved_in_names(c);
+  while ((c = in.get()) >= 0) {
+    const std::uint8_t kind = name_byte_kinds[static_cast<std::size_t>(c)];
+    if ((kind & (name_end | tag_start)) != 0) break;
+    if (t.name_length == sizeof t.name) return false;
+    kinds_met |= kind;
     t.name[t.name_length++] = ascii_upper(static_cast<char>(c));
   }
   if (c < 0) return false;
+  if (c == '<') {
+    in.unget();
+    return false;
+  }
   if (c == '>') {
     std::string_view marker = t.name_text();
     while (!marker.empty() && marker.back() == ' ') marker.remove_suffix(1);
@@ -109,7 +123,7 @@ bool adi_reader::scan_tag(tag& t, Bytes& in) {
     if (c != '>') return false;
   }
   // Field names hold neither blanks at their ends nor the bytes ADIF reserves.
-  return !reserved && t.name_length > 0 && t.name[0] != ' ' && t.name[t.name_length - 1] != ' ';
+  return kinds_met == of_name && t.name_length > 0 && t.name[0] != ' ' && t.name[t.name_length - 1] != ' ';
 }
 
 // Reads what follows a '<'. False when it is no tag: the bytes read were text, and a '<' met on

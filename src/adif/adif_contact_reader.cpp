@@ -92,35 +92,56 @@ struct values {
   std::string_view operator[](in_field f) const { return of[static_cast<std::size_t>(f)]; }
 };
 
-// The places in field_names of the names of each length, longest 16: the length tells most
-// names apart before a byte is compared.
+// The names found through a table of 128 places by a hash of the name's length and four of its
+// bytes (the first, the last, the second and the fourth from the end, where the names that share
+// a beginning such as APP_LOGXFER_ differ): one comparison of bytes for each field of a record.
+// The hash's multiplier is the first that gives every name a place of its own.
 constexpr std::size_t longest_name = 16;
-struct length_group {
-  std::array<std::uint8_t, field_names.size()> at{};
-  std::size_t count = 0;
-};
-constexpr std::array<length_group, longest_name + 1> names_by_length = [] {
-  std::array<length_group, longest_name + 1> groups{};
-  for (std::size_t i = 0; i < field_names.size(); ++i) {
-    length_group& g = groups[field_names[i].name.size()];
-    g.at[g.count++] = static_cast<std::uint8_t>(i);
+constexpr std::size_t name_places = 128;
+constexpr std::uint8_t no_name = 0xFF;
+
+// name holds two bytes or more.
+constexpr std::size_t name_place(std::string_view name, std::uint32_t multiplier) {
+  const std::size_t n = name.size();
+  std::uint32_t h = static_cast<std::uint32_t>(n);
+  for (const char c : {name[0], name[n - 1], name[n - 2], name[n >= 4 ? n - 4 : 0]}) {
+    h = h * multiplier + static_cast<unsigned char>(c);
   }
-  return groups;
+  return (h ^ h >> 7) % name_places;
+}
+
+struct name_table {
+  std::uint32_t multiplier = 0;
+  std::array<std::uint8_t, name_places> at{};
+};
+constexpr name_table names_by_hash = [] {
+  for (std::uint32_t m = 3; m < 100000; ++m) {
+    name_table t{m, {}};
+    t.at.fill(no_name);
+    bool apart = true;
+    for (std::size_t i = 0; i < field_names.size() && apart; ++i) {
+      std::uint8_t& place = t.at[name_place(field_names[i].name, m)];
+      apart = place == no_name;
+      place = static_cast<std::uint8_t>(i);
+    }
+    if (apart) return t;
+  }
+  return name_table{};
 }();
+static_assert(names_by_hash.multiplier != 0, "no multiplier gives every field name its own place");
+static_assert(std::all_of(field_names.begin(), field_names.end(), [](const field_name& f) {
+  return f.name.size() >= 2 && f.name.size() <= longest_name;
+}));
 
 void collect(const adif_record& r, values& v) {
   v.of.fill({});
   for (std::size_t i = 0; i < r.size(); ++i) {
     const std::string_view name = r.name(i);
-    if (name.size() > longest_name) continue;
-    const length_group& g = names_by_length[name.size()];
-    for (std::size_t k = 0; k < g.count; ++k) {
-      const field_name& f = field_names[g.at[k]];
-      if (std::memcmp(f.name.data(), name.data(), name.size()) != 0) continue;
-      std::string_view& slot = v.of[static_cast<std::size_t>(f.field)];
-      if (slot.empty()) slot = r.value(i);
-      break;
-    }
+    if (name.size() < 2 || name.size() > longest_name) continue;
+    const std::uint8_t at = names_by_hash.at[name_place(name, names_by_hash.multiplier)];
+    if (at == no_name || field_names[at].name != name) continue;
+    std::string_view& slot = v.of[static_cast<std::size_t>(field_names[at].field)];
+    if (slot.empty()) slot = r.value(i);
   }
 }
 
@@ -163,6 +184,12 @@ bool parse_start(std::string_view date, std::string_view time, contact_time& t) 
     return false;
   }
   return t.hour <= 23 && t.minute <= 59 && (time.size() == 4 || number_of(time.substr(4, 2)) <= 59);
+}
+
+bool all_ascii(std::string_view text) {
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
 }
 
 bool is_utf8(std::string_view text) {
@@ -233,6 +260,11 @@ namespace {
 // page has no place for as '?'), anything else taken as Shift-JIS already.
 bool convert_text(std::string& to, std::string_view value, cp932_encoder& encoder) {
   to.clear();
+  // Most texts are ASCII, the same in both: taken whole.
+  if (all_ascii(value)) {
+    to.append(value.data(), value.size());
+    return false;
+  }
   if (!is_utf8(value)) return append_as_shift_jis(to, value);
   bool replaced = false;
   for (std::size_t i = 0; i < value.size();) {
