@@ -123,7 +123,8 @@ bool adi_reader::scan_tag(tag& t, Bytes& in) {
     if (c != '>') return false;
   }
   // Field names hold neither blanks at their ends nor the bytes ADIF reserves.
-  return kinds_met == of_name && t.name_length > 0 && t.name[0] != ' ' && t.name[t.name_length - 1] != ' ';
+  return kinds_met == of_name && t.name_length > 0 && t.name[0] != ' ' &&
+         t.name[t.name_length - 1] != ' ';
 }
 
 // Reads what follows a '<'. False when it is no tag: the bytes read were text, and a '<' met on
