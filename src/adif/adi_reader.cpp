@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "base/ascii.h"
 #include "console/console.h"
@@ -83,14 +84,35 @@ bool adi_reader::scan_tag(tag& t, Bytes& in) {
   int c;
   std::uint8_t kinds_met = of_name;
   // The name is kept in capitals, the case the record's names are compared in.
-  while ((c = in.get()) >= 0) {
-    const std::uint8_t kind = name_byte_kinds[static_cast<std::size_t>(c)];
-    if ((kind & (name_end | tag_start)) != 0) break;
-    if (t.name_length == sizeof t.name) return false;
-    kinds_met |= kind;
-    t.name[t.name_length++] = ascii_upper(static_cast<char>(c));
+  if constexpr (std::is_same_v<Bytes, buffer_bytes>) {
+    // In the buffer: the name's end found first, then its bytes copied in capitals. The buffer
+    // holds a longest tag, so a name of the most bytes and the byte after it are in it.
+    const char* const start = in.at;
+    const char* const limit = start + sizeof t.name;
+    const char* at = start;
+    for (;;) {
+      while (at < limit && name_byte_kinds[static_cast<unsigned char>(*at)] == of_name) ++at;
+      if (at == limit) break;
+      const std::uint8_t kind = name_byte_kinds[static_cast<unsigned char>(*at)];
+      if ((kind & (name_end | tag_start)) != 0) break;
+      kinds_met |= kind;
+      ++at;
+    }
+    t.name_length = static_cast<std::size_t>(at - start);
+    for (std::size_t i = 0; i < t.name_length; ++i) t.name[i] = ascii_upper(start[i]);
+    in.at = at;
+    c = in.get();
+    if ((name_byte_kinds[static_cast<std::size_t>(c)] & (name_end | tag_start)) == 0) return false;
+  } else {
+    while ((c = in.get()) >= 0) {
+      const std::uint8_t kind = name_byte_kinds[static_cast<std::size_t>(c)];
+      if ((kind & (name_end | tag_start)) != 0) break;
+      if (t.name_length == sizeof t.name) return false;
+      kinds_met |= kind;
+      t.name[t.name_length++] = ascii_upper(static_cast<char>(c));
+    }
+    if (c < 0) return false;
   }
-  if (c < 0) return false;
   if (c == '<') {
     in.unget();
     return false;

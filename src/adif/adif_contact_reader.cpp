@@ -133,13 +133,22 @@ static_assert(std::all_of(field_names.begin(), field_names.end(), [](const field
   return f.name.size() >= 2 && f.name.size() <= longest_name;
 }));
 
+// A loop of the few bytes of a name, lighter than a call of memcmp.
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 void collect(const adif_record& r, values& v) {
   v.of.fill({});
   for (std::size_t i = 0; i < r.size(); ++i) {
     const std::string_view name = r.name(i);
     if (name.size() < 2 || name.size() > longest_name) continue;
     const std::uint8_t at = names_by_hash.at[name_place(name, names_by_hash.multiplier)];
-    if (at == no_name || field_names[at].name != name) continue;
+    if (at == no_name || !same_name(field_names[at].name, name)) continue;
     std::string_view& slot = v.of[static_cast<std::size_t>(field_names[at].field)];
     if (slot.empty()) slot = r.value(i);
   }
