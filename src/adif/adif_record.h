@@ -79,7 +79,8 @@ class adif_record {
   void begin_field(std::string_view name, char type) {
     const std::size_t at = bytes_.size();
     begin_field_in_capitals(name, type);
-    for (std::size_t i = at; i < fields_.back().value_at; ++i) bytes_[i] = ascii_upper(bytes_[i]);
+    char* const bytes = bytes_.data() + at;
+    for (std::size_t i = 0; i < name.size(); ++i) bytes[i] = ascii_upper(bytes[i]);
   }
   // The same, for a name its reader brought to capitals as it read it.
   void begin_field_in_capitals(std::string_view name, char type) {

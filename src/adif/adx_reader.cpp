@@ -19,7 +19,10 @@ std::string_view attribute(const xml_attribute* attributes, std::size_t count,
 }  // namespace
 
 adx_reader::adx_reader(byte_source& in, std::string name)
-    : parser_(in, *this), name_(std::move(name)) {}
+    : parser_(in, *this), name_(std::move(name)) {
+  // Texts are taken only inside a field.
+  parser_.want_text(false);
+}
 
 bool adx_reader::next(adif_record& r) {
   r.clear();
@@ -49,6 +52,7 @@ bool adx_reader::next(adif_record& r) {
 void adx_reader::begin_field(adif_record& into, std::string_view element,
                              const xml_attribute* attributes, std::size_t count) {
   char type = 0;
+  field_name_.clear();
   if (same_letters(element, "APP")) {
     const std::string_view program = attribute(attributes, count, "PROGRAMID");
     const std::string_view field = attribute(attributes, count, "FIELDNAME");
@@ -63,15 +67,16 @@ void adx_reader::begin_field(adif_record& into, std::string_view element,
     const std::string_view field = attribute(attributes, count, "FIELDNAME");
     if (field.empty()) return;
     field_name_.assign(field);
-  } else {
-    field_name_.assign(element);
   }
-  if (field_name_.size() > adif_limits::name_bytes || !into.room_for(field_name_.size(), 0)) {
+  // A field's element names it, and needs no copy.
+  const std::string_view name = field_name_.empty() ? element : std::string_view(field_name_);
+  if (name.size() > adif_limits::name_bytes || !into.room_for(name.size(), 0)) {
     ++into.dropped;
     return;
   }
-  into.begin_field(field_name_, type);
+  into.begin_field(name, type);
   field_open_ = true;
+  parser_.want_text(true);
 }
 
 void adx_reader::start_element(std::string_view name, const xml_attribute* attributes,
@@ -102,6 +107,7 @@ void adx_reader::text(std::string_view utf8) {
     into.drop_last_field();
     ++into.dropped;
     field_open_ = false;
+    parser_.want_text(false);
     return;
   }
   into.append_value(utf8);
@@ -111,6 +117,7 @@ void adx_reader::end_element(std::string_view) {
   if (depth_ == field_depth_) {
     field_depth_ = 0;
     field_open_ = false;
+    parser_.want_text(false);
   } else if (depth_ == record_depth_) {
     record_depth_ = 0;
     if (in_header_) {

@@ -45,6 +45,10 @@ class xml_reader {
   result run();
   // From inside a handler: run() returns paused once this event is handled.
   void pause();
+  // Whether the handler takes texts from here on (at first it does). Between the elements that
+  // hold them most texts are line ends and indents: a parser that can is spared handing them
+  // over; another hands them over all the same.
+  void want_text(bool wanted);
 
   // After failed: the parser's reason and the line it stood at (0 when no line is known), or
   // read_failed when a read of the input failed.

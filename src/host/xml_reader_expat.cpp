@@ -29,13 +29,17 @@ struct xml_reader::parser {
 
   static parser& of(void* data) { return *static_cast<parser*>(data); }
 
+  // The attributes of the element being handed over, kept here so that no element pays for
+  // making the list afresh.
+  std::array<xml_attribute, most_attributes> attributes;
+
   static void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
-    std::array<xml_attribute, most_attributes> list;
+    parser& p = of(data);
     std::size_t count = 0;
-    for (; attributes[0] != nullptr && count < list.size(); attributes += 2) {
-      list[count++] = {attributes[0], attributes[1]};
+    for (; attributes[0] != nullptr && count < p.attributes.size(); attributes += 2) {
+      p.attributes[count++] = {attributes[0], attributes[1]};
     }
-    of(data).handler->start_element(name, list.data(), count);
+    p.handler->start_element(name, p.attributes.data(), count);
   }
   static void on_end(void* data, const XML_Char* name) { of(data).handler->end_element(name); }
   static void on_text(void* data, const XML_Char* text, int length) {
@@ -71,6 +75,13 @@ xml_reader::~xml_reader() {
 void xml_reader::pause() {
   parser_->suspended = true;
   XML_StopParser(parser_->expat, XML_TRUE);
+}
+
+// Without a handler for texts, expat still reads them but makes no call for them.
+void xml_reader::want_text(bool wanted) {
+  if (parser_->expat != nullptr) {
+    XML_SetCharacterDataHandler(parser_->expat, wanted ? parser::on_text : nullptr);
+  }
 }
 
 xml_reader::result xml_reader::run() {

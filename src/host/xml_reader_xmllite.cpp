@@ -171,6 +171,9 @@ xml_reader::~xml_reader() {
 
 void xml_reader::pause() { parser_->paused = true; }
 
+// XmlLite reads every text node all the same; the handler passes over those it does not want.
+void xml_reader::want_text(bool) {}
+
 xml_reader::result xml_reader::run() {
   parser& p = *parser_;
   if (p.reader == nullptr) {
