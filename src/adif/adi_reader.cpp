@@ -209,7 +209,9 @@ bool adi_reader::next(adif_record& r) {
       return true;
     }
     if (c != '<') {
-      // Whatever stands between fields is passed over, to the next '<' in the buffer at once.
+      // Whatever stands between fields is passed over, to the next '<' in the buffer at once;
+      // most often it is the one blank before the next tag.
+      if (at_ < end_ && buffer_[at_] == '<') continue;
       const void* lt = std::memchr(buffer_ + at_, '<', end_ - at_);
       at_ = lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - buffer_) : end_;
       continue;

@@ -133,10 +133,24 @@ static_assert(std::all_of(field_names.begin(), field_names.end(), [](const field
   return f.name.size() >= 2 && f.name.size() <= longest_name;
 }));
 
-// A loop of the few bytes of a name, lighter than a call of memcmp.
+// The few bytes of a name compared eight and four at a time, lighter than a call of memcmp.
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
+  const auto same = [&a, &b](std::size_t at, auto word) {
+    decltype(word) x, y;
+    std::memcpy(&x, a.data() + at, sizeof x);
+    std::memcpy(&y, b.data() + at, sizeof y);
+    return x == y;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    if (!same(i, std::uint64_t{})) return false;
+  }
+  if (i + 4 <= a.size()) {
+    if (!same(i, std::uint32_t{})) return false;
+    i += 4;
+  }
+  for (; i < a.size(); ++i) {
     if (a[i] != b[i]) return false;
   }
   return true;
