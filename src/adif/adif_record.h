@@ -5,8 +5,10 @@
 // so reading a file takes no allocation per record and at most adif_limits of memory.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +44,7 @@ class adif_record {
 
   void clear() {
     fields_.clear();
-    bytes_.clear();
+    used_ = 0;
     dropped = 0;
     complete = true;
   }
@@ -68,34 +70,34 @@ class adif_record {
   // that a value too long for the record is passed over rather than stored.
   bool room_for(std::size_t name_length, std::size_t value_length) const {
     return fields_.size() < adif_limits::fields && value_length <= adif_limits::value_bytes &&
-           bytes_.size() + name_length + value_length <= adif_limits::record_bytes;
+           used_ + name_length + value_length <= adif_limits::record_bytes;
   }
 
   // Whether n more bytes of the last field's value still fit in the record.
-  bool room_for_more(std::size_t n) const { return bytes_.size() + n <= adif_limits::record_bytes; }
+  bool room_for_more(std::size_t n) const { return used_ + n <= adif_limits::record_bytes; }
 
   // A field whose value is appended piece by piece: begin with its name (brought to capitals),
   // then append_value as the bytes come. The caller has asked room_for.
   void begin_field(std::string_view name, char type) {
-    const std::size_t at = bytes_.size();
+    const std::size_t at = used_;
     begin_field_in_capitals(name, type);
     char* const bytes = bytes_.data() + at;
     for (std::size_t i = 0; i < name.size(); ++i) bytes[i] = ascii_upper(bytes[i]);
   }
   // The same, for a name its reader brought to capitals as it read it.
   void begin_field_in_capitals(std::string_view name, char type) {
-    const std::size_t at = bytes_.size();
+    const std::size_t at = used_;
     fields_.push_back({at, name.size(), 0, 0, type});
-    bytes_.append(name);
-    fields_.back().value_at = bytes_.size();
+    put(name);
+    fields_.back().value_at = used_;
   }
   void append_value(std::string_view piece) {
-    bytes_.append(piece);
+    put(piece);
     fields_.back().value_length += piece.size();
   }
   // Takes the last field back out (an element that turned out to hold no field).
   void drop_last_field() {
-    bytes_.resize(fields_.back().name_at);
+    used_ = fields_.back().name_at;
     fields_.pop_back();
   }
   void add(std::string_view name, std::string_view value, char type = 0) {
@@ -105,7 +107,36 @@ class adif_record {
 
  private:
   std::vector<field> fields_;
-  std::string bytes_;
+  // The bytes of names and values, used_ of them; grown by doubling, never shrunk, so that a
+  // record's appends are copies alone.
+  void put(std::string_view piece) {
+    if (piece.size() > bytes_.size() - used_) {
+      bytes_.resize(std::max({bytes_.size() * 2, used_ + piece.size(), std::size_t{1024}}));
+    }
+    copy_bytes(bytes_.data() + used_, piece.data(), piece.size());
+    used_ += piece.size();
+  }
+  // Most names and values are a few bytes: copied by overlapping words, not by a call.
+  static void copy_bytes(char* to, const char* from, std::size_t n) {
+    const auto copy = [to, from](std::size_t at, auto word) {
+      std::memcpy(&word, from + at, sizeof word);
+      std::memcpy(to + at, &word, sizeof word);
+    };
+    if (n >= 8 && n <= 16) {
+      copy(0, std::uint64_t{});
+      copy(n - 8, std::uint64_t{});
+    } else if (n >= 4 && n < 8) {
+      copy(0, std::uint32_t{});
+      copy(n - 4, std::uint32_t{});
+    } else if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, from, n);
+    }
+  }
+
+  std::vector<char> bytes_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace logxfer
