@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,32 @@ std::string count_text(std::uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The bands of the FREQ texts met so far, by the field's four bytes: the database's records and
+// the input's contacts hold a few texts, each looked up once.
+class band_cache {
+ public:
+  const hamlog_band* band_of(std::string_view freq) {
+    static_assert(hamlog_field_place("FREQ").length == sizeof(std::uint32_t));
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, freq.data(), sizeof bytes);
+    slot& s = slots_[(bytes * 2654435761u) >> (32 - slot_bits)];
+    if (!s.used || s.freq != bytes) {
+      bool exact = false;
+      s = {bytes, true, hamlog_band_of_text(freq, exact)};
+    }
+    return s.band;
+  }
+
+ private:
+  static constexpr int slot_bits = 6;
+  struct slot {
+    std::uint32_t freq = 0;
+    bool used = false;
+    const hamlog_band* band = nullptr;
+  };
+  std::array<slot, std::size_t{1} << slot_bits> slots_{};
+};
+
 }  // namespace
 
 struct append_run::state {
@@ -78,6 +105,7 @@ struct append_run::state {
   std::unique_ptr<hamlog_db> db;
   long_call_log long_calls;
   dupe_index dupes;
+  band_cache bands;
 
   // One contact at a time, reused.
   hamlog_record image;
@@ -117,7 +145,8 @@ namespace {
 // What makes two contacts one: the call and portable part, the band and the mode, as the
 // HAMLOG record holds them, so that a contact and a record of the database compare alike; and
 // its start, in minutes of UTC. False for a record without a date and time of its own.
-bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minute) {
+bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minute,
+                   band_cache& bands) {
   const hamlog_field_texts f = hamlog_field_texts_of(r);
   const auto digits = [](std::string_view text, std::size_t at, int& value) {
     value = 0;
@@ -144,16 +173,18 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
   const auto put_trimmed = [&key](std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    for (char c : text) key += ascii_upper(c);
+    const std::size_t at = key.size();
+    key.append(text.data(), text.size());
+    char* const added = key.data() + at;
+    for (std::size_t i = 0; i < text.size(); ++i) added[i] = ascii_upper(added[i]);
   };
   key.clear();
   put_trimmed(f.calls);
   key += '/';
   put_trimmed(f.potbl);
   key += '|';
-  bool exact = false;
-  const hamlog_band* band = hamlog_band_of_text(f.freq, exact);
-  if (band != nullptr) key += band->band;
+  const hamlog_band* band = bands.band_of(f.freq);
+  if (band != nullptr) key.append(band->band.data(), band->band.size());
   key += '|';
   put_trimmed(f.mode);
   return true;
@@ -162,7 +193,7 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
 void index_record(void* data, std::uint32_t number, const hamlog_record& record) {
   auto& s = *static_cast<append_run::state*>(data);
   std::uint32_t minute = 0;
-  if (key_of_record(record, s.key, minute)) s.dupes.add(s.key, minute, number);
+  if (key_of_record(record, s.key, minute, s.bands)) s.dupes.add(s.key, minute, number);
 }
 
 }  // namespace
@@ -222,7 +253,7 @@ void report_contact(append_run::state& s, const contact& c, std::string_view wha
 // reported. Otherwise the contact goes into the index for the contacts after it.
 bool duplicate(append_run::state& s, const contact& c) {
   std::uint32_t minute = 0;
-  if (!key_of_record(s.image, s.key, minute)) return false;
+  if (!key_of_record(s.image, s.key, minute, s.bands)) return false;
   const std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
   if (earlier == 0) {
     s.dupes.add(s.key, minute, static_cast<std::uint32_t>(c.number) | input_bit);
