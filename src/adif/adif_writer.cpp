@@ -140,15 +140,17 @@ void adif_writer::end(std::string& out) const {
   if (form_ == adif_form::adx) out += "  </RECORDS>\n</ADX>\n";
 }
 
-std::string_view adif_writer::record(const adif_contact& contact) {
+std::string_view adif_writer::record(const adif_values& contact) {
   return form_ == adif_form::adi ? adi_record(contact) : adx_record(contact);
 }
 
 void adif_writer::record(std::string& out, const adif_contact& contact) {
-  out.append(record(contact));
+  adif_values values;
+  adif_values_of(contact, values);
+  out.append(record(values));
 }
 
-std::string_view adif_writer::adi_record(const adif_contact& contact) {
+std::string_view adif_writer::adi_record(const adif_values& contact) {
   // Room for every field first, so that no byte is checked against the room left.
   std::size_t room = adi_record_end.size();
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
@@ -156,7 +158,7 @@ std::string_view adif_writer::adi_record(const adif_contact& contact) {
   }
   text_writer w(record_, room);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
-    const std::string& value = contact.values[i];
+    const std::string_view value = contact.values[i];
     if (value.empty() || contact.international[i]) continue;
     w.adi_field(adif_fields[i].name, value);
     w.put(' ');
@@ -165,12 +167,12 @@ std::string_view adif_writer::adi_record(const adif_contact& contact) {
   return w.text();
 }
 
-std::string_view adif_writer::adx_record(const adif_contact& contact) {
+std::string_view adif_writer::adx_record(const adif_values& contact) {
   // An international value is converted first, so that every text's length is known before the
   // room for the record is made.
   std::size_t room = adx_record_begin.size() + adx_record_end.size();
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
-    const std::string& value = contact.values[i];
+    const std::string_view value = contact.values[i];
     if (value.empty()) continue;
     const adif_field& field = adif_fields[i];
     std::string_view text = value;
@@ -188,11 +190,11 @@ std::string_view adif_writer::adx_record(const adif_contact& contact) {
   text_writer w(record_, room);
   w.put(adx_record_begin);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
-    const std::string& value = contact.values[i];
+    const std::string_view value = contact.values[i];
     if (value.empty()) continue;
     const adif_field& field = adif_fields[i];
     const bool international = contact.international[i];
-    const std::string_view text = international ? std::string_view(utf8_[i]) : value;
+    const std::string_view text = international ? utf8_[i] : value;
     if (!field.app_field.empty()) {
       // An application-defined field as ADX writes one: <APP PROGRAMID= FIELDNAME= TYPE=>, its
       // type I (international string) where it holds more than ASCII.

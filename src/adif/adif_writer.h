@@ -44,7 +44,7 @@ class adif_writer {
   // field's international form, converted to UTF-8.
   void record(std::string& out, const adif_contact& contact);
   // The same record's text in the writer's own buffer, valid until the next record.
-  std::string_view record(const adif_contact& contact);
+  std::string_view record(const adif_values& contact);
   void end(std::string& out) const;
 
   // 0, or for an ADX on a system without a converter for Shift-JIS, the system's reason.
@@ -54,8 +54,8 @@ class adif_writer {
   std::size_t bytes_not_shift_jis() const { return bytes_not_shift_jis_; }
 
  private:
-  std::string_view adi_record(const adif_contact& contact);
-  std::string_view adx_record(const adif_contact& contact);
+  std::string_view adi_record(const adif_values& contact);
+  std::string_view adx_record(const adif_values& contact);
 
   adif_form form_;
   std::string program_version_;
