@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "csv/hamlog_csv_writer.h"
 
+#include <array>
 #include <cstring>
 
 #include "base/ascii.h"
@@ -50,10 +51,21 @@ std::string_view freq_column(const contact& c, char (&buffer)[freq_column_max]) 
 // A field is quoted where it holds a comma, a quote or a line break, and where it begins with the
 // end-of-file mark: at the start of a line the reader takes an unquoted Ctrl-Z for the end of a
 // DOS file, so a call beginning with one would end the file it is written to.
+//
+// The bytes that need quotes anywhere in a field, as a table: a field's bytes are tested as they
+// are copied, one look each.
+constexpr std::array<bool, 256> quoted_bytes = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {',', '"', '\r', '\n'}) t[c] = true;
+  return t;
+}();
+bool needs_quotes_at_start(std::string_view text) {
+  return !text.empty() && text.front() == '\x1a';
+}
 bool needs_quotes(std::string_view text) {
-  if (!text.empty() && text.front() == '\x1a') return true;
+  if (needs_quotes_at_start(text)) return true;
   for (char c : text) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    if (quoted_bytes[static_cast<unsigned char>(c)]) return true;
   }
   return false;
 }
@@ -90,10 +102,16 @@ class line_builder {
   // A field, quoted with its quotes doubled where it holds a comma, a quote or a line break; a
   // CR LF inside it as the LF alone, which the stream writes as CR LF again.
   void field(std::string_view text) {
-    if (!needs_quotes(text)) {
-      put(text);
-      return;
+    // Copied as it stands while its bytes are looked at; the rare field that needs quotes is
+    // written again over the copy.
+    char* const start = at_;
+    bool quotes = needs_quotes_at_start(text);
+    for (char c : text) {
+      *at_++ = c;
+      quotes |= quoted_bytes[static_cast<unsigned char>(c)];
     }
+    if (!quotes) return;
+    at_ = start;
     put('"');
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char c = text[i];
