@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "hamlog/hamlog_bands.h"
 
-#include <array>
 #include <cstring>
 
+#include "base/answer_cache.h"
 #include "base/ascii.h"
 #include "base/blank_text.h"
 
@@ -105,52 +105,6 @@ constexpr mode_row modes[] = {
     {"C4FM", "DIGITALVOICE", "C4FM", ""},
 };
 
-// The answers of a lookup by one or two short texts, kept in a few slots chosen by the texts:
-// the bands and modes of a log are few and repeat from contact to contact, and a scan of the
-// tables for each would cost more than the rest of the contact's line.
-template <class Answer>
-class answer_cache {
- public:
-  static constexpr std::size_t text_max = 15;
-
-  // The answer for the texts a and b: the one kept, else make()'s, kept from then on. Texts
-  // longer than text_max are looked up each time.
-  template <class Make>
-  Answer get(std::string_view a, std::string_view b, Make make) {
-    if (a.size() > text_max || b.size() > text_max) return make();
-    key k;
-    pack(k, 0, a);
-    pack(k, 2, b);
-    slot& s = slots_[slot_of(k)];
-    if (s.k != k) {
-      s.answer = make();
-      s.k = k;
-    }
-    return s.answer;
-  }
-
- private:
-  // Each text in two words: its bytes, and its length plus one in the last byte, so that no
-  // key is all zero bytes, the key of a slot never filled.
-  using key = std::array<std::uint64_t, 4>;
-  static void pack(key& k, std::size_t word, std::string_view text) {
-    unsigned char bytes[2 * sizeof(std::uint64_t)] = {};
-    if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
-    bytes[sizeof bytes - 1] = static_cast<unsigned char>(text.size() + 1);
-    std::memcpy(&k[word], bytes, sizeof bytes);
-  }
-  static constexpr unsigned slot_bits = 6;
-  static std::size_t slot_of(const key& k) {
-    const std::uint64_t h = (k[0] + 3 * k[1] + 5 * k[2] + 7 * k[3]) * 0x9e3779b97f4a7c15u;
-    return static_cast<std::size_t>(h >> (64 - slot_bits));
-  }
-  struct slot {
-    key k{};
-    Answer answer{};
-  };
-  std::array<slot, std::size_t{1} << slot_bits> slots_{};
-};
-
 const hamlog_band* find_band_of_name(std::string_view band) {
   for (const hamlog_band& b : bands) {
     if (same_letters(band, b.band)) return &b;
@@ -176,13 +130,13 @@ const mode_row* find_mode_row(std::string_view mode, std::string_view submode) {
 
 const hamlog_band* hamlog_band_of_name(std::string_view band) {
   static answer_cache<const hamlog_band*> cache;
-  return cache.get(band, {}, [band] { return find_band_of_name(band); });
+  return cache.get({band}, [band] { return find_band_of_name(band); });
 }
 
 const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
   static answer_cache<band_answer> cache;
   text = trimmed(text);
-  const band_answer answer = cache.get(text, {}, [text] { return find_band_of_text(text); });
+  const band_answer answer = cache.get({text}, [text] { return find_band_of_text(text); });
   exact = answer.exact;
   return answer.band;
 }
@@ -253,7 +207,7 @@ std::size_t format_mhz(std::uint64_t hz, char* out) {
 adif_mode_pair adif_mode_of_hamlog(std::string_view text) {
   static answer_cache<adif_mode_pair> cache;
   text = trimmed(text);
-  return cache.get(text, {}, [text] {
+  return cache.get({text}, [text] {
     for (const mode_row& m : modes) {
       if (same_letters(text, m.text)) return adif_mode_pair{m.mode, m.submode};
     }
@@ -263,9 +217,9 @@ adif_mode_pair adif_mode_of_hamlog(std::string_view text) {
 
 hamlog_mode_text hamlog_mode_of(std::string_view mode, std::string_view submode) {
   // The row is kept, not the texts: without one they are the caller's own.
-  static answer_cache<const mode_row*> cache;
+  static answer_cache<const mode_row*, 2> cache;
   const mode_row* m =
-      cache.get(mode, submode, [mode, submode] { return find_mode_row(mode, submode); });
+      cache.get({mode, submode}, [mode, submode] { return find_mode_row(mode, submode); });
   if (m != nullptr) return {m->text, m->db_text.empty() ? m->text : m->db_text};
   const std::string_view text = submode.empty() ? mode : submode;
   return {text, text};
