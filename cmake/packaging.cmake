@@ -37,12 +37,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # The run-time libraries come from dpkg-shlibdeps (dpkg-dev) where it is there; without it the
-# dependencies of a g++-built program are named by hand.
+# dependencies of the program, which links the C++ run-time in, are named by hand.
 find_program(LOGXFER_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(LOGXFER_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libexpat1, libgcc-s1, libstdc++6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libexpat1")
 endif()
 
 # The .tar.gz holds the same tree as the package: bin/, share/man/man1/, share/doc/logxfer/.
