@@ -103,9 +103,11 @@ adif_writer::adif_writer(adif_form form, std::string_view program_version, std::
     : form_(form), program_version_(program_version), created_(created), source_(source) {}
 
 void adif_writer::header(std::string& out) const {
+  // The header's own words take less than this; the texts given to the writer are added.
+  constexpr std::size_t header_words_room = 512;
   std::string buffer;
   const std::size_t texts = program_version_.size() + source_.size() + created_.size();
-  text_writer w(buffer, 512 + escape_max * texts);
+  text_writer w(buffer, header_words_room + escape_max * texts);
   if (form_ == adif_form::adi) {
     // The free text of the first line must not start a tag: it holds no "<".
     w.put("logxfer "sv);
