@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "adif/adif_fields.h"
 
-#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -13,9 +12,17 @@ namespace logxfer {
 
 namespace {
 
-bool all_of(std::string_view text, bool (*test)(unsigned char)) {
-  return std::all_of(text.begin(), text.end(), [test](char c) { return test(c); });
+// Whether every byte of the text passes the test; the test is a template argument, so that it
+// is inlined into the loop rather than called for each byte.
+template <bool (*test)(unsigned char)>
+bool all_bytes(std::string_view text) {
+  for (char c : text) {
+    if (!test(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
 }
+bool all_printable(std::string_view text) { return all_bytes<is_printable_ascii>(text); }
+bool all_visible(std::string_view text) { return all_bytes<is_visible_ascii>(text); }
 
 void put_digits(char* out, int value, int count) {
   for (int i = count - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
@@ -27,13 +34,13 @@ std::string_view call_of(std::string& call, const contact& c) {
   if (c.call.empty()) return {};
   call.clear();
   append_call_with_portable(call, c);
-  if (!all_of(call, is_visible_ascii)) return {};
+  if (!all_visible(call)) return {};
   return call;
 }
 
 // A signal report: kept when printable, reported as lost otherwise.
 void set_report(adif_values& out, std::size_t field, const std::string& report) {
-  if (all_of(report, is_printable_ascii)) {
+  if (all_printable(report)) {
     out.values[field] = report;
   } else {
     out.omitted.set(static_cast<std::size_t>(adif_omission::reports));
@@ -43,7 +50,7 @@ void set_report(adif_values& out, std::size_t field, const std::string& report) 
 // A free text (name, QTH, comment): ASCII goes into the field, anything else is kept as its
 // Shift-JIS bytes for the ADX's international field.
 void set_text(adif_values& out, std::size_t field, std::string_view value) {
-  out.international[field] = !all_of(value, is_printable_ascii);
+  out.international[field] = !all_printable(value);
   out.values[field] = value;
 }
 
@@ -134,14 +141,14 @@ void adif_values_of(const contact& c, const adif_station& station, adif_values& 
   if (is_frequency(c.freq_mhz)) out.values[adif_field_at("FREQ")] = c.freq_mhz;
   out.values[adif_field_at("MODE")] = c.mode;
   if (c.mode.empty()) omit(adif_omission::mode);
-  if (all_of(c.submode, is_visible_ascii)) out.values[adif_field_at("SUBMODE")] = c.submode;
+  if (all_visible(c.submode)) out.values[adif_field_at("SUBMODE")] = c.submode;
 
   set_report(out, adif_field_at("RST_SENT"), c.rst_sent);
   set_report(out, adif_field_at("RST_RCVD"), c.rst_rcvd);
 
   set_text(out, adif_field_at("NAME"), c.name);
   set_text(out, adif_field_at("QTH"), c.qth);
-  if (all_of(c.grid, is_visible_ascii)) out.values[adif_field_at("GRIDSQUARE")] = c.grid;
+  if (all_visible(c.grid)) out.values[adif_field_at("GRIDSQUARE")] = c.grid;
   set_text(out, adif_field_at("COMMENT"), c.remarks);
 
   // QSL_SENT N would say "do not send": a card not yet sent gets none.
@@ -157,8 +164,7 @@ void adif_values_of(const contact& c, const adif_station& station, adif_values& 
   if (is_visible_ascii(static_cast<unsigned char>(c.qsl_route))) {
     out.values[adif_field_at("APP_LOGXFER_QSL")] = {&c.qsl_route, 1};
   }
-  if (all_of(c.area_code, is_visible_ascii))
-    out.values[adif_field_at("APP_LOGXFER_CODE")] = c.area_code;
+  if (all_visible(c.area_code)) out.values[adif_field_at("APP_LOGXFER_CODE")] = c.area_code;
   if (c.has_time) out.values[adif_field_at("APP_LOGXFER_ZONE")] = {&c.zone, 1};
   set_hamlog_text(out, adif_field_at("APP_LOGXFER_FREQ"), c.hamlog.freq);
   set_hamlog_text(out, adif_field_at("APP_LOGXFER_MODE"), c.hamlog.mode);
