@@ -2,6 +2,7 @@
 #include "adif/adif_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -29,9 +30,35 @@ static_assert(adx_app_open.find(adif_program_id) != std::string_view::npos);
 constexpr std::size_t length_digits_max = 20;
 constexpr std::size_t escape_max = 5;
 
-// "<NAME:LENGTH>value " at its longest.
-constexpr std::size_t adi_field_room(std::string_view name, std::size_t value_size) {
-  return name.size() + value_size + length_digits_max + 4;
+// Each field's "<NAME:" in a block of fixed size, which is copied whole, as a few moves rather
+// than a call of memcpy; the bytes behind the tag are written over by what follows it.
+constexpr std::size_t adi_tag_block = 32;
+struct adi_tag {
+  char bytes[adi_tag_block];
+  std::size_t length;
+};
+constexpr std::array<adi_tag, adif_fields.size()> adi_tags = [] {
+  std::array<adi_tag, adif_fields.size()> tags{};
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) {
+    const std::string_view name = adif_fields[i].name;
+    adi_tag& t = tags[i];
+    t.bytes[0] = '<';
+    for (std::size_t k = 0; k < name.size(); ++k) t.bytes[1 + k] = name[k];
+    t.bytes[1 + name.size()] = ':';
+    t.length = name.size() + 2;
+  }
+  return tags;
+}();
+static_assert([] {
+  for (const adif_field& f : adif_fields) {
+    if (f.name.size() + 2 > adi_tag_block) return false;
+  }
+  return true;
+}());
+
+// "<NAME:LENGTH>value " at its longest, with the room for the tag's whole block.
+constexpr std::size_t adi_field_room(std::size_t value_size) {
+  return adi_tag_block + value_size + length_digits_max + 2;
 }
 
 // An element or an APP element of an ADX record at its longest, its text escaped.
@@ -62,9 +89,13 @@ class text_writer {
     put('<');
     put(name);
     put(':');
-    at_ = std::to_chars(at_, at_ + length_digits_max, value.size()).ptr;
-    put('>');
-    put(value);
+    adi_length_and_value(value);
+  }
+  // The same for a field of adif_fields, its tag copied as a block: room for the block first.
+  void adi_field(const adi_tag& tag, std::string_view value) {
+    std::memcpy(at_, tag.bytes, adi_tag_block);
+    at_ += tag.length;
+    adi_length_and_value(value);
   }
   // Element text: XML's escapes for the three characters that could end or open markup. The
   // runs between them are copied whole.
@@ -88,6 +119,11 @@ class text_writer {
     put("</"sv);
     put(name);
     put(">\n"sv);
+  }
+  void adi_length_and_value(std::string_view value) {
+    at_ = std::to_chars(at_, at_ + length_digits_max, value.size()).ptr;
+    put('>');
+    put(value);
   }
   std::string_view text() const { return {begin_, static_cast<std::size_t>(at_ - begin_)}; }
 
@@ -156,13 +192,13 @@ std::string_view adif_writer::adi_record(const adif_values& contact) {
   // Room for every field first, so that no byte is checked against the room left.
   std::size_t room = adi_record_end.size();
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
-    room += adi_field_room(adif_fields[i].name, contact.values[i].size());
+    room += adi_field_room(contact.values[i].size());
   }
   text_writer w(record_, room);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty() || contact.international[i]) continue;
-    w.adi_field(adif_fields[i].name, value);
+    w.adi_field(adi_tags[i], value);
     w.put(' ');
   }
   w.put(adi_record_end);
