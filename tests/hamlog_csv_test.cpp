@@ -163,6 +163,47 @@ TEST(HamlogCsvWriter, TheZoneChoiceFrequenciesAndTheRemarksLayout) {
             "unknown mode");
 }
 
+// The frequency and mode columns of contacts in turn, each twice: texts that differ only past
+// their fifteenth byte, and texts longer than that, keep their own columns.
+TEST(HamlogCsvWriter, EachContactsFrequencyAndModeColumnsWhateverCameBefore) {
+  struct {
+    const char* freq_mhz;
+    const char* band;
+    const char* hamlog_freq;
+    const char* mode;
+    const char* submode;
+    const char* hamlog_mode;
+    const char* columns;  // frequency and mode
+  } cases[] = {
+      {"7.0740000000000000", "", "", "MFSK", "FT4", "", "7.074,FT4"},
+      {"7.074", "", "", "MFSK", "FT4", "", "7.074,FT4"},
+      {"7.07400000000001", "", "", "MFSK", "FT4", "", "7.074,FT4"},
+      {"", "20m", "14. ", "RTTY", "", "RTY", "14,RTY"},
+      {"", "20m", "", "RTTY", "", "", "14,RTTY"},
+      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNO", "", "3.8,ABCDEFGHIJKLMNO"},
+      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNOP", "", "3.8,ABCDEFGHIJKLMNOP"},
+      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNOPQRSTU", "", "3.8,ABCDEFGHIJKLMNOPQRSTU"},
+      {"", "80m", "3.5             ", "CW", "", "", "3.5,CW"},
+  };
+  std::vector<contact> contacts;
+  std::string expected;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& k : cases) {
+      contact c;
+      c.call = "JA1ABC";
+      c.freq_mhz = k.freq_mhz;
+      c.band = k.band;
+      c.hamlog.freq = k.hamlog_freq;
+      c.mode = k.mode;
+      c.submode = k.submode;
+      c.hamlog.mode = k.hamlog_mode;
+      contacts.push_back(c);
+      expected += std::string("JA1ABC,,,,,") + k.columns + ",,,   ,,,,,0,\r\n";
+    }
+  }
+  EXPECT_EQ(csv_of(contacts), expected);
+}
+
 TEST(HamlogCsvReader, TheWritersLinesComeBackAsTheirContacts) {
   contact odd = full_contact();
   odd.name = "SATO, \"TARO\"\nJIRO";

@@ -40,8 +40,7 @@ void adif_export::begin() {
 void adif_export::add(const contact& c) {
   adif_values_of(c, station_, values_);
   tally_.count(values_);
-  writer_.record(text_, values_);
-  put_text();
+  out_.write(writer_.record(values_));
 }
 
 void adif_export::end() {

@@ -40,8 +40,8 @@ class adif_export final : public contact_writer {
   adif_writer writer_;
   adif_station station_;
   adif_tally tally_;
-  adif_contact values_;  // one contact's values at a time, reused
-  std::string text_;     // one piece of the file at a time, reused
+  adif_values values_;  // one contact's values at a time, reused
+  std::string text_;    // one piece of the file at a time, reused
 };
 
 }  // namespace logxfer

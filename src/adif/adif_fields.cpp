@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "adif/adif_fields.h"
 
-#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "base/ascii.h"
@@ -12,29 +12,36 @@ namespace logxfer {
 
 namespace {
 
-bool all_of(std::string_view text, bool (*test)(unsigned char)) {
-  return std::all_of(text.begin(), text.end(), [test](char c) { return test(c); });
+// Whether every byte of the text passes the test; the test is a template argument, so that it
+// is inlined into the loop rather than called for each byte.
+template <bool (*test)(unsigned char)>
+bool all_bytes(std::string_view text) {
+  for (char c : text) {
+    if (!test(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
 }
+bool all_printable(std::string_view text) { return all_bytes<is_printable_ascii>(text); }
+bool all_visible(std::string_view text) { return all_bytes<is_visible_ascii>(text); }
 
-void put_digits(std::string& out, int value, int count) {
-  char digits[4];
-  for (int i = count - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
-  out.append(digits, static_cast<std::size_t>(count));
+void put_digits(char* out, int value, int count) {
+  for (int i = count - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
 }
 
 // The call with its portable designation; none when there is no call before it or a byte that
 // no call sign holds.
-void set_call(std::string& call, const contact& c) {
-  if (c.call.empty()) return;
+std::string_view call_of(std::string& call, const contact& c) {
+  if (c.call.empty()) return {};
   call.clear();
   append_call_with_portable(call, c);
-  if (!all_of(call, is_visible_ascii)) call.clear();
+  if (!all_visible(call)) return {};
+  return call;
 }
 
 // A signal report: kept when printable, reported as lost otherwise.
-void set_report(adif_contact& out, std::size_t field, const std::string& report) {
-  if (all_of(report, is_printable_ascii)) {
-    out.values[field].assign(report);
+void set_report(adif_values& out, std::size_t field, const std::string& report) {
+  if (all_printable(report)) {
+    out.values[field] = report;
   } else {
     out.omitted.set(static_cast<std::size_t>(adif_omission::reports));
   }
@@ -42,9 +49,9 @@ void set_report(adif_contact& out, std::size_t field, const std::string& report)
 
 // A free text (name, QTH, comment): ASCII goes into the field, anything else is kept as its
 // Shift-JIS bytes for the ADX's international field.
-void set_text(adif_contact& out, std::size_t field, const std::string& value) {
-  out.international[field] = !all_of(value, is_printable_ascii);
-  out.values[field].assign(value);
+void set_text(adif_values& out, std::size_t field, std::string_view value) {
+  out.international[field] = !all_printable(value);
+  out.values[field] = value;
 }
 
 // A frequency in MHz as ADIF writes one: digits with at most one decimal point among them.
@@ -69,10 +76,8 @@ std::string_view without_trailing_blanks(std::string_view text) {
 
 // A HAMLOG field's text without the blanks that pad it to its width, which its width gives
 // back; a field of blanks alone is left out. Shift-JIS goes into the ADX alone.
-void set_hamlog_text(adif_contact& out, std::size_t field, std::string_view text) {
-  text = without_trailing_blanks(text);
-  out.international[field] = !all_of(text, is_printable_ascii);
-  out.values[field].assign(text);
+void set_hamlog_text(adif_values& out, std::size_t field, std::string_view text) {
+  set_text(out, field, without_trailing_blanks(text));
 }
 
 // The remarks field is made again from COMMENT alone when COMMENT, blank-padded, is the field.
@@ -82,84 +87,104 @@ bool comment_gives_remarks(std::string_view comment, std::string_view remarks) {
 
 // A station in Japan: DXCC 339, and with a JCC or JCG area code the prefecture as STATE (ADIF's
 // primary subdivision for Japan, JARL's prefecture number) and the code as CNTY.
-void set_japan(adif_contact& out, const contact& c) {
+void set_japan(adif_values& out, const contact& c) {
   const bool japan =
       c.dxcc == dxcc_japan || (c.dxcc == 0 && is_station_in_japan(c.call, c.portable));
   const int dxcc = japan ? dxcc_japan : c.dxcc;
-  if (dxcc > 0) out.values[adif_field_at("DXCC")].assign(std::to_string(dxcc));
+  if (dxcc > 0) {
+    const char* end = std::to_chars(out.dxcc, out.dxcc + sizeof out.dxcc, dxcc).ptr;
+    out.values[adif_field_at("DXCC")] = {out.dxcc, static_cast<std::size_t>(end - out.dxcc)};
+  }
   if (!japan) return;
   const std::string_view prefecture = prefecture_of_area_code(c.area_code);
   if (prefecture.empty()) return;
-  out.values[adif_field_at("STATE")].assign(prefecture);
-  out.values[adif_field_at("CNTY")].assign(c.area_code);
+  out.values[adif_field_at("STATE")] = prefecture;
+  out.values[adif_field_at("CNTY")] = c.area_code;
 }
 
-}  // namespace
-
-bool adif_contact::has_international() const {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (international[i] && !values[i].empty()) return true;
+template <class Values>
+bool any_international(const Values& v) {
+  for (std::size_t i = 0; i < v.values.size(); ++i) {
+    if (v.international[i] && !v.values[i].empty()) return true;
   }
   return false;
 }
 
-void adif_values_of(const contact& c, const adif_station& station, adif_contact& out) {
-  for (std::string& v : out.values) v.clear();
+}  // namespace
+
+bool adif_contact::has_international() const { return any_international(*this); }
+bool adif_values::has_international() const { return any_international(*this); }
+
+void adif_values_of(const contact& c, const adif_station& station, adif_values& out) {
+  out.values.fill({});
   out.international.fill(false);
   out.omitted.reset();
   const auto omit = [&out](adif_omission why) { out.omitted.set(static_cast<std::size_t>(why)); };
 
-  set_call(out.values[adif_field_at("CALL")], c);
+  out.values[adif_field_at("CALL")] = call_of(out.call, c);
   if (out.values[adif_field_at("CALL")].empty()) omit(adif_omission::call);
 
   if (c.has_time) {
-    std::string& date = out.values[adif_field_at("QSO_DATE")];
-    put_digits(date, c.utc.year, 4);
-    put_digits(date, c.utc.month, 2);
-    put_digits(date, c.utc.day, 2);
-    std::string& time = out.values[adif_field_at("TIME_ON")];
-    put_digits(time, c.utc.hour, 2);
-    put_digits(time, c.utc.minute, 2);
+    put_digits(out.date, c.utc.year, 4);
+    put_digits(out.date + 4, c.utc.month, 2);
+    put_digits(out.date + 6, c.utc.day, 2);
+    out.values[adif_field_at("QSO_DATE")] = {out.date, sizeof out.date};
+    put_digits(out.time, c.utc.hour, 2);
+    put_digits(out.time + 2, c.utc.minute, 2);
+    out.values[adif_field_at("TIME_ON")] = {out.time, sizeof out.time};
   } else {
     omit(adif_omission::date_time);
   }
 
-  out.values[adif_field_at("BAND")].assign(c.band);
+  out.values[adif_field_at("BAND")] = c.band;
   if (c.band.empty()) omit(adif_omission::band);
-  if (is_frequency(c.freq_mhz)) out.values[adif_field_at("FREQ")].assign(c.freq_mhz);
-  out.values[adif_field_at("MODE")].assign(c.mode);
+  if (is_frequency(c.freq_mhz)) out.values[adif_field_at("FREQ")] = c.freq_mhz;
+  out.values[adif_field_at("MODE")] = c.mode;
   if (c.mode.empty()) omit(adif_omission::mode);
-  if (all_of(c.submode, is_visible_ascii)) out.values[adif_field_at("SUBMODE")].assign(c.submode);
+  if (all_visible(c.submode)) out.values[adif_field_at("SUBMODE")] = c.submode;
 
   set_report(out, adif_field_at("RST_SENT"), c.rst_sent);
   set_report(out, adif_field_at("RST_RCVD"), c.rst_rcvd);
 
   set_text(out, adif_field_at("NAME"), c.name);
   set_text(out, adif_field_at("QTH"), c.qth);
-  if (all_of(c.grid, is_visible_ascii)) out.values[adif_field_at("GRIDSQUARE")].assign(c.grid);
+  if (all_visible(c.grid)) out.values[adif_field_at("GRIDSQUARE")] = c.grid;
   set_text(out, adif_field_at("COMMENT"), c.remarks);
 
   // QSL_SENT N would say "do not send": a card not yet sent gets none.
-  if (c.qsl_sent) out.values[adif_field_at("QSL_SENT")].assign("Y");
-  out.values[adif_field_at("QSL_RCVD")].assign(c.qsl_rcvd ? "Y" : "N");
+  if (c.qsl_sent) out.values[adif_field_at("QSL_SENT")] = "Y";
+  out.values[adif_field_at("QSL_RCVD")] = c.qsl_rcvd ? "Y" : "N";
 
   set_japan(out, c);
-  out.values[adif_field_at("STATION_CALLSIGN")].assign(station.call);
-  out.values[adif_field_at("OPERATOR")].assign(station.call);
-  out.values[adif_field_at("MY_GRIDSQUARE")].assign(station.grid);
+  out.values[adif_field_at("STATION_CALLSIGN")] = station.call;
+  out.values[adif_field_at("OPERATOR")] = station.call;
+  out.values[adif_field_at("MY_GRIDSQUARE")] = station.grid;
 
   // This program's own fields keep what ADIF has no field for.
   if (is_visible_ascii(static_cast<unsigned char>(c.qsl_route))) {
-    out.values[adif_field_at("APP_LOGXFER_QSL")].assign(1, c.qsl_route);
+    out.values[adif_field_at("APP_LOGXFER_QSL")] = {&c.qsl_route, 1};
   }
-  if (all_of(c.area_code, is_visible_ascii))
-    out.values[adif_field_at("APP_LOGXFER_CODE")].assign(c.area_code);
-  if (c.has_time) out.values[adif_field_at("APP_LOGXFER_ZONE")].assign(1, c.zone);
+  if (all_visible(c.area_code)) out.values[adif_field_at("APP_LOGXFER_CODE")] = c.area_code;
+  if (c.has_time) out.values[adif_field_at("APP_LOGXFER_ZONE")] = {&c.zone, 1};
   set_hamlog_text(out, adif_field_at("APP_LOGXFER_FREQ"), c.hamlog.freq);
   set_hamlog_text(out, adif_field_at("APP_LOGXFER_MODE"), c.hamlog.mode);
   if (!comment_gives_remarks(c.remarks, c.hamlog.remarks)) {
     set_hamlog_text(out, adif_field_at("APP_LOGXFER_RMKS"), c.hamlog.remarks);
   }
+}
+
+void adif_values_of(const contact& c, const adif_station& station, adif_contact& out) {
+  adif_values v;
+  adif_values_of(c, station, v);
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) out.values[i].assign(v.values[i]);
+  out.international = v.international;
+  out.omitted = v.omitted;
+}
+
+void adif_values_of(const adif_contact& c, adif_values& out) {
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) out.values[i] = c.values[i];
+  out.international = c.international;
+  out.omitted = c.omitted;
 }
 
 }  // namespace logxfer

@@ -99,6 +99,29 @@ struct adif_contact {
   bool has_international() const;
 };
 
+// One contact's values as views, for the export, which writes them at once: of the contact's
+// own texts, of the run's station, of literals, and of the few texts made for the record (the
+// call with its portable part, the date, the time, the DXCC number), which it holds itself. So
+// a contact's values cost no copy of its texts. Valid while the contact and the station are;
+// not copied, since its views may point into itself.
+struct adif_values {
+  adif_values() = default;
+  adif_values(const adif_values&) = delete;
+  adif_values& operator=(const adif_values&) = delete;
+
+  std::array<std::string_view, adif_fields.size()> values;  // an empty value is left out
+  std::array<bool, adif_fields.size()> international{};     // as in adif_contact
+  std::bitset<adif_omission_count> omitted;
+
+  bool has_international() const;
+
+  // The texts made for the record.
+  std::string call;
+  char date[8];
+  char time[4];
+  char dxcc[12];
+};
+
 // What the run adds to every record: the station's call (STATION_CALLSIGN and OPERATOR) and
 // its locator (MY_GRIDSQUARE), each empty when not given.
 struct adif_station {
@@ -107,6 +130,10 @@ struct adif_station {
 };
 
 // Maps one contact into out, every value set afresh and its memory reused.
+void adif_values_of(const contact& c, const adif_station& station, adif_values& out);
+// The same values as texts of their own.
 void adif_values_of(const contact& c, const adif_station& station, adif_contact& out);
+// The values of out as views of a contact's texts.
+void adif_values_of(const adif_contact& c, adif_values& out);
 
 }  // namespace logxfer

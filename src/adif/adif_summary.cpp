@@ -16,14 +16,23 @@ void add_cause(std::string& out, bool& first, std::size_t count, const char* nam
   out += std::to_string(count) + " " + name;
 }
 
+void count_contact(adif_tally& tally, const std::bitset<adif_omission_count>& omitted,
+                   bool international) {
+  ++tally.contacts;
+  for (std::size_t i = 0; i < adif_omission_count; ++i) {
+    if (omitted.test(i)) ++tally.omitted[i];
+  }
+  if (international) ++tally.kept_only_in_adx;
+}
+
 }  // namespace
 
 void adif_tally::count(const adif_contact& contact) {
-  ++contacts;
-  for (std::size_t i = 0; i < adif_omission_count; ++i) {
-    if (contact.omitted.test(i)) ++omitted[i];
-  }
-  if (contact.has_international()) ++kept_only_in_adx;
+  count_contact(*this, contact.omitted, contact.has_international());
+}
+
+void adif_tally::count(const adif_values& contact) {
+  count_contact(*this, contact.omitted, contact.has_international());
 }
 
 std::string adif_summary(const adif_tally& tally, adif_form form) {

@@ -22,6 +22,7 @@ struct adif_tally {
   std::size_t bytes_not_shift_jis = 0;
 
   void count(const adif_contact& contact);
+  void count(const adif_values& contact);
 };
 
 // The summary without the program's name, e.g.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "adif/adif_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 
 #include "host/shift_jis.h"
 
@@ -11,45 +14,123 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// "<NAME:LENGTH>value"; every ADI value is ASCII, so its length in bytes is its length in
-// characters.
-void adi_field(std::string& out, std::string_view name, std::string_view value) {
-  char length[24];
-  const std::size_t digits = static_cast<std::size_t>(
-      std::to_chars(length, length + sizeof length, value.size()).ptr - length);
-  out += '<';
-  out.append(name);
-  out += ':';
-  out.append(length, digits);
-  out += '>';
-  out.append(value);
-}
+// The fixed pieces of a record.
+constexpr std::string_view adi_record_end = "<EOR>\n";
+constexpr std::string_view adx_record_begin = "    <RECORD>\n";
+constexpr std::string_view adx_record_end = "    </RECORD>\n";
+constexpr std::string_view adx_field_indent = "      ";
+constexpr std::string_view adx_header_indent = "    ";
+constexpr std::string_view adx_app_open = "      <APP PROGRAMID=\"LOGXFER\" FIELDNAME=\"";
+constexpr std::string_view adx_app_type_i = "\" TYPE=\"I\">";
+constexpr std::string_view adx_app_type_s = "\" TYPE=\"S\">";
+constexpr std::string_view adx_app_close = "</APP>\n";
+static_assert(adx_app_open.find(adif_program_id) != std::string_view::npos);
 
-// Element text: XML's escapes for the three characters that could end or open markup. The runs
-// between them are copied whole.
-void append_escaped(std::string& out, std::string_view text) {
-  std::size_t from = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c != '&' && c != '<' && c != '>') continue;
-    out.append(text.data() + from, at - from);
-    out.append(c == '&' ? "&amp;"sv : c == '<' ? "&lt;"sv : "&gt;"sv);
-    from = at + 1;
+// The longest decimal length of a value, and the longest escape of one character ("&amp;").
+constexpr std::size_t length_digits_max = 20;
+constexpr std::size_t escape_max = 5;
+
+// Each field's "<NAME:" in a block of fixed size, which is copied whole, as a few moves rather
+// than a call of memcpy; the bytes behind the tag are written over by what follows it.
+constexpr std::size_t adi_tag_block = 32;
+struct adi_tag {
+  char bytes[adi_tag_block];
+  std::size_t length;
+};
+constexpr std::array<adi_tag, adif_fields.size()> adi_tags = [] {
+  std::array<adi_tag, adif_fields.size()> tags{};
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) {
+    const std::string_view name = adif_fields[i].name;
+    adi_tag& t = tags[i];
+    t.bytes[0] = '<';
+    for (std::size_t k = 0; k < name.size(); ++k) t.bytes[1 + k] = name[k];
+    t.bytes[1 + name.size()] = ':';
+    t.length = name.size() + 2;
   }
-  out.append(text.data() + from, text.size() - from);
+  return tags;
+}();
+static_assert([] {
+  for (const adif_field& f : adif_fields) {
+    if (f.name.size() + 2 > adi_tag_block) return false;
+  }
+  return true;
+}());
+
+// "<NAME:LENGTH>value " at its longest, with the room for the tag's whole block.
+constexpr std::size_t adi_field_room(std::size_t value_size) {
+  return adi_tag_block + value_size + length_digits_max + 2;
 }
 
-void adx_element(std::string& out, std::string_view indent, std::string_view name,
-                 std::string_view escaped_value) {
-  out.append(indent);
-  out += '<';
-  out.append(name);
-  out += '>';
-  out.append(escaped_value);
-  out.append("</"sv);
-  out.append(name);
-  out.append(">\n"sv);
+// An element or an APP element of an ADX record at its longest, its text escaped.
+constexpr std::size_t adx_field_room(const adif_field& field, std::size_t text_size) {
+  const std::size_t name = std::max(field.name.size(), field.intl_name.size());
+  return adx_field_indent.size() + 2 * name + 5 + adx_app_open.size() + field.app_field.size() +
+         adx_app_type_i.size() + adx_app_close.size() + escape_max * text_size;
 }
+
+// Text put together in a buffer that was given room for its longest form first, so that no
+// byte is checked against the room left, and nothing is allocated once the buffer has grown to
+// the longest record.
+class text_writer {
+ public:
+  text_writer(std::string& buffer, std::size_t room) {
+    if (buffer.size() < room) buffer.resize(room);
+    begin_ = at_ = buffer.data();
+  }
+  void put(char c) { *at_++ = c; }
+  void put(std::string_view text) {
+    if (text.empty()) return;  // an empty view may have no data pointer for memcpy
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  // "<NAME:LENGTH>value"; every ADI value is ASCII, so its length in bytes is its length in
+  // characters.
+  void adi_field(std::string_view name, std::string_view value) {
+    put('<');
+    put(name);
+    put(':');
+    adi_length_and_value(value);
+  }
+  // The same for a field of adif_fields, its tag copied as a block: room for the block first.
+  void adi_field(const adi_tag& tag, std::string_view value) {
+    std::memcpy(at_, tag.bytes, adi_tag_block);
+    at_ += tag.length;
+    adi_length_and_value(value);
+  }
+  // Element text: XML's escapes for the three characters that could end or open markup. The
+  // runs between them are copied whole.
+  void escaped(std::string_view text) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c != '&' && c != '<' && c != '>') continue;
+      put(text.substr(from, i - from));
+      put(c == '&' ? "&amp;"sv : c == '<' ? "&lt;"sv : "&gt;"sv);
+      from = i + 1;
+    }
+    put(text.substr(from));
+  }
+  void adx_element(std::string_view indent, std::string_view name, std::string_view value) {
+    put(indent);
+    put('<');
+    put(name);
+    put('>');
+    escaped(value);
+    put("</"sv);
+    put(name);
+    put(">\n"sv);
+  }
+  void adi_length_and_value(std::string_view value) {
+    at_ = std::to_chars(at_, at_ + length_digits_max, value.size()).ptr;
+    put('>');
+    put(value);
+  }
+  std::string_view text() const { return {begin_, static_cast<std::size_t>(at_ - begin_)}; }
+
+ private:
+  char* begin_;
+  char* at_;
+};
 
 }  // namespace
 
@@ -58,86 +139,114 @@ adif_writer::adif_writer(adif_form form, std::string_view program_version, std::
     : form_(form), program_version_(program_version), created_(created), source_(source) {}
 
 void adif_writer::header(std::string& out) const {
+  // The header's own words take less than this; the texts given to the writer are added.
+  constexpr std::size_t header_words_room = 512;
+  std::string buffer;
+  const std::size_t texts = program_version_.size() + source_.size() + created_.size();
+  text_writer w(buffer, header_words_room + escape_max * texts);
   if (form_ == adif_form::adi) {
     // The free text of the first line must not start a tag: it holds no "<".
-    out.append("logxfer ").append(program_version_);
-    out.append(" ADIF export of ").append(source_).append("\n");
-    adi_field(out, "ADIF_VER", adif_version);
-    out += '\n';
-    adi_field(out, "PROGRAMID", adif_program_id);
-    out += '\n';
-    adi_field(out, "PROGRAMVERSION", program_version_);
-    out += '\n';
-    adi_field(out, "CREATED_TIMESTAMP", created_);
-    out += '\n';
-    out += "<EOH>\n";
-    return;
-  }
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<ADX>\n";
-  out += "  <HEADER>\n";
-  adx_element(out, "    ", "ADIF_VER", adif_version);
-  adx_element(out, "    ", "PROGRAMID", adif_program_id);
-  std::string escaped;
-  append_escaped(escaped, program_version_);
-  adx_element(out, "    ", "PROGRAMVERSION", escaped);
-  adx_element(out, "    ", "CREATED_TIMESTAMP", created_);
-  out += "  </HEADER>\n";
-  out += "  <RECORDS>\n";
-}
-
-void adif_writer::record(std::string& out, const adif_contact& contact) {
-  if (form_ == adif_form::adi) {
-    adi_record(out, contact);
+    w.put("logxfer "sv);
+    w.put(program_version_);
+    w.put(" ADIF export of "sv);
+    w.put(source_);
+    w.put('\n');
+    w.adi_field("ADIF_VER", adif_version);
+    w.put('\n');
+    w.adi_field("PROGRAMID", adif_program_id);
+    w.put('\n');
+    w.adi_field("PROGRAMVERSION", program_version_);
+    w.put('\n');
+    w.adi_field("CREATED_TIMESTAMP", created_);
+    w.put('\n');
+    w.put("<EOH>\n"sv);
   } else {
-    adx_record(out, contact);
+    w.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"sv);
+    w.put("<ADX>\n"sv);
+    w.put("  <HEADER>\n"sv);
+    w.adx_element(adx_header_indent, "ADIF_VER", adif_version);
+    w.adx_element(adx_header_indent, "PROGRAMID", adif_program_id);
+    w.adx_element(adx_header_indent, "PROGRAMVERSION", program_version_);
+    w.adx_element(adx_header_indent, "CREATED_TIMESTAMP", created_);
+    w.put("  </HEADER>\n"sv);
+    w.put("  <RECORDS>\n"sv);
   }
+  out.append(w.text());
 }
 
 void adif_writer::end(std::string& out) const {
   if (form_ == adif_form::adx) out += "  </RECORDS>\n</ADX>\n";
 }
 
-void adif_writer::adi_record(std::string& out, const adif_contact& contact) const {
-  for (std::size_t i = 0; i < adif_fields.size(); ++i) {
-    const std::string& value = contact.values[i];
-    if (value.empty() || contact.international[i]) continue;
-    adi_field(out, adif_fields[i].name, value);
-    out += ' ';
-  }
-  out += "<EOR>\n";
+std::string_view adif_writer::record(const adif_values& contact) {
+  return form_ == adif_form::adi ? adi_record(contact) : adx_record(contact);
 }
 
-void adif_writer::adx_record(std::string& out, const adif_contact& contact) {
-  out.append("    <RECORD>\n"sv);
-  std::string& text = text_;
+void adif_writer::record(std::string& out, const adif_contact& contact) {
+  adif_values values;
+  adif_values_of(contact, values);
+  out.append(record(values));
+}
+
+std::string_view adif_writer::adi_record(const adif_values& contact) {
+  // Room for every field first, so that no byte is checked against the room left.
+  std::size_t room = adi_record_end.size();
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
-    const std::string& value = contact.values[i];
+    room += adi_field_room(contact.values[i].size());
+  }
+  text_writer w(record_, room);
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) {
+    const std::string_view value = contact.values[i];
+    if (value.empty() || contact.international[i]) continue;
+    w.adi_field(adi_tags[i], value);
+    w.put(' ');
+  }
+  w.put(adi_record_end);
+  return w.text();
+}
+
+std::string_view adif_writer::adx_record(const adif_values& contact) {
+  // An international value is converted first, so that every text's length is known before the
+  // room for the record is made.
+  std::size_t room = adx_record_begin.size() + adx_record_end.size();
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) {
+    const std::string_view value = contact.values[i];
     if (value.empty()) continue;
     const adif_field& field = adif_fields[i];
-    text.clear();
+    std::string_view text = value;
     if (contact.international[i]) {
-      utf8_.clear();
-      const std::size_t not_text = append_shift_jis_as_utf8(value, converter_, utf8_);
+      std::string& utf8 = utf8_[i];
+      utf8.clear();
+      const std::size_t not_text = append_shift_jis_as_utf8(value, converter_, utf8);
       // This program's own fields repeat texts of the plain ones (RMKS those of COMMENT): their
       // bytes are counted once, there.
       if (field.app_field.empty()) bytes_not_shift_jis_ += not_text;
-      append_escaped(text, utf8_);
-    } else {
-      append_escaped(text, value);
+      text = utf8;
     }
+    room += adx_field_room(field, text.size());
+  }
+  text_writer w(record_, room);
+  w.put(adx_record_begin);
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) {
+    const std::string_view value = contact.values[i];
+    if (value.empty()) continue;
+    const adif_field& field = adif_fields[i];
+    const bool international = contact.international[i];
+    const std::string_view text = international ? utf8_[i] : value;
     if (!field.app_field.empty()) {
       // An application-defined field as ADX writes one: <APP PROGRAMID= FIELDNAME= TYPE=>, its
       // type I (international string) where it holds more than ASCII.
-      out.append("      <APP PROGRAMID=\""sv).append(adif_program_id);
-      out.append("\" FIELDNAME=\""sv).append(field.app_field);
-      out.append(contact.international[i] ? "\" TYPE=\"I\">"sv : "\" TYPE=\"S\">"sv);
-      out.append(text).append("</APP>\n"sv);
+      w.put(adx_app_open);
+      w.put(field.app_field);
+      w.put(international ? adx_app_type_i : adx_app_type_s);
+      w.escaped(text);
+      w.put(adx_app_close);
     } else {
-      adx_element(out, "      "sv, contact.international[i] ? field.intl_name : field.name, text);
+      w.adx_element(adx_field_indent, international ? field.intl_name : field.name, text);
     }
   }
-  out.append("    </RECORD>\n"sv);
+  w.put(adx_record_end);
+  return w.text();
 }
 
 }  // namespace logxfer

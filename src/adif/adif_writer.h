@@ -15,6 +15,7 @@
 // Line ends are written as LF; the DOS text stream they go to makes them CR LF.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ class adif_writer {
   // One contact. In an ADI, a text that is not ASCII is left out; in an ADX it goes into the
   // field's international form, converted to UTF-8.
   void record(std::string& out, const adif_contact& contact);
+  // The same record's text in the writer's own buffer, valid until the next record.
+  std::string_view record(const adif_values& contact);
   void end(std::string& out) const;
 
   // 0, or for an ADX on a system without a converter for Shift-JIS, the system's reason.
@@ -51,8 +54,8 @@ class adif_writer {
   std::size_t bytes_not_shift_jis() const { return bytes_not_shift_jis_; }
 
  private:
-  void adi_record(std::string& out, const adif_contact& contact) const;
-  void adx_record(std::string& out, const adif_contact& contact);
+  std::string_view adi_record(const adif_values& contact);
+  std::string_view adx_record(const adif_values& contact);
 
   adif_form form_;
   std::string program_version_;
@@ -60,7 +63,9 @@ class adif_writer {
   std::string source_;
   shift_jis_converter converter_;
   std::size_t bytes_not_shift_jis_ = 0;
-  std::string text_, utf8_;  // one value's text at a time, reused
+  std::string record_;  // one record's text at a time, its memory reused
+  // The ADX's international values converted to UTF-8, one record's at a time.
+  std::array<std::string, adif_fields.size()> utf8_;
 };
 
 }  // namespace logxfer

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "csv/hamlog_csv_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "base/answer_cache.h"
 #include "base/ascii.h"
 #include "base/blank_text.h"
 #include "base/decimal_text.h"
@@ -22,7 +25,7 @@ namespace {
 // A frequency whose text is also a band's own text ("5" of 60 m, "10" of 30 m) while it lies
 // outside that band keeps one decimal ("5.0"), so that it is read back as the frequency it is.
 constexpr std::size_t freq_column_max = mhz_text_max + 2;
-std::string_view freq_column(const contact& c, char (&buffer)[freq_column_max]) {
+std::string_view make_freq_column(const contact& c, char (&buffer)[freq_column_max]) {
   std::uint64_t hz = 0;
   if (!c.freq_mhz.empty() && parse_mhz(c.freq_mhz, hz)) {
     std::size_t n = format_mhz(hz, buffer);
@@ -50,10 +53,61 @@ std::string_view freq_column(const contact& c, char (&buffer)[freq_column_max]) 
 // A field is quoted where it holds a comma, a quote or a line break, and where it begins with the
 // end-of-file mark: at the start of a line the reader takes an unquoted Ctrl-Z for the end of a
 // DOS file, so a call beginning with one would end the file it is written to.
+//
+// The bytes that need quotes anywhere in a field, as a table: a field's bytes are tested as they
+// are copied, one look each.
+constexpr std::array<bool, 256> quoted_bytes = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {',', '"', '\r', '\n'}) t[c] = true;
+  return t;
+}();
+// A column's text in bytes of its own, as answer_cache keeps it for the contact texts that
+// make it. Only texts that fit a slot are kept, and the columns kept are made of them or of the
+// tables' texts, so none is longer than Max.
+template <std::size_t Max>
+struct column_text {
+  char bytes[Max];
+  std::size_t length = 0;
+
+  column_text() = default;
+  explicit column_text(std::string_view text) : length(std::min(text.size(), Max)) {
+    if (length > 0) std::memcpy(bytes, text.data(), length);
+  }
+  std::string_view view() const { return {bytes, length}; }
+};
+
+// The frequency column is made of the contact's frequency, band and FREQ text alone, and
+// repeats from contact to contact: it is made once for each of them and kept in room.
+using freq_text = column_text<freq_column_max>;
+static_assert(freq_column_max >= answer_cache<freq_text, 3>::text_max);
+std::string_view freq_column(const contact& c, freq_text& room) {
+  static answer_cache<freq_text, 3> cache;
+  const std::array<std::string_view, 3> texts{c.freq_mhz, c.band, c.hamlog.freq};
+  if (!cache.takes(texts)) return make_freq_column(c, room.bytes);
+  room = cache.get(texts, [&c] {
+    char buffer[freq_column_max];
+    return freq_text(make_freq_column(c, buffer));
+  });
+  return room.view();
+}
+
+// The mode column, made of the contact's mode, submode and MODE text alone, the same way.
+using mode_column_text = column_text<answer_cache<int>::text_max>;
+std::string_view mode_column(const contact& c, mode_column_text& room) {
+  static answer_cache<mode_column_text, 3> cache;
+  const std::array<std::string_view, 3> texts{c.mode, c.submode, c.hamlog.mode};
+  if (!cache.takes(texts)) return hamlog_mode_for(c).text;
+  room = cache.get(texts, [&c] { return mode_column_text(hamlog_mode_for(c).text); });
+  return room.view();
+}
+
+bool needs_quotes_at_start(std::string_view text) {
+  return !text.empty() && text.front() == '\x1a';
+}
 bool needs_quotes(std::string_view text) {
-  if (!text.empty() && text.front() == '\x1a') return true;
+  if (needs_quotes_at_start(text)) return true;
   for (char c : text) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    if (quoted_bytes[static_cast<unsigned char>(c)]) return true;
   }
   return false;
 }
@@ -90,10 +144,16 @@ class line_builder {
   // A field, quoted with its quotes doubled where it holds a comma, a quote or a line break; a
   // CR LF inside it as the LF alone, which the stream writes as CR LF again.
   void field(std::string_view text) {
-    if (!needs_quotes(text)) {
-      put(text);
-      return;
+    // Copied as it stands while its bytes are looked at; the rare field that needs quotes is
+    // written again over the copy.
+    char* const start = at_;
+    bool quotes = needs_quotes_at_start(text);
+    for (char c : text) {
+      *at_++ = c;
+      quotes |= quoted_bytes[static_cast<unsigned char>(c)];
     }
+    if (!quotes) return;
+    at_ = start;
     put('"');
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char c = text[i];
@@ -121,9 +181,10 @@ constexpr std::size_t line_fixed_room = 128 + 2 * freq_column_max;
 std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string& buffer,
                                  csv_tally& tally) {
   ++tally.contacts;
-  char freq[freq_column_max];
+  freq_text freq;
   const std::string_view f = freq_column(c, freq);
-  const std::string_view mode = hamlog_mode_for(c).text;
+  mode_column_text mode_room;
+  const std::string_view mode = mode_column(c, mode_room);
   const hamlog_remarks_parts remarks = hamlog_remarks_of(c);
   // Every text at most doubled by quoting, and two quotes around it.
   const std::size_t texts = c.call.size() + c.portable.size() + c.rst_sent.size() +

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/answer_cache.h"
 #include "base/ascii.h"
 #include "base/blank_text.h"
 
@@ -104,77 +105,58 @@ constexpr mode_row modes[] = {
     {"C4FM", "DIGITALVOICE", "C4FM", ""},
 };
 
-}  // namespace
-
-const hamlog_band* hamlog_band_of_name(std::string_view band) {
+const hamlog_band* find_band_of_name(std::string_view band) {
   for (const hamlog_band& b : bands) {
     if (same_letters(band, b.band)) return &b;
   }
   return nullptr;
 }
 
-namespace {
-
-// The last answer of a lookup by text: the texts of a log repeat from contact to contact.
-template <class Answer>
-struct last_answer {
-  static constexpr std::size_t text_max = 8;
-  char text[text_max];
-  std::size_t length = 0;
-  bool kept = false;  // no answer yet
-  Answer answer{};
-
-  bool holds(std::string_view t) const {
-    return kept && t.size() == length && (length == 0 || std::memcmp(t.data(), text, length) == 0);
-  }
-  void keep(std::string_view t, Answer a) {
-    if (t.size() > text_max) return;
-    if (!t.empty()) std::memcpy(text, t.data(), t.size());
-    length = t.size();
-    kept = true;
-    answer = a;
-  }
-};
-
 struct band_answer {
   const hamlog_band* band;
   bool exact;
 };
 
-const hamlog_band* find_band_of_text(std::string_view text, bool& exact);
+band_answer find_band_of_text(std::string_view text);
+
+const mode_row* find_mode_row(std::string_view mode, std::string_view submode) {
+  for (const mode_row& m : modes) {
+    if (same_letters(mode, m.mode) && same_letters(submode, m.submode)) return &m;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
+const hamlog_band* hamlog_band_of_name(std::string_view band) {
+  static answer_cache<const hamlog_band*> cache;
+  return cache.get({band}, [band] { return find_band_of_name(band); });
+}
+
 const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
-  static last_answer<band_answer> last;
+  static answer_cache<band_answer> cache;
   text = trimmed(text);
-  if (last.holds(text)) {
-    exact = last.answer.exact;
-    return last.answer.band;
-  }
-  const hamlog_band* band = find_band_of_text(text, exact);
-  last.keep(text, {band, exact});
-  return band;
+  const band_answer answer = cache.get({text}, [text] { return find_band_of_text(text); });
+  exact = answer.exact;
+  return answer.band;
 }
 
 namespace {
 
-const hamlog_band* find_band_of_text(std::string_view text, bool& exact) {
-  exact = false;
-  if (text.empty()) return nullptr;
+band_answer find_band_of_text(std::string_view text) {
+  if (text.empty()) return {nullptr, false};
   for (const hamlog_band& b : bands) {
-    if (same_letters(text, b.freq_text)) return &b;
+    if (same_letters(text, b.freq_text)) return {&b, false};
   }
   for (const band_alias& a : band_aliases) {
-    if (text == a.text) return hamlog_band_of_name(a.band);
+    if (text == a.text) return {find_band_of_name(a.band), false};
   }
   std::uint64_t hz = 0;
-  if (!parse_mhz(text, hz)) return nullptr;
-  exact = true;
+  if (!parse_mhz(text, hz)) return {nullptr, false};
   for (const hamlog_band& b : bands) {
-    if (hz >= b.low_hz && hz <= b.high_hz) return &b;
+    if (hz >= b.low_hz && hz <= b.high_hz) return {&b, true};
   }
-  return nullptr;
+  return {nullptr, true};
 }
 
 }  // namespace
@@ -223,26 +205,22 @@ std::size_t format_mhz(std::uint64_t hz, char* out) {
 }
 
 adif_mode_pair adif_mode_of_hamlog(std::string_view text) {
-  static last_answer<adif_mode_pair> last;
+  static answer_cache<adif_mode_pair> cache;
   text = trimmed(text);
-  if (last.holds(text)) return last.answer;
-  adif_mode_pair pair;
-  for (const mode_row& m : modes) {
-    if (same_letters(text, m.text)) {
-      pair = {m.mode, m.submode};
-      break;
+  return cache.get({text}, [text] {
+    for (const mode_row& m : modes) {
+      if (same_letters(text, m.text)) return adif_mode_pair{m.mode, m.submode};
     }
-  }
-  last.keep(text, pair);
-  return pair;
+    return adif_mode_pair{};
+  });
 }
 
 hamlog_mode_text hamlog_mode_of(std::string_view mode, std::string_view submode) {
-  for (const mode_row& m : modes) {
-    if (same_letters(mode, m.mode) && same_letters(submode, m.submode)) {
-      return {m.text, m.db_text.empty() ? m.text : m.db_text};
-    }
-  }
+  // The row is kept, not the texts: without one they are the caller's own.
+  static answer_cache<const mode_row*, 2> cache;
+  const mode_row* m =
+      cache.get({mode, submode}, [mode, submode] { return find_mode_row(mode, submode); });
+  if (m != nullptr) return {m->text, m->db_text.empty() ? m->text : m->db_text};
   const std::string_view text = submode.empty() ? mode : submode;
   return {text, text};
 }

@@ -292,6 +292,23 @@ void out_stream::write(const char* data, std::size_t n) {
   }
   // Text stream: every LF goes out as CR LF.
   const char* end = data + n;
+  if (holds(n)) {
+    // Room for the text with every byte an LF: the runs between line feeds are copied straight
+    // into the buffer, with no test of the room left (a record of many short lines).
+    char* out = buffer_ + used_;
+    for (;;) {
+      const char* lf = static_cast<const char*>(std::memchr(data, '\n', end - data));
+      const char* stop = lf == nullptr ? end : lf;
+      std::memcpy(out, data, stop - data);
+      out += stop - data;
+      if (lf == nullptr) break;
+      *out++ = '\r';
+      *out++ = '\n';
+      data = lf + 1;
+    }
+    used_ = static_cast<std::size_t>(out - buffer_);
+    return;
+  }
   while (data < end) {
     const char* lf = static_cast<const char*>(std::memchr(data, '\n', end - data));
     if (lf == nullptr) {

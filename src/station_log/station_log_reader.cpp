@@ -31,11 +31,18 @@ std::string_view band_of(std::int16_t code) {
   return "";
 }
 
-const char* mode_of(unsigned char letter) {
+std::string_view mode_of(unsigned char letter) {
   for (const log_mode& m : log_modes) {
     if (m.letter == ascii_upper(static_cast<char>(letter))) return m.adif_mode;
   }
   return "";
+}
+
+// A member's text set afresh in the memory it has: clear and append, lighter than assign's
+// road, which allows for a text inside the string itself.
+void set_text(std::string& out, std::string_view text) {
+  out.clear();
+  out.append(text.data(), text.size());
 }
 
 // A text field of the record: its bytes up to its first zero byte.
@@ -89,30 +96,31 @@ bool set_time(const log_texts& texts, contact& c) {
 
 // A HAMLOG field's text as the HAMLOG image holds it: the source up to its first zero byte,
 // blank-padded to width.
-void append_padded(std::string& out, std::string_view text, std::size_t width) {
-  const std::size_t n = strnlen(text.data(), std::min(text.size(), width));
-  out.append(text.data(), n);
-  out.append(width - n, ' ');
+void put_padded(char* out, const char* text, std::size_t width) {
+  const std::size_t n = strnlen(text, width);
+  std::memcpy(out, text, n);
+  std::memset(out + n, ' ', width - n);
 }
 
-// HAMLOG's FREQ, MODE and RMKS fields of the image that the HAMLOG modes make of the record.
+// HAMLOG's FREQ, MODE and RMKS fields of the image that the HAMLOG modes make of the record,
+// each made in a buffer of its width and set in one step.
 constexpr std::size_t freq_width = 4;
 constexpr std::size_t mode_width = 3;
 constexpr std::size_t remarks_width = 46;
 void set_hamlog_texts(const log_record& record, const log_texts& texts, hamlog_texts& h) {
   const std::string_view call_text(texts.call_text, texts.call_length);
-  h.potbl.assign(portable_of_call_text(call_text));
-  h.freq.clear();
-  append_padded(h.freq, {texts.freq_text, freq_width}, freq_width);
-  h.mode.clear();
-  append_padded(h.mode, {mode_text(record.byte(log_field::mode_letter)), mode_width}, mode_width);
-  h.remarks.clear();
-  append_padded(h.remarks, {record.text(log_field::remarks_head), log_field::remarks_head.width},
-                log_field::remarks_head.width);
-  h.remarks.append(remarks_width - log_field::remarks_head.width - log_field::remarks_tail.width,
-                   ' ');
-  append_padded(h.remarks, {record.text(log_field::remarks_tail), log_field::remarks_tail.width},
-                log_field::remarks_tail.width);
+  set_text(h.potbl, portable_of_call_text(call_text));
+  char field[remarks_width];
+  put_padded(field, texts.freq_text, freq_width);
+  set_text(h.freq, {field, freq_width});
+  put_padded(field, mode_text(record.byte(log_field::mode_letter)), mode_width);
+  set_text(h.mode, {field, mode_width});
+  // The head at the start of RMKS, the tail at its end, blanks between.
+  constexpr record_field head = log_field::remarks_head, tail = log_field::remarks_tail;
+  std::memset(field, ' ', remarks_width);
+  put_padded(field, record.text(head), head.width);
+  put_padded(field + remarks_width - tail.width, record.text(tail), tail.width);
+  set_text(h.remarks, {field, remarks_width});
 }
 
 // The area key: the record's area code up to its first zero byte, terminated.
@@ -131,25 +139,28 @@ void contact_of_record(const log_record& record, const log_texts& texts, std::st
   c.has_time = set_time(texts, c);
   if (!c.has_time) c.utc = {};
 
-  c.band = band_of(record.word(log_field::band_code));
+  set_text(c.band, band_of(record.word(log_field::band_code)));
   c.freq_mhz.clear();  // the log holds a band, no frequency
-  c.mode = mode_of(record.byte(log_field::mode_letter));
+  set_text(c.mode, mode_of(record.byte(log_field::mode_letter)));
   c.submode.clear();
 
   // HIS, the report given, comes first; MY, the report received, second.
   const std::string_view reports = field_text(record, log_field::reports);
-  c.rst_sent.assign(trimmed(characters(reports, 1, 3)));
-  c.rst_rcvd.assign(trimmed(characters(reports, 4, 6)));
+  set_text(c.rst_sent, trimmed(characters(reports, 1, 3)));
+  set_text(c.rst_rcvd, trimmed(characters(reports, 4, 6)));
 
-  c.name.assign(trimmed(field_text(record, log_field::name_field)));
-  c.qth.assign(trimmed(qth));
+  set_text(c.name, trimmed(field_text(record, log_field::name_field)));
+  set_text(c.qth, trimmed(qth));
   const std::string_view head = trimmed(field_text(record, log_field::remarks_head));
   const std::string_view tail = trimmed(field_text(record, log_field::remarks_tail));
-  c.remarks.assign(head);
-  if (!head.empty() && !tail.empty()) c.remarks += ' ';
-  c.remarks.append(tail);
+  char remarks[log_field::remarks_head.width + 1 + log_field::remarks_tail.width];
+  std::size_t length = head.size();
+  if (!head.empty()) std::memcpy(remarks, head.data(), head.size());
+  if (!head.empty() && !tail.empty()) remarks[length++] = ' ';
+  if (!tail.empty()) std::memcpy(remarks + length, tail.data(), tail.size());
+  set_text(c.remarks, {remarks, length + tail.size()});
 
-  c.area_code.assign(trimmed(field_text(record, log_field::area_code)));
+  set_text(c.area_code, trimmed(field_text(record, log_field::area_code)));
   c.grid.clear();
   c.dxcc = is_station_in_japan(c.call, c.portable) ? dxcc_japan : 0;
 
