@@ -2,6 +2,7 @@
 #include "contact/dupe_index.h"
 
 #include <algorithm>
+#include <array>
 
 namespace logxfer {
 
@@ -49,26 +50,24 @@ void dupe_index::reserve(std::size_t n) {
   if (!sealed_) sorted_.reserve(n);
 }
 
-namespace {
-
-// The part of the later entries' table that a key's hash goes to, and its first slot there.
-std::size_t part_of(std::uint64_t hash, std::size_t parts) { return hash % parts; }
-std::size_t slot_of(std::uint64_t hash, std::size_t parts, std::size_t slots) {
-  // The table's size need not be a power of two: the hash is mixed already.
-  return static_cast<std::size_t>(hash / parts % slots);
-}
-
-}  // namespace
-
-void dupe_index::grow(part& p, std::size_t slots) {
-  std::vector<entry> old(slots, entry{0, 0, 0});
-  old.swap(p.slots);
-  for (const entry& e : old) {
-    if (e.number == 0) continue;
-    std::size_t at = slot_of(e.key() >> minute_bits, part_count, p.slots.size());
-    while (p.slots[at].number != 0) at = at + 1 == p.slots.size() ? 0 : at + 1;
-    p.slots[at] = e;
+void dupe_index::merge_tail(part& p) {
+  // The tail in the order of its keys, entries of one key in the order they came.
+  std::array<entry, tail_limit> tail;
+  const std::size_t sorted = p.sorted_count;
+  const std::size_t count = p.entries.size() - sorted;
+  std::copy(p.entries.begin() + static_cast<std::ptrdiff_t>(sorted), p.entries.end(), tail.begin());
+  std::stable_sort(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(count),
+                   [](const entry& a, const entry& b) { return a.key() < b.key(); });
+  // Merged from the back into the room the tail held; of equal keys the tail's go last.
+  std::size_t i = sorted, j = count, to = sorted + count;
+  while (j > 0) {
+    if (i > 0 && p.entries[i - 1].key() > tail[j - 1].key()) {
+      p.entries[--to] = p.entries[--i];
+    } else {
+      p.entries[--to] = tail[--j];
+    }
   }
+  p.sorted_count = static_cast<std::uint32_t>(sorted + count);
 }
 
 void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t number) {
@@ -79,15 +78,14 @@ void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t n
     sorted_.push_back(e);
     return;
   }
-  if (parts_.empty()) parts_.resize(part_count);
-  const std::uint64_t hash = packed >> minute_bits;
-  part& p = parts_[part_of(hash, part_count)];
-  // At most four fifths full.
-  if ((p.count + 1) * 5 > p.slots.size() * 4) grow(p, p.slots.size() + p.slots.size() / 2 + 16);
-  std::size_t at = slot_of(hash, part_count, p.slots.size());
-  while (p.slots[at].number != 0) at = at + 1 == p.slots.size() ? 0 : at + 1;
-  p.slots[at] = e;
-  ++p.count;
+  if (parts_.empty()) parts_.resize(std::size_t{1} << part_bits);
+  part& p = parts_[part_of(packed >> minute_bits)];
+  if (p.entries.size() - p.sorted_count == tail_limit) merge_tail(p);
+  // Grown by a sixteenth, so that little room is left unused and a growth copies one part.
+  if (p.entries.size() == p.entries.capacity()) {
+    p.entries.reserve(p.entries.size() + std::max(tail_limit, p.entries.size() / 16));
+  }
+  p.entries.push_back(e);
   ++count_;
 }
 
@@ -124,18 +122,18 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
     if (lowest == 0 || it->number < lowest) lowest = it->number;
   }
   if (lowest != 0 || count_ == 0) return lowest;
-  // Every later entry of this key lies in the run of full slots from the key's own slot on.
-  const part& p = parts_[part_of(hash, part_count)];
-  if (p.count == 0) return 0;
-  for (std::size_t at = slot_of(hash, part_count, p.slots.size()); p.slots[at].number != 0;
-       at = at + 1 == p.slots.size() ? 0 : at + 1) {
-    const std::uint64_t k = p.slots[at].key();
-    if (k >> minute_bits != hash) continue;
-    const std::uint32_t then = static_cast<std::uint32_t>(k & minute_mask);
-    const std::uint32_t apart = then > minute ? then - minute : minute - then;
-    if (apart <= window) return p.slots[at].number;
+  const part& p = parts_[part_of(hash)];
+  const auto sorted_end = p.entries.begin() + p.sorted_count;
+  for (auto at = std::lower_bound(p.entries.begin(), sorted_end, from,
+                                  [](const entry&e, std::uint64_t k) { return e.key() < k; });
+       at != sorted_end && at->key() <= to; ++at) {
+    if (lowest == 0 || at->number < lowest) lowest = at->number;
   }
-  return 0;
+  for (auto at = sorted_end; at != p.entries.end(); ++at) {
+    const std::uint64_t k = at->key();
+    if (k >= from && k <= to && (lowest == 0 || at->number < lowest)) lowest = at->number;
+  }
+  return lowest;
 }
 
 }  // namespace logxfer

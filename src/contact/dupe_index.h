@@ -4,9 +4,9 @@
 // number, twelve bytes each. The entries added before the first find (a database's records) are
 // kept in one array of exactly their number, sorted at that find: a database of 1,000,000
 // records takes 12 MB. The entries added after it (the input's own contacts, whose number is not
-// known beforehand) go into a hash table in 64 parts, each grown by half when four fifths full,
-// so that growing holds two copies of one part at a time. The records themselves are not
-// kept.
+// known beforehand) go into 4,096 parts by their hash, each a sorted array with a short tail of
+// the newest entries, merged into it when full and grown by a few entries at a time: 1,000,000
+// of them take little more than 12 MB too. The records themselves are not kept.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ class dupe_index {
 
   // The number of an entry of the same key whose start is at most window minutes away from
   // minute, or 0 when there is none. Several match: one added before the first find, of those
-  // the lowest number; else the first one found of the later ones.
+  // the lowest number; else the lowest number of the later ones.
   std::uint32_t find(std::string_view key, std::uint32_t minute, std::uint32_t window);
 
   std::size_t size() const { return sorted_.size() + count_; }
@@ -44,15 +44,21 @@ class dupe_index {
     std::uint64_t key() const { return std::uint64_t{high} << 32 | low; }
   };
 
-  // The later entries' table in parts by their hash, each grown on its own, so that growing
-  // holds two copies of one part at a time and not of the whole table.
-  static constexpr std::size_t part_count = 64;
+  // The later entries in parts by their hash, each grown on its own by a few entries, so that
+  // growing holds two copies of one small part at a time and little room is left unused.
+  static constexpr int part_bits = 12;
   struct part {
-    // Open addressing with linear probing: a slot is empty when its number is 0.
-    std::vector<entry> slots;
-    std::size_t count = 0;
+    // The first sorted_count entries in the order of their keys, then at most tail_limit
+    // entries in the order they came.
+    std::vector<entry> entries;
+    std::uint32_t sorted_count = 0;
   };
-  static void grow(part& p, std::size_t slots);
+  static constexpr std::size_t tail_limit = 16;
+  static void merge_tail(part& p);
+  // The part of a hash: its low bits (the sorted entries' buckets take its top bits).
+  static std::size_t part_of(std::uint64_t hash) {
+    return hash & ((std::size_t{1} << part_bits) - 1);
+  }
   std::size_t bucket_of(std::uint64_t key) const;
 
   // The entries added before the first find, in the order of their keys from then on.
