@@ -55,9 +55,12 @@ void dupe_index::merge_tail(part& p) {
   std::array<entry, tail_limit> tail;
   const std::size_t sorted = p.sorted_count;
   const std::size_t count = p.entries.size() - sorted;
-  std::copy(p.entries.begin() + static_cast<std::ptrdiff_t>(sorted), p.entries.end(), tail.begin());
-  std::stable_sort(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(count),
-                   [](const entry& a, const entry& b) { return a.key() < b.key(); });
+  for (std::size_t n = 0; n < count; ++n) {
+    const entry e = p.entries[sorted + n];
+    std::size_t at = n;
+    for (; at > 0 && tail[at - 1].key() > e.key(); --at) tail[at] = tail[at - 1];
+    tail[at] = e;
+  }
   // Merged from the back into the room the tail held; of equal keys the tail's go last.
   std::size_t i = sorted, j = count, to = sorted + count;
   while (j > 0) {
@@ -68,6 +71,25 @@ void dupe_index::merge_tail(part& p) {
     }
   }
   p.sorted_count = static_cast<std::uint32_t>(sorted + count);
+}
+
+const dupe_index::entry* dupe_index::first_at_least(const entry* begin, const entry* end,
+                                                    std::uint64_t key) {
+  const auto below = [](const entry& e, std::uint64_t k) { return e.key() < k; };
+  // The keys' top bits are a hash, spread evenly: the key's share of them is about its place.
+  const std::size_t n = static_cast<std::size_t>(end - begin);
+  if (n == 0) return end;
+  std::size_t low = static_cast<std::size_t>(((key >> 32) * n) >> 32), high = low + 1;
+  // Widened from there, a step twice as long each time, until the key lies within.
+  for (std::size_t step = 1; low > 0 && !below(begin[low], key); step *= 2) {
+    high = low;
+    low = low > step ? low - step : 0;
+  }
+  for (std::size_t step = 1; high < n && below(begin[high - 1], key); step *= 2) {
+    low = high;
+    high = std::min(n, high + step);
+  }
+  return std::lower_bound(begin + low, begin + high, key, below);
 }
 
 void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t number) {
@@ -123,13 +145,13 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   }
   if (lowest != 0 || count_ == 0) return lowest;
   const part& p = parts_[part_of(hash)];
-  const auto sorted_end = p.entries.begin() + p.sorted_count;
-  for (auto at = std::lower_bound(p.entries.begin(), sorted_end, from,
-                                  [](const entry&e, std::uint64_t k) { return e.key() < k; });
+  const entry* const entries = p.entries.data();
+  const entry* const sorted_end = entries + p.sorted_count;
+  for (const entry* at = first_at_least(entries, sorted_end, from);
        at != sorted_end && at->key() <= to; ++at) {
     if (lowest == 0 || at->number < lowest) lowest = at->number;
   }
-  for (auto at = sorted_end; at != p.entries.end(); ++at) {
+  for (const entry* at = sorted_end; at != entries + p.entries.size(); ++at) {
     const std::uint64_t k = at->key();
     if (k >= from && k <= to && (lowest == 0 || at->number < lowest)) lowest = at->number;
   }

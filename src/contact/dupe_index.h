@@ -55,6 +55,8 @@ class dupe_index {
   };
   static constexpr std::size_t tail_limit = 16;
   static void merge_tail(part& p);
+  // The first of the sorted entries from begin to end whose key is key or more.
+  static const entry* first_at_least(const entry* begin, const entry* end, std::uint64_t key);
   // The part of a hash: its low bits (the sorted entries' buckets take its top bits).
   static std::size_t part_of(std::uint64_t hash) {
     return hash & ((std::size_t{1} << part_bits) - 1);
