@@ -53,43 +53,51 @@ void dupe_index::reserve(std::size_t n) {
 void dupe_index::merge_tail(part& p) {
   // The tail in the order of its keys, entries of one key in the order they came.
   std::array<entry, tail_limit> tail;
-  const std::size_t sorted = p.sorted_count;
-  const std::size_t count = p.entries.size() - sorted;
-  for (std::size_t n = 0; n < count; ++n) {
-    const entry e = p.entries[sorted + n];
-    std::size_t at = n;
-    for (; at > 0 && tail[at - 1].key() > e.key(); --at) tail[at] = tail[at - 1];
-    tail[at] = e;
+  const std::uint32_t sorted = p.sorted_count;
+  const std::uint32_t count = p.size - sorted;
+  for (std::uint32_t n = 0; n < count; ++n) {
+    const entry e = at(p, sorted + n);
+    std::uint32_t to = n;
+    for (; to > 0 && tail[to - 1].key() > e.key(); --to) tail[to] = tail[to - 1];
+    tail[to] = e;
   }
   // Merged from the back into the room the tail held; of equal keys the tail's go last.
-  std::size_t i = sorted, j = count, to = sorted + count;
+  std::uint32_t i = sorted, j = count, to = sorted + count;
   while (j > 0) {
-    if (i > 0 && p.entries[i - 1].key() > tail[j - 1].key()) {
-      p.entries[--to] = p.entries[--i];
+    if (i > 0 && at(p, i - 1).key() > tail[j - 1].key()) {
+      at(p, --to) = at(p, --i);
     } else {
-      p.entries[--to] = tail[--j];
+      at(p, --to) = tail[--j];
     }
   }
-  p.sorted_count = static_cast<std::uint32_t>(sorted + count);
+  p.sorted_count = sorted + count;
 }
 
-const dupe_index::entry* dupe_index::first_at_least(const entry* begin, const entry* end,
-                                                    std::uint64_t key) {
-  const auto below = [](const entry& e, std::uint64_t k) { return e.key() < k; };
+std::uint32_t dupe_index::first_at_least(const part& p, std::uint64_t key) const {
+  const auto below = [&](std::uint32_t i) { return at(p, i).key() < key; };
   // The keys' top bits are a hash, spread evenly: the key's share of them is about its place.
-  const std::size_t n = static_cast<std::size_t>(end - begin);
-  if (n == 0) return end;
-  std::size_t low = static_cast<std::size_t>(((key >> 32) * n) >> 32), high = low + 1;
+  const std::uint32_t n = p.sorted_count;
+  if (n == 0) return 0;
+  std::uint32_t low = static_cast<std::uint32_t>(((key >> 32) * n) >> 32), high = low + 1;
   // Widened from there, a step twice as long each time, until the key lies within.
-  for (std::size_t step = 1; low > 0 && !below(begin[low], key); step *= 2) {
+  for (std::uint32_t step = 1; low > 0 && !below(low); step *= 2) {
     high = low;
     low = low > step ? low - step : 0;
   }
-  for (std::size_t step = 1; high < n && below(begin[high - 1], key); step *= 2) {
+  for (std::uint32_t step = 1; high < n && below(high - 1); step *= 2) {
     low = high;
     high = std::min(n, high + step);
   }
-  return std::lower_bound(begin + low, begin + high, key, below);
+  // Then halved: the first at least key lies in [low, high].
+  while (low < high) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    if (below(middle)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
 }
 
 void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t number) {
@@ -102,12 +110,15 @@ void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t n
   }
   if (parts_.empty()) parts_.resize(std::size_t{1} << part_bits);
   part& p = parts_[part_of(packed >> minute_bits)];
-  if (p.entries.size() - p.sorted_count == tail_limit) merge_tail(p);
-  // Grown by a sixteenth, so that little room is left unused and a growth copies one part.
-  if (p.entries.size() == p.entries.capacity()) {
-    p.entries.reserve(p.entries.size() + std::max(tail_limit, p.entries.size() / 16));
+  if (p.size - p.sorted_count == tail_limit) merge_tail(p);
+  if (p.size == p.blocks.size() * block_entries) {
+    if (blocks_used_ % slab_blocks == 0) {
+      // Not value-initialised: a slab's pages are touched only as its blocks are taken.
+      slabs_.emplace_back(new entry[std::size_t{slab_blocks} * block_entries]);
+    }
+    p.blocks.push_back(blocks_used_++);
   }
-  p.entries.push_back(e);
+  at(p, p.size++) = e;
   ++count_;
 }
 
@@ -145,15 +156,15 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   }
   if (lowest != 0 || count_ == 0) return lowest;
   const part& p = parts_[part_of(hash)];
-  const entry* const entries = p.entries.data();
-  const entry* const sorted_end = entries + p.sorted_count;
-  for (const entry* at = first_at_least(entries, sorted_end, from);
-       at != sorted_end && at->key() <= to; ++at) {
-    if (lowest == 0 || at->number < lowest) lowest = at->number;
+  for (std::uint32_t i = first_at_least(p, from); i < p.sorted_count; ++i) {
+    const entry& e = at(p, i);
+    if (e.key() > to) break;
+    if (lowest == 0 || e.number < lowest) lowest = e.number;
   }
-  for (const entry* at = sorted_end; at != entries + p.entries.size(); ++at) {
-    const std::uint64_t k = at->key();
-    if (k >= from && k <= to && (lowest == 0 || at->number < lowest)) lowest = at->number;
+  for (std::uint32_t i = p.sorted_count; i < p.size; ++i) {
+    const entry& e = at(p, i);
+    const std::uint64_t k = e.key();
+    if (k >= from && k <= to && (lowest == 0 || e.number < lowest)) lowest = e.number;
   }
   return lowest;
 }

@@ -4,12 +4,13 @@
 // number, twelve bytes each. The entries added before the first find (a database's records) are
 // kept in one array of exactly their number, sorted at that find: a database of 1,000,000
 // records takes 12 MB. The entries added after it (the input's own contacts, whose number is not
-// known beforehand) go into 4,096 parts by their hash, each a sorted array with a short tail of
-// the newest entries, merged into it when full and grown by a few entries at a time: 1,000,000
-// of them take little more than 12 MB too. The records themselves are not kept.
+// known beforehand) go into 1,024 parts by their hash, each a sorted run with a short tail of
+// the newest entries, merged into it when full, in blocks of 32 entries: 1,000,000 of them take
+// about 12.7 MB. The records themselves are not kept.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,19 +45,26 @@ class dupe_index {
     std::uint64_t key() const { return std::uint64_t{high} << 32 | low; }
   };
 
-  // The later entries in parts by their hash, each grown on its own by a few entries, so that
-  // growing holds two copies of one small part at a time and little room is left unused.
-  static constexpr int part_bits = 12;
+  // The later entries in parts by their hash. A part's entries lie in blocks of a few, taken in
+  // turn from slabs that are never freed, so that a part grows without a copy and no room is
+  // left between the parts: at most one block of each part and one slab stand unused.
+  static constexpr int part_bits = 10;
+  static constexpr std::uint32_t block_entries = 32;
+  static constexpr std::uint32_t slab_blocks = 1024;
   struct part {
-    // The first sorted_count entries in the order of their keys, then at most tail_limit
-    // entries in the order they came.
-    std::vector<entry> entries;
-    std::uint32_t sorted_count = 0;
+    // The numbers of the part's blocks, in the order of its entries: the first sorted_count
+    // in the order of their keys, then at most tail_limit in the order they came.
+    std::vector<std::uint32_t> blocks;
+    std::uint32_t size = 0, sorted_count = 0;
   };
-  static constexpr std::size_t tail_limit = 16;
-  static void merge_tail(part& p);
-  // The first of the sorted entries from begin to end whose key is key or more.
-  static const entry* first_at_least(const entry* begin, const entry* end, std::uint64_t key);
+  static constexpr std::uint32_t tail_limit = 32;
+  entry& at(const part& p, std::uint32_t i) const {
+    const std::uint32_t block = p.blocks[i / block_entries];
+    return slabs_[block / slab_blocks][block % slab_blocks * block_entries + i % block_entries];
+  }
+  void merge_tail(part& p);
+  // The first of the part's sorted entries whose key is key or more (sorted_count if none).
+  std::uint32_t first_at_least(const part& p, std::uint64_t key) const;
   // The part of a hash: its low bits (the sorted entries' buckets take its top bits).
   static std::size_t part_of(std::uint64_t hash) {
     return hash & ((std::size_t{1} << part_bits) - 1);
@@ -72,6 +80,8 @@ class dupe_index {
   std::vector<std::uint32_t> bucket_starts_;
   int bucket_bits_ = 0;
   std::vector<part> parts_;
+  std::vector<std::unique_ptr<entry[]>> slabs_;
+  std::uint32_t blocks_used_ = 0;
   std::size_t count_ = 0;
 };
 
