@@ -55,8 +55,9 @@ void dupe_index::merge_tail(part& p) {
   std::array<entry, tail_limit> tail;
   const std::uint32_t sorted = p.sorted_count;
   const std::uint32_t count = p.size - sorted;
+  entry* const* const blocks = p.blocks.data();
   for (std::uint32_t n = 0; n < count; ++n) {
-    const entry e = at(p, sorted + n);
+    const entry e = at(blocks, sorted + n);
     std::uint32_t to = n;
     for (; to > 0 && tail[to - 1].key() > e.key(); --to) tail[to] = tail[to - 1];
     tail[to] = e;
@@ -64,17 +65,18 @@ void dupe_index::merge_tail(part& p) {
   // Merged from the back into the room the tail held; of equal keys the tail's go last.
   std::uint32_t i = sorted, j = count, to = sorted + count;
   while (j > 0) {
-    if (i > 0 && at(p, i - 1).key() > tail[j - 1].key()) {
-      at(p, --to) = at(p, --i);
+    if (i > 0 && at(blocks, i - 1).key() > tail[j - 1].key()) {
+      at(blocks, --to) = at(blocks, --i);
     } else {
-      at(p, --to) = tail[--j];
+      at(blocks, --to) = tail[--j];
     }
   }
   p.sorted_count = sorted + count;
 }
 
-std::uint32_t dupe_index::first_at_least(const part& p, std::uint64_t key) const {
-  const auto below = [&](std::uint32_t i) { return at(p, i).key() < key; };
+std::uint32_t dupe_index::first_at_least(const part& p, std::uint64_t key) {
+  entry* const* const blocks = p.blocks.data();
+  const auto below = [&](std::uint32_t i) { return at(blocks, i).key() < key; };
   // The keys' top bits are a hash, spread evenly: the key's share of them is about its place.
   const std::uint32_t n = p.sorted_count;
   if (n == 0) return 0;
@@ -112,13 +114,14 @@ void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t n
   part& p = parts_[part_of(packed >> minute_bits)];
   if (p.size - p.sorted_count == tail_limit) merge_tail(p);
   if (p.size == p.blocks.size() * block_entries) {
-    if (blocks_used_ % slab_blocks == 0) {
+    if (slab_blocks_used_ == slab_blocks) {
       // Not value-initialised: a slab's pages are touched only as its blocks are taken.
       slabs_.emplace_back(new entry[std::size_t{slab_blocks} * block_entries]);
+      slab_blocks_used_ = 0;
     }
-    p.blocks.push_back(blocks_used_++);
+    p.blocks.push_back(slabs_.back().get() + std::size_t{slab_blocks_used_++} * block_entries);
   }
-  at(p, p.size++) = e;
+  at(p.blocks.data(), p.size++) = e;
   ++count_;
 }
 
@@ -156,13 +159,14 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   }
   if (lowest != 0 || count_ == 0) return lowest;
   const part& p = parts_[part_of(hash)];
+  entry* const* const blocks = p.blocks.data();
   for (std::uint32_t i = first_at_least(p, from); i < p.sorted_count; ++i) {
-    const entry& e = at(p, i);
+    const entry& e = at(blocks, i);
     if (e.key() > to) break;
     if (lowest == 0 || e.number < lowest) lowest = e.number;
   }
   for (std::uint32_t i = p.sorted_count; i < p.size; ++i) {
-    const entry& e = at(p, i);
+    const entry& e = at(blocks, i);
     const std::uint64_t k = e.key();
     if (k >= from && k <= to && (lowest == 0 || e.number < lowest)) lowest = e.number;
   }

@@ -52,19 +52,18 @@ class dupe_index {
   static constexpr std::uint32_t block_entries = 32;
   static constexpr std::uint32_t slab_blocks = 1024;
   struct part {
-    // The numbers of the part's blocks, in the order of its entries: the first sorted_count
+    // The part's blocks, in the order of its entries: the first sorted_count
     // in the order of their keys, then at most tail_limit in the order they came.
-    std::vector<std::uint32_t> blocks;
+    std::vector<entry*> blocks;
     std::uint32_t size = 0, sorted_count = 0;
   };
   static constexpr std::uint32_t tail_limit = 32;
-  entry& at(const part& p, std::uint32_t i) const {
-    const std::uint32_t block = p.blocks[i / block_entries];
-    return slabs_[block / slab_blocks][block % slab_blocks * block_entries + i % block_entries];
+  static entry& at(entry* const* blocks, std::uint32_t i) {
+    return blocks[i / block_entries][i % block_entries];
   }
-  void merge_tail(part& p);
+  static void merge_tail(part& p);
   // The first of the part's sorted entries whose key is key or more (sorted_count if none).
-  std::uint32_t first_at_least(const part& p, std::uint64_t key) const;
+  static std::uint32_t first_at_least(const part& p, std::uint64_t key);
   // The part of a hash: its low bits (the sorted entries' buckets take its top bits).
   static std::size_t part_of(std::uint64_t hash) {
     return hash & ((std::size_t{1} << part_bits) - 1);
@@ -81,7 +80,7 @@ class dupe_index {
   int bucket_bits_ = 0;
   std::vector<part> parts_;
   std::vector<std::unique_ptr<entry[]>> slabs_;
-  std::uint32_t blocks_used_ = 0;
+  std::uint32_t slab_blocks_used_ = slab_blocks;
   std::size_t count_ = 0;
 };
 
