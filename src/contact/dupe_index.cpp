@@ -50,19 +50,27 @@ void dupe_index::reserve(std::size_t n) {
   if (!sealed_) sorted_.reserve(n);
 }
 
-void dupe_index::merge_tail(part& p) {
+void dupe_index::merge_tail(part& p, entry* tail) {
   // The tail in the order of its keys, entries of one key in the order they came.
-  std::array<entry, tail_limit> tail;
   const std::uint32_t sorted = p.sorted_count;
-  const std::uint32_t count = p.size - sorted;
-  entry* const* const blocks = p.blocks.data();
-  for (std::uint32_t n = 0; n < count; ++n) {
-    const entry e = at(blocks, sorted + n);
+  const std::uint32_t count = p.tail_count;
+  for (std::uint32_t n = 1; n < count; ++n) {
+    const entry e = tail[n];
     std::uint32_t to = n;
     for (; to > 0 && tail[to - 1].key() > e.key(); --to) tail[to] = tail[to - 1];
     tail[to] = e;
   }
-  // Merged from the back into the room the tail held; of equal keys the tail's go last.
+  while (p.blocks.size() * block_entries < sorted + count) {
+    if (slab_blocks_used_ == slab_blocks) {
+      // Not value-initialised: a slab's pages are touched only as its blocks are taken.
+      slabs_.emplace_back(new entry[std::size_t{slab_blocks} * block_entries]);
+      slab_blocks_used_ = 0;
+    }
+    p.blocks.push_back(slabs_.back().get() + std::size_t{slab_blocks_used_++} * block_entries);
+  }
+  // Merged from the back into the room behind the sorted entries; of equal keys the tail's go
+  // last.
+  entry* const* const blocks = p.blocks.data();
   std::uint32_t i = sorted, j = count, to = sorted + count;
   while (j > 0) {
     if (i > 0 && at(blocks, i - 1).key() > tail[j - 1].key()) {
@@ -72,6 +80,7 @@ void dupe_index::merge_tail(part& p) {
     }
   }
   p.sorted_count = sorted + count;
+  p.tail_count = 0;
 }
 
 std::uint32_t dupe_index::first_at_least(const part& p, std::uint64_t key) {
@@ -110,18 +119,15 @@ void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t n
     sorted_.push_back(e);
     return;
   }
-  if (parts_.empty()) parts_.resize(std::size_t{1} << part_bits);
-  part& p = parts_[part_of(packed >> minute_bits)];
-  if (p.size - p.sorted_count == tail_limit) merge_tail(p);
-  if (p.size == p.blocks.size() * block_entries) {
-    if (slab_blocks_used_ == slab_blocks) {
-      // Not value-initialised: a slab's pages are touched only as its blocks are taken.
-      slabs_.emplace_back(new entry[std::size_t{slab_blocks} * block_entries]);
-      slab_blocks_used_ = 0;
-    }
-    p.blocks.push_back(slabs_.back().get() + std::size_t{slab_blocks_used_++} * block_entries);
+  if (parts_.empty()) {
+    parts_.resize(std::size_t{1} << part_bits);
+    tails_.reset(new entry[parts_.size() * tail_limit]);
   }
-  at(p.blocks.data(), p.size++) = e;
+  const std::size_t which = part_of(packed >> minute_bits);
+  part& p = parts_[which];
+  entry* const tail = tails_.get() + which * tail_limit;
+  if (p.tail_count == tail_limit) merge_tail(p, tail);
+  tail[p.tail_count++] = e;
   ++count_;
 }
 
@@ -158,17 +164,18 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
     if (lowest == 0 || it->number < lowest) lowest = it->number;
   }
   if (lowest != 0 || count_ == 0) return lowest;
-  const part& p = parts_[part_of(hash)];
+  const std::size_t which = part_of(hash);
+  const part& p = parts_[which];
   entry* const* const blocks = p.blocks.data();
   for (std::uint32_t i = first_at_least(p, from); i < p.sorted_count; ++i) {
     const entry& e = at(blocks, i);
     if (e.key() > to) break;
     if (lowest == 0 || e.number < lowest) lowest = e.number;
   }
-  for (std::uint32_t i = p.sorted_count; i < p.size; ++i) {
-    const entry& e = at(blocks, i);
-    const std::uint64_t k = e.key();
-    if (k >= from && k <= to && (lowest == 0 || e.number < lowest)) lowest = e.number;
+  const entry* const tail = tails_.get() + which * tail_limit;
+  for (std::uint32_t i = 0; i < p.tail_count; ++i) {
+    const std::uint64_t k = tail[i].key();
+    if (k >= from && k <= to && (lowest == 0 || tail[i].number < lowest)) lowest = tail[i].number;
   }
   return lowest;
 }

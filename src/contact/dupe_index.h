@@ -4,9 +4,9 @@
 // number, twelve bytes each. The entries added before the first find (a database's records) are
 // kept in one array of exactly their number, sorted at that find: a database of 1,000,000
 // records takes 12 MB. The entries added after it (the input's own contacts, whose number is not
-// known beforehand) go into 1,024 parts by their hash, each a sorted run with a short tail of
-// the newest entries, merged into it when full, in blocks of 32 entries: 1,000,000 of them take
-// about 12.7 MB. The records themselves are not kept.
+// known beforehand) go into 1,024 parts by their hash, each a sorted run in blocks of 32 entries
+// and a short tail of the newest entries, merged into it when full: 1,000,000 of them take about
+// 13 MB. The records themselves are not kept.
 #pragma once
 
 #include <cstdint>
@@ -52,16 +52,18 @@ class dupe_index {
   static constexpr std::uint32_t block_entries = 32;
   static constexpr std::uint32_t slab_blocks = 1024;
   struct part {
-    // The part's blocks, in the order of its entries: the first sorted_count
-    // in the order of their keys, then at most tail_limit in the order they came.
+    // The part's blocks, holding its first sorted_count entries in the order of their keys.
     std::vector<entry*> blocks;
-    std::uint32_t size = 0, sorted_count = 0;
+    std::uint32_t sorted_count = 0;
+    // Then its newest entries, at most tail_limit in the order they came, in tails_.
+    std::uint32_t tail_count = 0;
   };
+  // The tails of all parts lie together, so that they stay in the cache.
   static constexpr std::uint32_t tail_limit = 32;
   static entry& at(entry* const* blocks, std::uint32_t i) {
     return blocks[i / block_entries][i % block_entries];
   }
-  static void merge_tail(part& p);
+  void merge_tail(part& p, entry* tail);
   // The first of the part's sorted entries whose key is key or more (sorted_count if none).
   static std::uint32_t first_at_least(const part& p, std::uint64_t key);
   // The part of a hash: its low bits (the sorted entries' buckets take its top bits).
@@ -79,6 +81,7 @@ class dupe_index {
   std::vector<std::uint32_t> bucket_starts_;
   int bucket_bits_ = 0;
   std::vector<part> parts_;
+  std::unique_ptr<entry[]> tails_;
   std::vector<std::unique_ptr<entry[]>> slabs_;
   std::uint32_t slab_blocks_used_ = slab_blocks;
   std::size_t count_ = 0;
