@@ -77,6 +77,25 @@ TEST(DupeIndex, OfSeveralMatchesTheDatabaseRecordWithTheLowestNumberFirst) {
   EXPECT_EQ(index.size(), 4u);
 }
 
+TEST(DupeIndex, OfSeveralInputContactsInTheWindowTheEarliestAdded) {
+  dupe_index index;
+  EXPECT_EQ(index.find("JA1ABC|20m|CW", 0, 10), 0u);  // sealed: what follows are input contacts
+  // Fifteen minutes apart, so that none is a duplicate of another, added in no order of time;
+  // more than a part's tail holds, so that most lie in its sorted run when found.
+  std::uint32_t number_at[80] = {};
+  for (std::uint32_t n = 1; n <= 80; ++n) {
+    const std::uint32_t slot = n * 37 % 80;
+    number_at[slot] = n;
+    index.add("JA1ABC|20m|CW", 100000 + slot * 15, n);
+  }
+  // Eight minutes after one and seven before the next: the one added first.
+  for (std::uint32_t slot = 0; slot + 1 < 80; ++slot) {
+    EXPECT_EQ(index.find("JA1ABC|20m|CW", 100000 + slot * 15 + 8, 10),
+              std::min(number_at[slot], number_at[slot + 1]))
+        << slot;
+  }
+}
+
 // The input's contacts as an append takes them: each one looked for, and added when not found.
 // The answers are those of a plain reference: of the entries of the same key within the window,
 // a database record's lowest number first, else the lowest number of the input's. Few keys make
