@@ -83,6 +83,13 @@ void dupe_index::merge_tail(part& p, entry* tail) {
   p.tail_count = 0;
 }
 
+namespace {
+
+// How far from its guessed place a key's entry usually lies, in entries.
+constexpr std::uint32_t guess_reach = 16;
+
+}  // namespace
+
 std::uint32_t dupe_index::first_at_least(const part& p, std::uint64_t key) {
   entry* const* const blocks = p.blocks.data();
   const auto below = [&](std::uint32_t i) { return at(blocks, i).key() < key; };
@@ -90,12 +97,17 @@ std::uint32_t dupe_index::first_at_least(const part& p, std::uint64_t key) {
   const std::uint32_t n = p.sorted_count;
   if (n == 0) return 0;
   std::uint32_t low = static_cast<std::uint32_t>(((key >> 32) * n) >> 32), high = low + 1;
+  // It is seldom more than a few dozen entries away: their lines are asked for at once.
+  for (std::uint32_t i = low > guess_reach ? low - guess_reach : 0;
+       i < std::min(n, low + guess_reach + 1); i += 4) {
+    __builtin_prefetch(&at(blocks, i));
+  }
   // Widened from there, a step twice as long each time, until the key lies within.
-  for (std::uint32_t step = 1; low > 0 && !below(low); step *= 2) {
+  for (std::uint32_t step = guess_reach / 2; low > 0 && !below(low); step *= 2) {
     high = low;
     low = low > step ? low - step : 0;
   }
-  for (std::uint32_t step = 1; high < n && below(high - 1); step *= 2) {
+  for (std::uint32_t step = guess_reach / 2; high < n && below(high - 1); step *= 2) {
     low = high;
     high = std::min(n, high + step);
   }
