@@ -188,17 +188,51 @@ std::uint64_t station_log_reader::bytes_total() const {
   return *size_;
 }
 
-bool station_log_reader::next(contact& c) {
-  if (!records_->next(record_)) return false;
-  const log_texts texts = decode_log_record(record_);
-  std::string_view qth;
-  if (table_ != nullptr) {
-    char key[log_field::area_code.width + 1];
-    copy_area_key(record_, key);
-    qth = area_name_of(find_area_text(*table_, key));
+void station_log_reader::read_ahead() {
+  while (!ended_ && pending_ < ahead_max) {
+    pending_record& p = ahead_[(first_ + pending_) % ahead_max];
+    if (!records_->next(p.record)) {
+      ended_ = true;
+      break;
+    }
+    p.number = records_->number();
+    p.looked_up = false;
+    if (table_ != nullptr) {
+      char key[log_field::area_code.width + 1];
+      copy_area_key(p.record, key);
+      p.code_number = area_code_number(key);
+      table_->prefetch_index(p.code_number);
+    }
+    ++pending_;
   }
-  c.number = records_->number();
-  contact_of_record(record_, texts, qth, c);
+}
+
+void station_log_reader::look_up(pending_record& p) const {
+  p.looked_up = true;
+  p.qth = {};
+  if (table_ == nullptr) return;
+  p.qth = table_->indexed_name(p.code_number);
+  if (!p.qth.empty()) __builtin_prefetch(p.qth.data());
+}
+
+bool station_log_reader::next(contact& c) {
+  read_ahead();
+  if (pending_ == 0) {
+    handed_out_ = records_->number();  // the empty records at the end of the log
+    return false;
+  }
+  pending_record& p = ahead_[first_];
+  if (!p.looked_up) look_up(p);
+  if (pending_ > 1) {
+    pending_record& after = ahead_[(first_ + 1) % ahead_max];
+    if (!after.looked_up) look_up(after);
+  }
+  first_ = (first_ + 1) % ahead_max;
+  --pending_;
+  handed_out_ = p.number;
+  c.number = p.number;
+  // The record stays in its place in the ring until the next call reads over it.
+  contact_of_record(p.record, decode_log_record(p.record), p.qth, c);
   return true;
 }
 
