@@ -22,9 +22,14 @@ constexpr std::size_t remarks_tail_offset = hamlog_remarks_width - remarks_tail_
 
 std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
-// A member's text set afresh in the memory it has: clear and append, which is lighter than
-// assign's road for a text that could overlap the string.
+// A member's text set afresh in the memory it has. A text as long as the one it replaces, as
+// most are from one contact to the next, is copied over it in place; any other goes through
+// clear and append, lighter than assign's road, which allows for a text inside the string.
 void set(std::string& out, std::string_view text) {
+  if (text.size() == out.size()) {
+    if (!text.empty()) std::memmove(out.data(), text.data(), text.size());
+    return;
+  }
   out.clear();
   out.append(text.data(), text.size());
 }

@@ -38,9 +38,14 @@ std::string_view mode_of(unsigned char letter) {
   return "";
 }
 
-// A member's text set afresh in the memory it has: clear and append, lighter than assign's
-// road, which allows for a text inside the string itself.
+// A member's text set afresh in the memory it has. A text as long as the one it replaces, as
+// most are from one contact to the next, is copied over it in place; any other goes through
+// clear and append, lighter than assign's road, which allows for a text inside the string.
 void set_text(std::string& out, std::string_view text) {
+  if (text.size() == out.size()) {
+    if (!text.empty()) std::memmove(out.data(), text.data(), text.size());
+    return;
+  }
   out.clear();
   out.append(text.data(), text.size());
 }
