@@ -59,22 +59,19 @@ const std::uint64_t* area_table::code_numbers() const {
   return code_numbers_;
 }
 
-const area_code_index& area_table::code_index() const {
-  if (code_index_stale_) {
-    code_index_.clear();
-    const std::uint64_t* codes = code_numbers();
-    for (std::int16_t i = 0; i < count_; ++i) {
-      if (code_index_.find(codes[i]) >= 0) continue;  // a code met before
-      // Of several entries with one code, the one the binary search meets first. The search
-      // misses a code only in a table out of order, which a run never searches.
-      const std::int16_t found = find_area(*this, text(i));
-      if (found < 0) continue;
-      const auto place = static_cast<std::int16_t>(entries_[found] - storage_.get());
-      code_index_.add(codes[i], place);
-    }
-    code_index_stale_ = false;
+void area_table::make_code_index() const {
+  code_index_.clear();
+  const std::uint64_t* codes = code_numbers();
+  for (std::int16_t i = 0; i < count_; ++i) {
+    if (code_index_.find(codes[i]) >= 0) continue;  // a code met before
+    // Of several entries with one code, the one the binary search meets first. The search
+    // misses a code only in a table out of order, which a run never searches.
+    const std::int16_t found = find_area(*this, text(i));
+    if (found < 0) continue;
+    const auto place = static_cast<std::int16_t>(entries_[found] - storage_.get());
+    code_index_.add(codes[i], place);
   }
-  return code_index_;
+  code_index_stale_ = false;
 }
 
 const char* area_table::indexed_text(std::uint64_t code_number) const {

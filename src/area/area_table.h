@@ -90,7 +90,13 @@ class area_table {
  private:
   static_assert(sizeof(area_entry) * area_places == 288000);
   void changed() { code_numbers_stale_ = code_index_stale_ = true; }
-  const area_code_index& code_index() const;
+  // The index, made again first when it is stale: inline, as the record loop asks for it twice
+  // for each record.
+  const area_code_index& code_index() const {
+    if (code_index_stale_) make_code_index();
+    return code_index_;
+  }
+  void make_code_index() const;
 
   std::unique_ptr<area_entry[]> storage_;
   // The length of the area name of each place's text, characters 7 on (0 for none).
