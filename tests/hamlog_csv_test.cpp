@@ -118,33 +118,6 @@ TEST(HamlogCsvWriter, FieldsAreQuotedOnlyWhereTheyMustBe) {
   }
 }
 
-// A field's bytes are looked at eight at a time where it is long enough: a byte that needs
-// quotes is found at any place of it, and bytes above ASCII beside it are kept as they are.
-TEST(HamlogCsvWriter, AByteThatNeedsQuotesIsFoundAnywhereInALongField) {
-  for (std::size_t length : {7, 8, 9, 16, 17, 28}) {
-    for (std::size_t at = 0; at < length; ++at) {
-      for (char mark : {',', '"', '\n', '\r'}) {
-        std::string qth(length, 'Q');
-        qth[length - 1 - at] = '\x80';  // a byte with its top bit set elsewhere in the field
-        qth[at] = mark;
-        contact c;
-        c.call = "JA1ABC";
-        c.qth = qth;
-        std::string column = qth;
-        if (mark == '"') column.insert(at, 1, '"');
-        // A line feed goes out as CR LF; a CR alone as it stands.
-        if (mark == '\n') column.insert(at, 1, '\r');
-        EXPECT_EQ(csv_of({c}), "JA1ABC,,,,,,,,,   ,,\"" + column + "\",,,0,\r\n")
-            << length << " " << at << " " << static_cast<int>(mark);
-      }
-    }
-    contact c;
-    c.call = "JA1ABC";
-    c.qth = std::string(length, '\xAC');  // bytes 2C with the top bit set: no comma
-    EXPECT_EQ(csv_of({c}), "JA1ABC,,,,,,,,,   ,," + c.qth + ",,,0,\r\n") << length;
-  }
-}
-
 TEST(HamlogCsvWriter, TheZoneChoiceFrequenciesAndTheRemarksLayout) {
   contact c = full_contact();
   EXPECT_EQ(csv_of({c}, hamlog_zone::utc).substr(0, 27), "JA1ABC/3,23/12/31,15:30U,59");

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 
 #include "base/answer_cache.h"
@@ -62,18 +61,6 @@ constexpr std::array<bool, 256> quoted_bytes = [] {
   for (unsigned char c : {',', '"', '\r', '\n'}) t[c] = true;
   return t;
 }();
-// The same test for eight bytes at once: whether a byte of the word is one of them, by the
-// borrow of a subtraction from each byte of the word with that byte's bits flipped away.
-constexpr bool has_byte(std::uint64_t word, unsigned char byte) {
-  constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-  const std::uint64_t x = word ^ (ones * byte);
-  return ((x - ones) & ~x & highs) != 0;
-}
-constexpr bool has_quoted_byte(std::uint64_t word) {
-  return has_byte(word, ',') | has_byte(word, '"') | has_byte(word, '\r') | has_byte(word, '\n');
-}
-static_assert(has_quoted_byte(0x4141412C41414141) && !has_quoted_byte(0x4142434445464748) &&
-              has_quoted_byte(0x0A00000000000000) && !has_quoted_byte(0x8080808080808080));
 // A column's text in bytes of its own, as answer_cache keeps it for the contact texts that
 // make it. Only texts that fit a slot are kept, and the columns kept are made of them or of the
 // tables' texts, so none is longer than Max.
@@ -161,17 +148,9 @@ class line_builder {
     // written again over the copy.
     char* const start = at_;
     bool quotes = needs_quotes_at_start(text);
-    const char* p = text.data();
-    std::size_t n = text.size();
-    for (; n >= 8; n -= 8, p += 8, at_ += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      std::memcpy(at_, &word, 8);
-      quotes |= has_quoted_byte(word);
-    }
-    for (; n > 0; --n, ++p) {
-      *at_++ = *p;
-      quotes |= quoted_bytes[static_cast<unsigned char>(*p)];
+    for (char c : text) {
+      *at_++ = c;
+      quotes |= quoted_bytes[static_cast<unsigned char>(c)];
     }
     if (!quotes) return;
     at_ = start;
