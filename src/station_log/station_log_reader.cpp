@@ -100,11 +100,12 @@ bool set_time(const log_texts& texts, contact& c) {
 }
 
 // A HAMLOG field's text as the HAMLOG image holds it: the source up to its first zero byte,
-// blank-padded to width.
-void put_padded(char* out, const char* text, std::size_t width) {
-  const std::size_t n = strnlen(text, width);
-  std::memcpy(out, text, n);
-  std::memset(out + n, ' ', width - n);
+// blank-padded to width. The widths are a few bytes and known where it is called: the blanks
+// go in first and the text over them, in place of a measure, a copy and a fill of the library.
+template <std::size_t Width>
+void put_padded(char* out, const char* text) {
+  std::memset(out, ' ', Width);
+  for (std::size_t i = 0; i < Width && text[i] != '\0'; ++i) out[i] = text[i];
 }
 
 // HAMLOG's FREQ, MODE and RMKS fields of the image that the HAMLOG modes make of the record,
@@ -116,15 +117,15 @@ void set_hamlog_texts(const log_record& record, const log_texts& texts, hamlog_t
   const std::string_view call_text(texts.call_text, texts.call_length);
   set_text(h.potbl, portable_of_call_text(call_text));
   char field[remarks_width];
-  put_padded(field, texts.freq_text, freq_width);
+  put_padded<freq_width>(field, texts.freq_text);
   set_text(h.freq, {field, freq_width});
-  put_padded(field, mode_text(record.byte(log_field::mode_letter)), mode_width);
+  put_padded<mode_width>(field, mode_text(record.byte(log_field::mode_letter)));
   set_text(h.mode, {field, mode_width});
   // The head at the start of RMKS, the tail at its end, blanks between.
   constexpr record_field head = log_field::remarks_head, tail = log_field::remarks_tail;
   std::memset(field, ' ', remarks_width);
-  put_padded(field, record.text(head), head.width);
-  put_padded(field + remarks_width - tail.width, record.text(tail), tail.width);
+  put_padded<head.width>(field, record.text(head));
+  put_padded<tail.width>(field + remarks_width - tail.width, record.text(tail));
   set_text(h.remarks, {field, remarks_width});
 }
 
