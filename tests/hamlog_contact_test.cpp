@@ -391,6 +391,51 @@ TEST(HamlogContact, RemarksKeepTheirLayoutWhileItHoldsTheirText) {
   }
 }
 
+// The layout is compared with the remarks eight bytes at a time where it can be: a blank, a
+// zero byte or a changed byte at any place, whichever word it falls in, still decides.
+TEST(HamlogContact, ALayoutHoldsTheRemarksOnlyByteForByte) {
+  for (std::size_t head = 1; head <= 24; ++head) {
+    // "ABCDEFG HIJ..." of head characters, a blank every eighth, a gap, and a tail.
+    std::string first;
+    for (std::size_t i = 0; i < head; ++i) first += i % 8 == 7 ? ' ' : static_cast<char>('A' + i);
+    if (first.back() == ' ') first.back() = 'Z';
+    std::string layout = first + std::string(hamlog_remarks_width - 6 - head, ' ') + "TAIL";
+    layout.resize(hamlog_remarks_width, ' ');
+    const std::string remarks = first + " TAIL";
+
+    contact c;
+    c.hamlog.remarks = layout;
+    c.remarks = remarks;
+    hamlog_remarks_parts parts = hamlog_remarks_of(c);
+    EXPECT_EQ(parts.first, first) << layout;
+    EXPECT_EQ(parts.second, "TAIL") << layout;
+
+    // The text of the layout is the remarks, also with a zero byte in the gap, a blank of it.
+    char text[hamlog_remarks_width];
+    EXPECT_EQ(std::string(text, hamlog_remarks_text(layout, text)), remarks);
+    c.hamlog.remarks[head + 1] = '\0';
+    EXPECT_EQ(std::string(text, hamlog_remarks_text(c.hamlog.remarks, text)), remarks);
+    parts = hamlog_remarks_of(c);
+    EXPECT_EQ(parts.second, "TAIL") << layout;
+    c.hamlog.remarks = layout;
+
+    // Any byte of the remarks changed: the layout holds them no more, and the remarks are the
+    // first part whole.
+    for (std::size_t k = 0; k < remarks.size(); ++k) {
+      c.remarks = remarks;
+      c.remarks[k] = c.remarks[k] == ' ' ? 'X' : ' ';
+      parts = hamlog_remarks_of(c);
+      EXPECT_EQ(parts.first, c.remarks) << layout << " at " << k;
+      EXPECT_EQ(parts.second, "") << layout << " at " << k;
+    }
+    // Remarks one character shorter or longer.
+    for (const std::string& other : {remarks.substr(0, remarks.size() - 1), remarks + "S"}) {
+      c.remarks = other;
+      EXPECT_EQ(hamlog_remarks_of(c).first, other) << layout;
+    }
+  }
+}
+
 TEST(HamlogContact, RemarksSplitIntoTheCsvFilesTwoPartsAndBack) {
   struct {
     std::string first, second;

@@ -26,6 +26,10 @@ class area_code_index {
     }
   }
 
+  // Asks for the slot where find's probes for the code number start to be brought into the
+  // cache, without waiting for it: a lookup made a little later then finds it there.
+  void prefetch(std::uint64_t code_number) const { __builtin_prefetch(&slots_[home(code_number)]); }
+
  private:
   // Four times as many slots as a table has entries (7,999 at most), so that most searches meet
   // their code or an empty slot at the first probe, and every search meets an empty one in the

@@ -79,13 +79,28 @@ class area_table {
   // entry for it. The index is made again at the first call after the texts, their order or the
   // count changed.
   const char* indexed_text(std::uint64_t code_number) const;
+  // The area name (area_name_of) of the entry indexed_text gives for the code number, with its
+  // length kept since the entry was set: the text itself is not read, so that a caller can have
+  // it brought into the cache before it copies it.
+  std::string_view indexed_name(std::uint64_t code_number) const;
+  // Asks for the part of the code index that a lookup of the code number reads first to be
+  // brought into the cache, without waiting for it.
+  void prefetch_index(std::uint64_t code_number) const { code_index().prefetch(code_number); }
 
  private:
   static_assert(sizeof(area_entry) * area_places == 288000);
   void changed() { code_numbers_stale_ = code_index_stale_ = true; }
-  const area_code_index& code_index() const;
+  // The index, made again first when it is stale: inline, as the record loop asks for it twice
+  // for each record.
+  const area_code_index& code_index() const {
+    if (code_index_stale_) make_code_index();
+    return code_index_;
+  }
+  void make_code_index() const;
 
   std::unique_ptr<area_entry[]> storage_;
+  // The length of the area name of each place's text, characters 7 on (0 for none).
+  std::uint8_t name_lengths_[area_places] = {};
   area_entry* entries_[area_places] = {};
   std::int16_t count_ = 0;
   mutable std::uint64_t code_numbers_[area_places] = {};

@@ -22,9 +22,14 @@ constexpr std::size_t remarks_tail_offset = hamlog_remarks_width - remarks_tail_
 
 std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
-// A member's text set afresh in the memory it has: clear and append, which is lighter than
-// assign's road for a text that could overlap the string.
+// A member's text set afresh in the memory it has. A text as long as the one it replaces, as
+// most are from one contact to the next, is copied over it in place; any other goes through
+// clear and append, lighter than assign's road, which allows for a text inside the string.
 void set(std::string& out, std::string_view text) {
+  if (text.size() == out.size()) {
+    if (!text.empty()) std::memmove(out.data(), text.data(), text.size());
+    return;
+  }
   out.clear();
   out.append(text.data(), text.size());
 }
@@ -99,21 +104,57 @@ std::size_t last_gap(std::string_view text, std::size_t& gap_end) {
   return std::string_view::npos;
 }
 
+// Eight bytes of a text as one word, in memory order.
+std::uint64_t word_at(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+constexpr std::uint64_t eight_blanks = 0x2020202020202020;
+// Whether a word holds a blank or a zero byte: a zero byte of w or of w ^ blanks, found with
+// the borrow of the subtraction, exactly.
+bool has_field_blank(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+  const std::uint64_t b = w ^ eight_blanks;
+  return (((w - ones) & ~w) | ((b - ones) & ~b)) & highs;
+}
+
 // Whether a layout's text is the contact's remarks. A layout may come without the blanks at its
 // end (an ADIF field carries it trimmed); RMKS puts them back.
+//
+// The layout's text, its runs of blanks made one, is compared as it is made: a run of text
+// eight bytes at a time while a word of it holds no blank, a run of blanks passed over eight at
+// a time.
 bool layout_holds(std::string_view layout, const std::string& remarks) {
   if (layout.size() > hamlog_remarks_width) return false;
-  // The layout's text, its runs of blanks made one, compared as it is made.
   layout = trimmed(layout);
   if (layout.empty()) return false;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < layout.size(); ++i) {
-    const bool blank = is_field_blank(layout[i]);
-    if (blank && is_field_blank(layout[i - 1])) continue;  // i > 0: the layout starts with text
-    if (at == remarks.size() || remarks[at] != (blank ? ' ' : layout[i])) return false;
-    ++at;
+  const char* p = layout.data();
+  const char* const end = p + layout.size();
+  const char* r = remarks.data();
+  const char* const r_end = r + remarks.size();
+  while (p < end) {
+    if (is_field_blank(*p)) {
+      // A run of blanks, which ends before the layout does (it is trimmed): one blank of the
+      // remarks.
+      if (r == r_end || *r != ' ') return false;
+      ++r;
+      ++p;
+      while (end - p >= 8 && word_at(p) == eight_blanks) p += 8;
+      while (is_field_blank(*p)) ++p;
+      continue;
+    }
+    while (end - p >= 8 && r_end - r >= 8) {
+      const std::uint64_t w = word_at(p);
+      if (has_field_blank(w) || w != word_at(r)) break;
+      p += 8;
+      r += 8;
+    }
+    for (; p < end && !is_field_blank(*p); ++p, ++r) {
+      if (r == r_end || *r != *p) return false;
+    }
   }
-  return at == remarks.size();
+  return r == r_end;
 }
 
 }  // namespace
@@ -259,11 +300,25 @@ bool hamlog_remarks_layout(std::string_view first, std::string_view second,
 
 std::size_t hamlog_remarks_text(std::string_view layout, char* out) {
   layout = trimmed(layout);
+  const char* p = layout.data();
+  const char* const end = p + layout.size();
   std::size_t n = 0;
-  for (std::size_t i = 0; i < layout.size(); ++i) {
-    const bool blank = layout[i] == ' ' || layout[i] == '\0';
-    if (blank && n > 0 && out[n - 1] == ' ') continue;
-    out[n++] = blank ? ' ' : layout[i];
+  while (p < end) {
+    if (is_field_blank(*p)) {
+      // A run of blanks, which ends before the layout does (it is trimmed), as one blank.
+      out[n++] = ' ';
+      ++p;
+      while (end - p >= 8 && word_at(p) == eight_blanks) p += 8;
+      while (is_field_blank(*p)) ++p;
+      continue;
+    }
+    // A run of text, eight bytes at a time while a word of it holds no blank.
+    while (end - p >= 8 && !has_field_blank(word_at(p))) {
+      std::memcpy(out + n, p, 8);
+      n += 8;
+      p += 8;
+    }
+    for (; p < end && !is_field_blank(*p); ++p) out[n++] = *p;
   }
   return n;
 }

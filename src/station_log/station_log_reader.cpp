@@ -38,9 +38,14 @@ std::string_view mode_of(unsigned char letter) {
   return "";
 }
 
-// A member's text set afresh in the memory it has: clear and append, lighter than assign's
-// road, which allows for a text inside the string itself.
+// A member's text set afresh in the memory it has. A text as long as the one it replaces, as
+// most are from one contact to the next, is copied over it in place; any other goes through
+// clear and append, lighter than assign's road, which allows for a text inside the string.
 void set_text(std::string& out, std::string_view text) {
+  if (text.size() == out.size()) {
+    if (!text.empty()) std::memmove(out.data(), text.data(), text.size());
+    return;
+  }
   out.clear();
   out.append(text.data(), text.size());
 }
@@ -95,11 +100,12 @@ bool set_time(const log_texts& texts, contact& c) {
 }
 
 // A HAMLOG field's text as the HAMLOG image holds it: the source up to its first zero byte,
-// blank-padded to width.
-void put_padded(char* out, const char* text, std::size_t width) {
-  const std::size_t n = strnlen(text, width);
-  std::memcpy(out, text, n);
-  std::memset(out + n, ' ', width - n);
+// blank-padded to width. The widths are a few bytes and known where it is called: the blanks
+// go in first and the text over them, in place of a measure, a copy and a fill of the library.
+template <std::size_t Width>
+void put_padded(char* out, const char* text) {
+  std::memset(out, ' ', Width);
+  for (std::size_t i = 0; i < Width && text[i] != '\0'; ++i) out[i] = text[i];
 }
 
 // HAMLOG's FREQ, MODE and RMKS fields of the image that the HAMLOG modes make of the record,
@@ -111,15 +117,15 @@ void set_hamlog_texts(const log_record& record, const log_texts& texts, hamlog_t
   const std::string_view call_text(texts.call_text, texts.call_length);
   set_text(h.potbl, portable_of_call_text(call_text));
   char field[remarks_width];
-  put_padded(field, texts.freq_text, freq_width);
+  put_padded<freq_width>(field, texts.freq_text);
   set_text(h.freq, {field, freq_width});
-  put_padded(field, mode_text(record.byte(log_field::mode_letter)), mode_width);
+  put_padded<mode_width>(field, mode_text(record.byte(log_field::mode_letter)));
   set_text(h.mode, {field, mode_width});
   // The head at the start of RMKS, the tail at its end, blanks between.
   constexpr record_field head = log_field::remarks_head, tail = log_field::remarks_tail;
   std::memset(field, ' ', remarks_width);
-  put_padded(field, record.text(head), head.width);
-  put_padded(field + remarks_width - tail.width, record.text(tail), tail.width);
+  put_padded<head.width>(field, record.text(head));
+  put_padded<tail.width>(field + remarks_width - tail.width, record.text(tail));
   set_text(h.remarks, {field, remarks_width});
 }
 
@@ -188,17 +194,51 @@ std::uint64_t station_log_reader::bytes_total() const {
   return *size_;
 }
 
-bool station_log_reader::next(contact& c) {
-  if (!records_->next(record_)) return false;
-  const log_texts texts = decode_log_record(record_);
-  std::string_view qth;
-  if (table_ != nullptr) {
-    char key[log_field::area_code.width + 1];
-    copy_area_key(record_, key);
-    qth = area_name_of(find_area_text(*table_, key));
+void station_log_reader::read_ahead() {
+  while (!ended_ && pending_ < ahead_max) {
+    pending_record& p = ahead_[(first_ + pending_) % ahead_max];
+    if (!records_->next(p.record)) {
+      ended_ = true;
+      break;
+    }
+    p.number = records_->number();
+    p.looked_up = false;
+    if (table_ != nullptr) {
+      char key[log_field::area_code.width + 1];
+      copy_area_key(p.record, key);
+      p.code_number = area_code_number(key);
+      table_->prefetch_index(p.code_number);
+    }
+    ++pending_;
   }
-  c.number = records_->number();
-  contact_of_record(record_, texts, qth, c);
+}
+
+void station_log_reader::look_up(pending_record& p) const {
+  p.looked_up = true;
+  p.qth = {};
+  if (table_ == nullptr) return;
+  p.qth = table_->indexed_name(p.code_number);
+  if (!p.qth.empty()) __builtin_prefetch(p.qth.data());
+}
+
+bool station_log_reader::next(contact& c) {
+  read_ahead();
+  if (pending_ == 0) {
+    handed_out_ = records_->number();  // the empty records at the end of the log
+    return false;
+  }
+  pending_record& p = ahead_[first_];
+  if (!p.looked_up) look_up(p);
+  if (pending_ > 1) {
+    pending_record& after = ahead_[(first_ + 1) % ahead_max];
+    if (!after.looked_up) look_up(after);
+  }
+  first_ = (first_ + 1) % ahead_max;
+  --pending_;
+  handed_out_ = p.number;
+  c.number = p.number;
+  // The record stays in its place in the ring until the next call reads over it.
+  contact_of_record(p.record, decode_log_record(p.record), p.qth, c);
   return true;
 }
 

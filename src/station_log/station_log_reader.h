@@ -36,7 +36,8 @@ class station_log_reader final : public contact_reader {
   void look_up_areas_in(const area_table& table) { table_ = &table; }
 
   bool next(contact& c) override;
-  std::uint64_t bytes_read() const override { return records_->bytes_read(); }
+  // The records handed out, not those read ahead.
+  std::uint64_t bytes_read() const override { return handed_out_ * log_record_size; }
   // Asked of the file at the first call only: a run that shows no progress asks nothing.
   std::uint64_t bytes_total() const override;
 
@@ -44,11 +45,34 @@ class station_log_reader final : public contact_reader {
   file_handle& file() { return file_; }
 
  private:
+  // A record read, with its place in the log and, once looked up, its area name.
+  struct pending_record {
+    log_record record;
+    std::uint64_t number = 0;
+    std::uint64_t code_number = 0;  // the area code as area_code_number gives it
+    bool looked_up = false;
+    std::string_view qth;
+  };
+  // Reads records until the ring holds three or the log has ended; asks for the index slot of
+  // each new record's area code to be brought into the cache.
+  void read_ahead();
+  // The area name of a pending record, whose text is then asked for ahead of its use.
+  void look_up(pending_record& p) const;
+
   mutable file_handle file_;
   mutable std::optional<std::uint64_t> size_;
   std::unique_ptr<log_record_stream> records_;
   const area_table* table_ = nullptr;
-  log_record record_;
+  // The record to hand out next and the two after it: a lookup in the area table reads memory
+  // that the output has pushed out of the cache, so each record's index slot is fetched two
+  // records ahead and its entry's text one record ahead, while the records before are made
+  // into contacts.
+  static constexpr std::size_t ahead_max = 3;
+  pending_record ahead_[ahead_max];
+  std::size_t first_ = 0;
+  std::size_t pending_ = 0;
+  bool ended_ = false;
+  std::uint64_t handed_out_ = 0;  // the place of the last record handed out, empty ones counted
 };
 
 }  // namespace logxfer
