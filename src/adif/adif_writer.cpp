@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/roomy_text.h"
 #include "host/shift_jis.h"
 
 namespace logxfer {
@@ -68,21 +69,10 @@ constexpr std::size_t adx_field_room(const adif_field& field, std::size_t text_s
          adx_app_type_i.size() + adx_app_close.size() + escape_max * text_size;
 }
 
-// Text put together in a buffer that was given room for its longest form first, so that no
-// byte is checked against the room left, and nothing is allocated once the buffer has grown to
-// the longest record.
-class text_writer {
+// An ADI or ADX record's text, in a buffer given room for the record's longest form.
+class text_writer : public roomy_text {
  public:
-  text_writer(std::string& buffer, std::size_t room) {
-    if (buffer.size() < room) buffer.resize(room);
-    begin_ = at_ = buffer.data();
-  }
-  void put(char c) { *at_++ = c; }
-  void put(std::string_view text) {
-    if (text.empty()) return;  // an empty view may have no data pointer for memcpy
-    std::memcpy(at_, text.data(), text.size());
-    at_ += text.size();
-  }
+  using roomy_text::roomy_text;
   // "<NAME:LENGTH>value"; every ADI value is ASCII, so its length in bytes is its length in
   // characters.
   void adi_field(std::string_view name, std::string_view value) {
@@ -125,11 +115,6 @@ class text_writer {
     put('>');
     put(value);
   }
-  std::string_view text() const { return {begin_, static_cast<std::size_t>(at_ - begin_)}; }
-
- private:
-  char* begin_;
-  char* at_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/ascii.h"
 #include "base/blank_text.h"
 #include "base/decimal_text.h"
+#include "base/roomy_text.h"
 #include "contact/call_sign.h"
 #include "contact/japan.h"
 #include "csv/hamlog_csv.h"
@@ -123,20 +124,10 @@ char csv_route(char route) {
 
 namespace {
 
-// The line put together in a buffer that was given room for the longest form of it first, so
-// that no character is checked against the room left.
-class line_builder {
+// A line of the file, in a buffer given room for the line's longest form.
+class line_builder : public roomy_text {
  public:
-  line_builder(std::string& buffer, std::size_t room) {
-    if (buffer.size() < room) buffer.resize(room);
-    begin_ = at_ = buffer.data();
-  }
-  void put(char c) { *at_++ = c; }
-  void put(std::string_view text) {
-    if (text.empty()) return;  // an empty view may have no data pointer for memcpy
-    std::memcpy(at_, text.data(), text.size());
-    at_ += text.size();
-  }
+  using roomy_text::roomy_text;
   void two_digits(int value) {
     put_digits(at_, static_cast<std::uint32_t>(value), 2);
     at_ += 2;
@@ -166,11 +157,6 @@ class line_builder {
     }
     put('"');
   }
-  std::string_view text() const { return {begin_, static_cast<std::size_t>(at_ - begin_)}; }
-
- private:
-  char* begin_;
-  char* at_;
 };
 
 // The dates, times, marks, flag and commas of a line, and the frequency and mode texts.

@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/blank_text.h"
 #include "base/decimal_text.h"
+#include "base/set_text.h"
 #include "contact/contact_time.h"
 #include "contact/japan.h"
 #include "host/shift_jis.h"
@@ -21,18 +22,6 @@ constexpr std::size_t remarks_tail_width = 6;
 constexpr std::size_t remarks_tail_offset = hamlog_remarks_width - remarks_tail_width;
 
 std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
-
-// A member's text set afresh in the memory it has. A text as long as the one it replaces, as
-// most are from one contact to the next, is copied over it in place; any other goes through
-// clear and append, lighter than assign's road, which allows for a text inside the string.
-void set(std::string& out, std::string_view text) {
-  if (text.size() == out.size()) {
-    if (!text.empty()) std::memmove(out.data(), text.data(), text.size());
-    return;
-  }
-  out.clear();
-  out.append(text.data(), text.size());
-}
 
 bool digits_at(std::string_view text, std::size_t at, std::size_t count, int& value) {
   if (text.size() < at + count) return false;
@@ -214,21 +203,21 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
 
   bool exact = false;
   const hamlog_band* band = hamlog_band_of_text(f.freq, exact);
-  set(c.band, band != nullptr ? band->band : "");
-  set(c.freq_mhz, exact ? trimmed(f.freq) : std::string_view());
+  set_text(c.band, band != nullptr ? band->band : "");
+  set_text(c.freq_mhz, exact ? trimmed(f.freq) : std::string_view());
   const adif_mode_pair mode = adif_mode_of_hamlog(f.mode);
-  set(c.mode, mode.mode);
-  set(c.submode, mode.submode);
+  set_text(c.mode, mode.mode);
+  set_text(c.submode, mode.submode);
 
-  set(c.rst_sent, trimmed(f.his));
-  set(c.rst_rcvd, trimmed(f.my));
-  set(c.name, trimmed(f.name));
-  set(c.qth, trimmed(f.qth));
+  set_text(c.rst_sent, trimmed(f.his));
+  set_text(c.rst_rcvd, trimmed(f.my));
+  set_text(c.name, trimmed(f.name));
+  set_text(c.qth, trimmed(f.qth));
   c.remarks.resize(f.rmks.size());
   c.remarks.resize(hamlog_remarks_text(f.rmks, c.remarks.data()));
 
-  set(c.area_code, trimmed(f.code));
-  set(c.grid, trimmed(f.glid));
+  set_text(c.area_code, trimmed(f.code));
+  set_text(c.grid, trimmed(f.glid));
   c.dxcc = 0;  // HAMLOG keeps no entity: the call's prefix tells
 
   const std::string_view qsl = trimmed(f.qsl);
@@ -238,9 +227,9 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   c.qsl_sent = set_mark(f.send);
   c.qsl_rcvd = set_mark(f.rcv);
 
-  set(c.hamlog.freq, f.freq);
-  set(c.hamlog.mode, f.mode);
-  set(c.hamlog.remarks, f.rmks);
+  set_text(c.hamlog.freq, f.freq);
+  set_text(c.hamlog.mode, f.mode);
+  set_text(c.hamlog.remarks, f.rmks);
   c.hamlog.potbl.clear();  // a station log's alone
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ascii.h"
+#include "base/set_text.h"
 #include "console/console.h"
 #include "contact/contact_time.h"
 #include "contact/japan.h"
@@ -36,18 +37,6 @@ std::string_view mode_of(unsigned char letter) {
     if (m.letter == ascii_upper(static_cast<char>(letter))) return m.adif_mode;
   }
   return "";
-}
-
-// A member's text set afresh in the memory it has. A text as long as the one it replaces, as
-// most are from one contact to the next, is copied over it in place; any other goes through
-// clear and append, lighter than assign's road, which allows for a text inside the string.
-void set_text(std::string& out, std::string_view text) {
-  if (text.size() == out.size()) {
-    if (!text.empty()) std::memmove(out.data(), text.data(), text.size());
-    return;
-  }
-  out.clear();
-  out.append(text.data(), text.size());
 }
 
 // A text field of the record: its bytes up to its first zero byte.
