@@ -15,6 +15,7 @@
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/long_call_log.h"
+#include "host/host_process.h"
 #include "option_output.h"
 
 namespace logxfer {
@@ -331,10 +332,13 @@ void append_run::run(const append_input& in) {
   }
 
   contact c;
-  for (long contacts = 1; in.reader->next(c); ++contacts) {
+  long contacts = 0;
+  while (in.reader->next(c)) {
     take(s, c, in.adif);
-    if (in.progress != nullptr) in.progress->tick(contacts, in.reader->bytes_read());
+    check_stop();
+    if (in.progress != nullptr) in.progress->tick(++contacts, in.reader->bytes_read());
   }
+  if (contacts == 0 && !in.no_form_error.empty()) fail_plainly(in.no_form_error);
 
   // The report is in its place before the database changes, and taken away again when the
   // database cannot be finished: a failed run leaves the database as it was and no report.

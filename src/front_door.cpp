@@ -4,6 +4,8 @@
 #include "base/ascii.h"
 #include "console/console.h"
 #include "console/program_version.h"
+#include "input_sniff.h"
+#include "station_log/station_log_reader.h"
 
 namespace logxfer {
 
@@ -321,6 +323,11 @@ option_run parse_option_run(const std::vector<std::string>& args) {
       take_option(run, settings_seen, args, i);
     }
   }
+  // An input whose name tells no form is taken in the form its bytes show.
+  if (!run.from && !run.paths.empty() && input_path_count(run) > 0 &&
+      run.paths[0] != standard_input_path && !form_told_by_name(run.paths[0])) {
+    run.from = form_shown_by(input_head(run.paths[0]));
+  }
   check_option_run(run, settings_seen);
   return run;
 }
@@ -328,6 +335,10 @@ option_run parse_option_run(const std::vector<std::string>& args) {
 std::size_t input_path_count(const option_run& run) {
   const std::size_t n = run.paths.size();
   return run.action == option_action::append && n > 0 ? n - 1 : n;
+}
+
+bool form_told_by_name(std::string_view path) {
+  return input_form_of_name(path) != input_form::station_log;
 }
 
 input_form input_form_of_name(std::string_view path) {
@@ -351,6 +362,15 @@ const char* input_form_name(input_form form) {
   }
   return "";
 }
+
+const char* input_form_spelling(input_form form) {
+  for (const form_entry& f : forms) {
+    if (f.form == form) return f.spelling.data();
+  }
+  return "";
+}
+
+bool is_action_spelling(std::string_view arg) { return action_of(arg) != nullptr; }
 
 // Help and version follow this host's conventions, line ends included, unlike the DOS texts.
 void show_help() { std_out().write_native(help_text); }

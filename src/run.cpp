@@ -20,7 +20,9 @@
 #include "hamlog/long_call_log.h"
 #include "host/dos_io.h"
 #include "host/host_process.h"
+#include "input_sniff.h"
 #include "option_output.h"
+#include "positional_door.h"
 #include "station_log/log_record.h"
 #include "station_log/log_record_stream.h"
 #include "station_log/station_log_reader.h"
@@ -246,19 +248,48 @@ option_input open_input(const option_run& o) {
   return in;
 }
 
+// The error of an input that holds bytes but nothing of the form the run reads it in, for the
+// run to give when its reader found no contact; empty when the input shows its form (or is
+// empty, or standard input, whose bytes cannot be looked at twice).
+std::string nothing_of_form(const option_run& o) {
+  const input_form form = input_form_of(o);
+  if (o.paths.empty() || o.paths[0] == standard_input_path || form == input_form::station_log ||
+      form == input_form::dbf) {
+    return {};
+  }
+  const std::string head = input_head(o.paths[0]);
+  if (head.empty() || head_shows(form, head)) return {};
+  const char* const expected = form == input_form::adi   ? " (no <EOH> or <EOR>)"
+                               : form == input_form::adx ? " (no <?xml and <ADX at its start)"
+                                                         : " (no line of 14 to 16 columns with a "
+                                                           "date and a time)";
+  std::string text = o.paths[0] + " is not " + shown_form_name(form) + expected;
+  if (const std::optional<input_form> found = form_shown_by(head)) {
+    return text + "; it looks like " + shown_form_name(*found) + ": --from " +
+           input_form_spelling(*found) + " reads it as one";
+  }
+  return text + "; --from FORM tells its form (station, adi, adx, csv or dbf)";
+}
+
 // Every contact of the reader to the writer, one contact object reused throughout, with the
-// progress line of a long run on a terminal.
-void transfer(option_input& in, contact_writer& writer, const option_output& out) {
+// progress line of a long run on a terminal. An input that gave no contact and holds nothing of
+// its form is refused before the output is put in place.
+void transfer(option_input& in, contact_writer& writer, const option_output& out,
+              const std::string& no_form_error) {
   contact_reader& reader = *in.reader;
   contact c;
   writer.begin();
   out.check();
   run_progress progress([&reader] { return reader.bytes_total(); });
+  bool any = false;
   while (reader.next(c)) {
+    any = true;
     writer.add(c);
     out.check();
+    check_stop();
     progress.tick(static_cast<long>(c.number), reader.bytes_read());
   }
+  if (!any && !no_form_error.empty()) fail_plainly(no_form_error);
   writer.end();
   out.check();
 }
@@ -292,10 +323,11 @@ void export_csv(const option_run& o) {
   for (const std::string& path : o.paths) {
     if (path != standard_input_path) protect_from_overwrite(path);
   }
+  const std::string no_form_error = nothing_of_form(o);
   option_input in = open_input(o);
   option_output out(o.output);
   hamlog_csv_writer writer(out.stream(), o.zone);
-  transfer(in, writer, out);
+  transfer(in, writer, out, no_form_error);
   in.close();
   out.commit();
   show_plain_line(writer.summary());
@@ -308,11 +340,12 @@ void export_contacts(const option_run& o, adif_form form) {
   for (const std::string& path : o.paths) {
     if (path != standard_input_path) protect_from_overwrite(path);
   }
+  const std::string no_form_error = nothing_of_form(o);
   option_input in = open_input(o);
   option_output out(o.output);
   adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
                      {o.station_call, o.my_grid});
-  transfer(in, writer, out);
+  transfer(in, writer, out, no_form_error);
   in.close();
   out.commit();
   show_plain_line(writer.summary());
@@ -329,6 +362,7 @@ void append_contacts(const option_run& o) {
   option_input in = open_input(o);
   in.skips->also = &run;
   append_input source;
+  source.no_form_error = nothing_of_form(o);
   source.reader = in.reader.get();
   source.file = in.file();
   if (in.adif != nullptr) source.adif = &in.adif->mapping();
@@ -393,9 +427,21 @@ int run(const std::vector<std::string>& args) {
   std_err().reset();
   clear_overwrite_protection();
   if (is_option_run(args)) return run_option(args);
+  if (wants_first_screen(args)) {
+    show_first_screen();
+    return 1;
+  }
+  std::vector<std::string> paths;
+  try {
+    paths = positional_paths(args);
+    refuse_other_form(paths);
+  } catch (const plain_error& e) {
+    show_plain_line(e.text);
+    return 1;
+  }
   try {
     show_banner();
-    convert(args);
+    convert(paths);
   } catch (const fatal_error& e) {
     // A failure that a stop signal caused (a wait it cut short) is not reported: the process
     // ends by the signal.

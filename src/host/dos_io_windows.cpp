@@ -172,7 +172,8 @@ long file_handle::read(void* buffer, std::size_t n) {
   for (;;) {
     const int got = ::_read(fd_, buffer, static_cast<unsigned>(n));
     if (got >= 0) return static_cast<long>(got);
-    if (errno != EINTR) return -1;
+    // A stop signal ends a wait for a pipe or a terminal.
+    if (errno != EINTR || stop_signal() != 0) return -1;
   }
 }
 
