@@ -84,7 +84,9 @@ bool shows_csv(std::string_view head) {
 std::string input_head(const std::string& path) {
   file_handle file;
   file_status st;
-  if (!file.open(path, file_handle::mode::read) || !file.status(st) || !st.regular) {
+  // A FIFO or a device is not opened at all: its bytes would be taken from the run's reader.
+  if (is_special_file(path) || !file.open(path, file_handle::mode::read) || !file.status(st) ||
+      !st.regular) {
     return {};
   }
   std::string head(input_head_size, '\0');

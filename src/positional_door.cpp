@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "front_door.h"
+#include "host/dos_io.h"
 #include "host/terminal.h"
 #include "input_sniff.h"
 
@@ -61,6 +62,11 @@ void refuse_other_form(const std::vector<std::string>& paths) {
   const std::string& input = paths[0];
   const std::optional<input_form> form = form_shown_by(input_head(input));
   if (!form) return;
+  // A database named as its own log is refused on the run's usual road.
+  if (paths.size() >= 3) {
+    file_handle log;
+    if (log.open(input, file_handle::mode::read) && log.is_at(paths[2])) return;
+  }
   std::vector<std::string> command{"logxfer"};
   std::string what;
   if (paths.size() >= 3) {

@@ -318,11 +318,25 @@ void show_passed_over(const option_input& in, const std::string& input, bool adi
   }
 }
 
-// --csv: the contacts of the input as a HAMLOG CSV file, then the summary line.
-void export_csv(const option_run& o) {
+// The files an option run writes (-o, --report) never take the place of an input, the area
+// table, the database or the long-callsign log, under any name: the first three are read, the
+// last is only ever appended to. Refused before anything is written.
+void protect_run_files(const option_run& o) {
+  protect_from_rewrite(long_call_log_path());
+  for (const std::string* target : {&o.output, &o.report}) {
+    if (!target->empty() && *target != "-" && is_protected_from_overwrite(*target)) {
+      fail_plainly("cannot write " + *target +
+                   ": it is the long-callsign log LOGXFER.ERR, which is only appended to");
+    }
+  }
   for (const std::string& path : o.paths) {
     if (path != standard_input_path) protect_from_overwrite(path);
   }
+}
+
+// --csv: the contacts of the input as a HAMLOG CSV file, then the summary line.
+void export_csv(const option_run& o) {
+  protect_run_files(o);
   const std::string no_form_error = nothing_of_form(o);
   option_input in = open_input(o);
   option_output out(o.output);
@@ -336,10 +350,7 @@ void export_csv(const option_run& o) {
 
 // --adif and --adx: the contacts of the input as one ADIF file, then the summary line.
 void export_contacts(const option_run& o, adif_form form) {
-  // The output never takes the place of an input, under any name.
-  for (const std::string& path : o.paths) {
-    if (path != standard_input_path) protect_from_overwrite(path);
-  }
+  protect_run_files(o);
   const std::string no_form_error = nothing_of_form(o);
   option_input in = open_input(o);
   option_output out(o.output);
@@ -355,9 +366,7 @@ void export_contacts(const option_run& o, adif_form form) {
 // --append: the input opened first, then the area table, then the database; the run's own
 // files protected from what it writes (the report, LOGXFER.ERR).
 void append_contacts(const option_run& o) {
-  for (const std::string& path : o.paths) {
-    if (path != standard_input_path) protect_from_overwrite(path);
-  }
+  protect_run_files(o);
   append_run run(o);
   option_input in = open_input(o);
   in.skips->also = &run;

@@ -445,10 +445,16 @@ TEST(Options, AFirstArgumentWithADashIsAnOptionOrAnError) {
               native("logxfer: unknown option '" + std::string(name) + "'; see 'logxfer --help'\n"))
         << name;
   }
-  // Behind a path that is no option, --adx is a path, as it always was.
+  // Behind a path that is no option, --adx is still no path: one plain line telling where it
+  // goes; behind "--" it is one.
   const run_result second = run_logxfer(dir.path(), {"./--adif", "--adx"}, no_tmp);
   EXPECT_EQ(second.status, 1);
-  EXPECT_EQ(second.err,
+  EXPECT_EQ(second.err, native("logxfer: '--adx' is an option, not a path: options go before the "
+                               "paths (logxfer --adx ./--adif); a path that begins with - is "
+                               "written ./--adx\n"));
+  const run_result after_dashes = run_logxfer(dir.path(), {"./--adif", "--", "--adx"}, no_tmp);
+  EXPECT_EQ(after_dashes.status, 1);
+  EXPECT_EQ(after_dashes.err,
             banner() + status_line(status::read, "--adx") + usage("Can't open ", "--adx"));
 }
 
