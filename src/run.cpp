@@ -163,6 +163,17 @@ struct adif_skips final : adif_skip_listener {
   }
 };
 
+// The records of a station log that gave no contact, counted and reported as those of ADIF.
+struct log_skips final : record_skip_listener {
+  adif_skips& to;
+  explicit log_skips(adif_skips& adif) : to(adif) {}
+  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
+               std::string_view time, bool no_call) override {
+    to.skipped(number, call, date, time,
+               no_call ? adif_read_note::no_call : adif_read_note::bad_date_time);
+  }
+};
+
 // The lines of a HAMLOG CSV input that gave no contact: their count, and the first of them
 // with their reasons for the line told after the summary.
 struct csv_skips final : csv_skip_listener {
@@ -184,6 +195,7 @@ struct option_input {
   hamlog_csv_input* csv = nullptr;       // ... a HAMLOG CSV file
   hamlog_db_reader* database = nullptr;  // ... a HAMLOG database
   std::unique_ptr<adif_skips> skips = std::make_unique<adif_skips>();
+  std::unique_ptr<log_skips> records_skipped = std::make_unique<log_skips>(*skips);
   std::unique_ptr<csv_skips> lines_skipped = std::make_unique<csv_skips>();
 
   std::uint64_t deleted = 0;  // the database's deleted records passed over, once it is closed
@@ -239,6 +251,7 @@ option_input open_input(const option_run& o) {
     return in;
   }
   auto log = std::make_unique<station_log_reader>(o.paths[0]);
+  log->tell_skips_to(*in.records_skipped);
   if (input_path_count(o) == 2) {
     in.table = std::make_unique<area_table>();
     load_area_table(*in.table, o.paths[1], "", no_progress());
