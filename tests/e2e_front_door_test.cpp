@@ -5,6 +5,7 @@
 // tells, the run's own files named as its output, lines and records that are no contact. A
 // refused run changes and creates nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "database_bytes.h"
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "pseudo_terminal.h"
 #include "station_logs.h"
 
 namespace logxfer::testing {
@@ -322,6 +324,64 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
       }
     }
   }
+}
+
+// A user who types the program's name alone at a terminal is told today's runs and where the
+// help is, on a screen left as it was; a script or a pipe still gets the DOS screen's bytes.
+TEST(FrontDoor, ARunWithoutArgumentsAtATerminalShowsTodaysUsage) {
+  if (windows_target()) GTEST_SKIP() << "Wine's console is no pseudo-terminal";
+  pseudo_terminal terminal;
+  temp_dir dir;
+  run_options options;
+  options.stderr_path = terminal.name();
+  const run_result r = run_logxfer(dir.path(), {}, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  const std::string screen = terminal.written();
+  EXPECT_EQ(screen.find('\x1b'), std::string::npos) << "a console control sequence";
+  EXPECT_EQ(screen.find('\a'), std::string::npos) << "the bell";
+  EXPECT_TRUE(screen.starts_with("Usage: logxfer LOG [AREA [MOULOG.DBF [NEW_AREA.TXT]]]\n"))
+      << screen;
+  EXPECT_TRUE(screen.ends_with("\nlogxfer --help tells more\n")) << screen;
+  EXPECT_NE(screen.find("logxfer --append INPUT [AREA] MOULOG.DBF"), std::string::npos);
+}
+
+// A file beside an output that a run ended by force left (its process gone) is removed by the
+// next run that writes there; one of a process still running, and any other name, stay.
+TEST(FrontDoor, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
+  temp_dir dir;
+  write_file(dir / "w.adi", adi);
+  const std::string alive = std::to_string(getpid());
+  // Process numbers end far below this one on the systems the tests run on.
+  const std::vector<std::string> left = {"out.adi.999999999-0.tmp", "out.adi.999999998-3.tmp",
+                                         "report.csv.999999999-0.tmp"};
+  const std::vector<std::string> kept = {"out.adi." + alive + "-0.tmp", "out.adi.x-0.tmp",
+                                         "out.adi.999999999-0.tmp.keep", "out.adi.999999999.tmp",
+                                         "other.adi.999999999-0.tmp"};
+  for (const std::string& name : left) write_file(dir / name, "cut");
+  for (const std::string& name : kept) write_file(dir / name, "kept");
+  EXPECT_EQ(run_logxfer(dir.path(), {"--adif", "w.adi", "-o", "out.adi"}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / left[0]));
+  EXPECT_FALSE(std::filesystem::exists(dir / left[1]));
+  EXPECT_TRUE(std::filesystem::exists(dir / left[2])) << "not beside this run's output";
+  EXPECT_EQ(
+      run_logxfer(dir.path(), {"--append", "w.adi", "M.DBF", "--report", "report.csv"}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / left[2]));
+  for (const std::string& name : kept) EXPECT_EQ(read_file(dir / name), "kept") << name;
+}
+
+// An ADX file of endless nesting is refused at a depth no ADX file reaches, with a plain line,
+// and its output is not put in place.
+TEST(FrontDoor, AnAdxFileNestedWithoutEndIsRefused) {
+  temp_dir dir;
+  std::string deep = "<?xml version=\"1.0\"?>\n<ADX><RECORDS>";
+  for (int i = 0; i < 100000; ++i) deep += "<A>";
+  write_file(dir / "deep.adx", deep);
+  write_file(dir / "keep.adi", "GOOD");
+  const run_result r = run_logxfer(dir.path(), {"--adif", "deep.adx", "-o", "keep.adi"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, plain("deep.adx: line 2: elements nested more than 256 deep"));
+  EXPECT_EQ(read_file(dir / "keep.adi"), "GOOD");
 }
 
 }  // namespace
