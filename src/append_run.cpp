@@ -196,6 +196,8 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
 
 void index_record(void* data, std::uint32_t number, const hamlog_record& record) {
   auto& s = *static_cast<append_run::state*>(data);
+  // A database of a million records takes a while to index: a stop is seen at each of them.
+  check_stop();
   std::uint32_t minute = 0;
   if (key_of_record(record, s.key, minute, s.bands)) s.dupes.add(s.key, minute, number);
 }
