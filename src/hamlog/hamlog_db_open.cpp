@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "dbase/dbase_header.h"
 #include "hamlog/hamlog_db.h"
+#include "hamlog/hamlog_db_update.h"
 #include "hamlog/hamlog_template.h"
 #include "host/host_process.h"
 
@@ -184,6 +185,7 @@ std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path, progress_sink
   db->path = path;
   db->shown = &shown;
   acquire(*db);
+  mend_interrupted_update(db->file, path, db->found.created || db->found.filled);
   read_header(*db);
   // The first new record goes behind the counted ones, over the old end-of-file mark.
   if (!db->file.seek(db->found.records_end)) fatal_usage(message::file_write_err, "");
@@ -195,6 +197,7 @@ std::unique_ptr<hamlog_db> open_hamlog_db_to_read(const std::string& path) {
   auto db = std::make_unique<hamlog_db>();
   db->path = path;
   db->shown = &no_progress();
+  mend_interrupted_update(path);
   file_handle f;
   if (!f.open(path, file_handle::mode::read)) {
     if (f.failure() == file_handle::open_failure::no_such_file) return nullptr;

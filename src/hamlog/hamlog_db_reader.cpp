@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
+#include "hamlog/hamlog_db_update.h"
 #include "hamlog/hamlog_template.h"
 
 namespace logxfer {
@@ -43,6 +44,8 @@ hamlog_db_reader::hamlog_db_reader(const std::string& path) : path_(path) {
   // A FIFO or a device has no header to check, and could be read from for ever; a FIFO's
   // opening alone would wait for a writer.
   if (is_special_file(path)) fatal_usage(message::not_a_hamlog_database, path);
+  // What an update killed in the middle left is put back before a record is read.
+  mend_interrupted_update(path);
   if (!file_.open(path, file_handle::mode::read)) fatal_usage(message::cant_open, path);
   file_status st;
   if (!file_.status(st)) fatal_usage(message::cant_open, path);
