@@ -32,10 +32,10 @@ class confirmation_matcher {
   static constexpr std::size_t numbers_kept = 8;
 
   struct result {
-    std::uint32_t record = 0;      // the nearest record, 0 when none matched
-    char record_mark = ' ';        // that record's received mark as it was offered
-    std::uint32_t distance = 0;    // minutes between them
-    std::uint32_t candidates = 0;  // the records in the window
+    std::uint32_t record = 0;            // the nearest record, 0 when none matched
+    char record_mark = ' ';              // that record's received mark as it was offered
+    std::uint32_t distance = 0;          // minutes between them
+    std::uint32_t candidates = 0;        // the records in the window
     std::vector<std::uint32_t> numbers;  // the first of them, by record number
   };
 

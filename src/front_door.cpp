@@ -291,7 +291,8 @@ void take_option(option_run& run, unsigned& settings_seen, const std::vector<std
 // Every option given shapes the action given, and the action has the paths it takes.
 void check_option_run(const option_run& run, unsigned settings_seen) {
   if (run.action == option_action::none) {
-    fail_plainly("no action given (--adif, --adx, --csv, --append or --confirm)" + std::string(see_help));
+    fail_plainly("no action given (--adif, --adx, --csv, --append or --confirm)" +
+                 std::string(see_help));
   }
   const action_entry* a = action_of(run.action_spelling);
   for (std::size_t k = 0; k < std::size(settings); ++k) {

@@ -24,9 +24,9 @@ namespace logxfer {
 enum class confirmation_source : std::uint8_t { lotw, eqsl, card };
 
 struct confirmation_of_adif {
-  contact c;                    // the contact confirmed, numbered by its record
-  confirmation_source source;   // what confirmed it
-  mode_group group;             // APP_LoTW_MODEGROUP where given, else none
+  contact c;                   // the contact confirmed, numbered by its record
+  confirmation_source source;  // what confirmed it
+  mode_group group;            // APP_LoTW_MODEGROUP where given, else none
 };
 
 // What a file held besides its confirmations.

@@ -49,17 +49,18 @@ std::string marked_column(std::string_view raw, char mark) {
 
 }  // namespace
 
-bool copy_csv_with_marks(file_handle& in, out_stream& out, const std::vector<csv_line_mark>& marks) {
+bool copy_csv_with_marks(file_handle& in, out_stream& out,
+                         const std::vector<csv_line_mark>& marks) {
   block_reader bytes(in);
   std::size_t next_mark = 0;
-  std::uint64_t line = 1;      // the line of the byte being read
-  std::uint64_t contact = 1;   // the line the contact being read began on
+  std::uint64_t line = 1;     // the line of the byte being read
+  std::uint64_t contact = 1;  // the line the contact being read began on
   std::size_t field = 0;
   bool field_start = true;
   bool in_quotes = false;
-  bool just_closed = false;    // the byte before closed a quoted part: a quote now is a doubled one
-  bool ended = false;          // a Ctrl-Z began a line: the rest is copied as it stands
-  std::string column;          // the QSL column of a line to mark, held back until its end
+  bool just_closed = false;  // the byte before closed a quoted part: a quote now is a doubled one
+  bool ended = false;        // a Ctrl-Z began a line: the rest is copied as it stands
+  std::string column;        // the QSL column of a line to mark, held back until its end
   const auto marking = [&] {
     return next_mark < marks.size() && marks[next_mark].line == contact && field == csv_column::qsl;
   };

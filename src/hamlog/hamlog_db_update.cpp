@@ -144,10 +144,9 @@ hamlog_db_update::~hamlog_db_update() {
 }
 
 void hamlog_db_update::set(std::uint32_t number, std::size_t at, char was, char value) {
-  const std::uint64_t offset = std::uint64_t{db_.header_length} +
-                               std::uint64_t{number - 1} * db_.record_length + at;
-  changes_.push_back(
-      {offset, static_cast<unsigned char>(was), static_cast<unsigned char>(value)});
+  const std::uint64_t offset =
+      std::uint64_t{db_.header_length} + std::uint64_t{number - 1} * db_.record_length + at;
+  changes_.push_back({offset, static_cast<unsigned char>(was), static_cast<unsigned char>(value)});
 }
 
 // The old bytes written back, then the journal removed; when a write fails, the journal stays
@@ -186,7 +185,7 @@ void hamlog_db_update::commit() {
 
   check_stop();
   file_handle f;
-  if (!f.open(undo_path_, file_handle::mode::write_truncate)) {
+  if (!f.open(undo_path_, file_handle::mode::create_new)) {
     fatal_usage(message::cant_create, undo_path_);
   }
   journal_made_ = true;
