@@ -62,7 +62,8 @@ struct confirm_state : adif_skip_listener {
   std::uint64_t unreadable = 0;
   std::unique_ptr<option_output> report;
   std::string line;
-  contact record;  // each record of the database in turn
+  const char* item = "record";  // what the report calls a record of the target: a line of a CSV
+  contact record;               // each record of the database in turn
 
   std::uint64_t confirmed = 0, already = 0, unmatched = 0, ambiguous = 0;
 
@@ -139,11 +140,12 @@ void decide(confirm_state& s, std::vector<bool>& taken, Mark&& mark) {
     switch (what) {
       case outcome::marked:
         ++s.confirmed;
-        text = "marked record " + std::to_string(r.record) + " " + std::string(1, e.mark);
+        text = "marked " + std::string(s.item) + " " + std::to_string(r.record) + " " +
+               std::string(1, e.mark);
         break;
       case outcome::already:
         ++s.already;
-        text = "already: record " + std::to_string(r.record);
+        text = "already: " + std::string(s.item) + " " + std::to_string(r.record);
         break;
       case outcome::no_record:
         ++s.unmatched;
@@ -152,7 +154,7 @@ void decide(confirm_state& s, std::vector<bool>& taken, Mark&& mark) {
     }
     if (r.candidates > 1) {
       ++s.ambiguous;
-      text = "several records: " + numbers_text(r) + "; " + text;
+      text = "several " + std::string(s.item) + "s: " + numbers_text(r) + "; " + text;
     }
     s.report_line(e.number, e.call, e.when.date, e.when.time, text);
   }
@@ -244,6 +246,7 @@ void confirm_in_csv(confirm_state& s) {
   if (s.o.output.empty() || s.o.output == "-") {
     fail_plainly("--confirm writes the confirmed copy of " + s.target + " with -o FILE");
   }
+  s.item = "line";
   std::vector<bool> taken;
   std::vector<csv_line_mark> marks;
   {
