@@ -76,6 +76,8 @@ std::string hamlog_undo_path(const std::string& db_path) {
 
 void mend_interrupted_update(file_handle& file, const std::string& db_path, bool made_now) {
   const std::string undo_path = hamlog_undo_path(db_path);
+  // The common case, a database without a journal, costs no file operation.
+  if (!path_exists(undo_path)) return;
   file_handle journal;
   if (!journal.open(undo_path, file_handle::mode::read)) {
     if (journal.failure() == file_handle::open_failure::no_such_file) return;
@@ -108,13 +110,7 @@ void mend_interrupted_update(file_handle& file, const std::string& db_path, bool
 }
 
 void mend_interrupted_update(const std::string& db_path) {
-  {
-    file_handle journal;
-    if (!journal.open(hamlog_undo_path(db_path), file_handle::mode::read) &&
-        journal.failure() == file_handle::open_failure::no_such_file) {
-      return;
-    }
-  }
+  if (!path_exists(hamlog_undo_path(db_path))) return;
   file_handle file;
   if (!file.open(db_path, file_handle::mode::update)) {
     // A journal whose database is gone has nothing to put back.
