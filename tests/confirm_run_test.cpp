@@ -266,6 +266,7 @@ TEST_F(ConfirmRun, EveryFailedOperationLeavesTheDatabaseAsItWasOrWhollyUpdated) 
   const std::string clean_report = read_file(report_out);
   ASSERT_NE(after, before);
 
+  bool journal_left = false;  // some failure left the journal for the next run
   for (const bool onward : {false, true}) {
     for (long n = 1;; ++n) {
       replace_file(db, before);
@@ -278,27 +279,35 @@ TEST_F(ConfirmRun, EveryFailedOperationLeavesTheDatabaseAsItWasOrWhollyUpdated) 
         EXPECT_EQ(read_file_if_there(report_out), clean_report) << what;
       } else {
         EXPECT_EQ(r.status, 1) << what;
-        EXPECT_FALSE(file_exists(report_out)) << what;
-        // One failure alone is put back at once, or came after the update was done.
+        // One failure alone is put back at once, or came after the update was done; the report
+        // is taken away again (when every operation fails, its removal fails too).
         if (!onward) {
+          EXPECT_FALSE(file_exists(report_out)) << what;
           const std::string now = read_file(db);
           EXPECT_TRUE(now == before || now == after) << what << ": " << r.err;
           EXPECT_FALSE(file_exists(db + ".undo")) << what;
         }
       }
+      journal_left |= file_exists(db + ".undo");
       // The next run's view: the one or the other, with nothing left beside it.
       const in_process_result next = runner.run({"--csv", db, "-o", dir / "run/view.csv"});
       EXPECT_EQ(next.status, 0) << what << ": " << next.err;
       const std::string seen = read_file(db);
       EXPECT_TRUE(seen == before || seen == after) << what << ": " << r.err;
       std::filesystem::remove(dir / "run/view.csv");
+      // A temporary report whose removal failed too is taken away, so that the next runs can
+      // make theirs.
       std::set<std::string> left = files_in(dir / "run");
+      for (const std::string& name : left) {
+        if (name.ends_with(".tmp")) std::filesystem::remove((dir / "run") + "/" + name);
+      }
       std::erase_if(left, [](const std::string& name) { return name.ends_with(".tmp"); });
       left.erase("r.csv");
       EXPECT_EQ(left, (std::set<std::string>{"M.DBF", "lotw.adi"})) << what;
       if (r.ops_seen < n) break;
     }
   }
+  EXPECT_TRUE(journal_left);
 }
 
 // The CSV route: the same file with the third character of the QSL column set on the lines
