@@ -115,7 +115,10 @@ void read_confirmations(confirm_state& s) {
 // The record numbers of a result with several records, for the report.
 std::string numbers_text(const confirmation_matcher::result& r) {
   std::string text;
-  for (const std::uint32_t n : r.numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
+  for (const std::uint32_t n : r.numbers) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(n);
+  }
   if (r.candidates > r.numbers.size()) text += " ...";
   return text;
 }
