@@ -86,8 +86,7 @@ void fatal_usage(const fatal_message& message, std::string_view name) {
   throw fatal_error{&message, std::string(name), errno, {}};
 }
 
-void fatal_usage(const fatal_message& message, std::string_view name,
-                 std::string_view plain_name) {
+void fatal_usage(const fatal_message& message, std::string_view name, std::string_view plain_name) {
   throw fatal_error{&message, std::string(name), errno, std::string(plain_name)};
 }
 

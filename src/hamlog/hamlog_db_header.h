@@ -33,9 +33,9 @@ struct hamlog_header_numbers {
 bool has_hamlog_layout(const unsigned char* header);
 
 // Reads the header of the database file f, size bytes long as taken under its lock and
-// positioned at its start, and checks it. A file that is not a HAMLOG database ends the run with "Not a HAMLOG
-// database " and the path, a failed read with "Can't open ". The file's position afterwards is
-// unspecified.
+// positioned at its start, and checks it. A file that is not a HAMLOG database ends the run with
+// "Not a HAMLOG database " and the path, a failed read with "Can't open ". The file's position
+// afterwards is unspecified.
 hamlog_header_numbers read_hamlog_header(file_handle& f, const std::string& path,
                                          std::uint64_t size);
 

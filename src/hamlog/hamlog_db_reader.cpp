@@ -30,9 +30,9 @@ bool hamlog_db_reader::next(contact& c) {
     const std::string_view time = trim_blanks(f.time);
     const bool no_call = c.call.empty();
     if (no_call || date.empty() || time.empty() || !c.has_time) {
-      const hamlog_skip why = no_call                           ? hamlog_skip::no_call
+      const hamlog_skip why = no_call                        ? hamlog_skip::no_call
                               : date.empty() || time.empty() ? hamlog_skip::no_date_time
-                                                               : hamlog_skip::bad_date_time;
+                                                             : hamlog_skip::bad_date_time;
       skips_.skipped(c.number, trim_blanks(f.calls), date, time, why);
       continue;
     }
