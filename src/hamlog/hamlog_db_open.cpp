@@ -182,7 +182,7 @@ std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path, progress_sink
   acquire(*db);
   read_header(*db);
   // The first new record goes behind the counted ones, over the old end-of-file mark.
-  if (!db->file.seek(db->found.records_end)) fatal_usage(message::file_write_err, "");
+  if (!db->file.seek(db->found.records_end)) fatal_usage(message::file_write_err, "", path);
   shown.status_line(status::append, path);
   return db;
 }
