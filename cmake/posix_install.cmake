@@ -39,6 +39,7 @@ install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES
           examples/README.md
           examples/SAMPLE.ZQ examples/ALLJA.TXT examples/ALLJA.DBF
-          examples/SAMPLE.adi examples/SAMPLE.adx examples/SAMPLE.csv examples/lotwreport.adi
+          examples/SAMPLE.adi examples/SAMPLE.adx examples/SAMPLE.csv examples/wsjtx_log.adi
+          examples/lotwreport.adi
           examples/station_log.txt examples/area_table.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -2,6 +2,7 @@
 #include "confirm_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,26 +190,25 @@ void open_report(confirm_state& s) {
   s.report->check();
 }
 
-// The records of the database offered to the matcher, numbered as the file holds them.
-void offer_record(void* data, std::uint32_t number, const hamlog_record& record) {
-  auto& s = *static_cast<confirm_state*>(data);
-  contact_of_hamlog(hamlog_field_texts_of(record), s.record);
-  s.matcher.offer(number, s.record, record.bytes[received_mark.offset]);
-}
-
 void confirm_in_database(confirm_state& s) {
   if (!s.o.output.empty()) {
     fail_plainly("-o goes with a HAMLOG CSV; --confirm updates " + s.target + " in place");
   }
-  // A database that is not there is not made: there is nothing in it to confirm.
-  {
-    file_handle there;
-    if (!there.open(s.target, file_handle::mode::read)) fatal_usage(message::cant_open, s.target);
+  // A database that is not there is not made: there is nothing in it to confirm. A dry run
+  // reads it under the shared lock, an update holds the whole lock.
+  std::unique_ptr<hamlog_db> db = open_existing_hamlog_db(
+      s.target, s.o.dry_run ? hamlog_db_use::read : hamlog_db_use::update);
+  if (!db) {
+    errno = ENOENT;
+    fatal_usage(message::cant_open, s.target);
   }
-  std::unique_ptr<hamlog_db> db =
-      s.o.dry_run ? open_hamlog_db_to_read(s.target) : open_hamlog_db(s.target, no_progress());
-  if (!db) fatal_usage(message::cant_open, s.target);
-  read_hamlog_records(*db, offer_record, &s);
+  // Each record offered to the matcher, numbered as the file holds them.
+  hamlog_record_loop records(*db);
+  hamlog_record record;
+  while (records.next(record)) {
+    contact_of_hamlog(hamlog_field_texts_of(record), s.record);
+    s.matcher.offer(records.number(), s.record, record.bytes[received_mark.offset]);
+  }
 
   hamlog_db_update update(*db);
   std::vector<bool> taken;

@@ -343,7 +343,9 @@ TEST_F(ConfirmRun, HamlogCsvCopyHasOnlyTheMarksSet) {
   for (long n = 1;; ++n) {
     const in_process_result f =
         runner.run({"--confirm", report_in, dir / "run/h.csv", "-o", out}, {.fail_at = n});
-    if (f.status != 0) EXPECT_FALSE(file_exists(out)) << "operation " << n << ": " << f.err;
+    if (f.status != 0) {
+      EXPECT_FALSE(file_exists(out)) << "operation " << n << ": " << f.err;
+    }
     std::filesystem::remove(out);
     if (f.ops_seen < n) break;
   }
