@@ -196,8 +196,8 @@ void confirm_in_database(confirm_state& s) {
   }
   // A database that is not there is not made: there is nothing in it to confirm. A dry run
   // reads it under the shared lock, an update holds the whole lock.
-  std::unique_ptr<hamlog_db> db = open_existing_hamlog_db(
-      s.target, s.o.dry_run ? hamlog_db_use::read : hamlog_db_use::update);
+  std::unique_ptr<hamlog_db> db =
+      open_existing_hamlog_db(s.target, s.o.dry_run ? hamlog_db_use::read : hamlog_db_use::update);
   if (!db) {
     errno = ENOENT;
     fatal_usage(message::cant_open, s.target);

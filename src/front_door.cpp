@@ -123,7 +123,8 @@ constexpr form_entry forms[] = {
 };
 
 constexpr setting_entry settings[] = {
-    {"--from", "station, adi, adx, csv or dbf", input_actions, "--adif, --adx, --csv or --append",
+    {"--from", "station, adi, adx, csv or dbf", input_actions | confirm_actions,
+     "--adif, --adx, --csv, --append or --confirm",
      [](option_run& run, std::string_view spelling, const std::string& value) {
        for (const form_entry& f : forms) {
          if (value == f.spelling) {
@@ -210,7 +211,7 @@ constexpr std::string_view help_text =
     "and for --adif, --adx and --csv:\n"
     "  -o, --output FILE     write FILE, whole or not at all (else standard output)\n"
     "  --from FORM           the form of INPUT: station, adi, adx, csv or dbf (and\n"
-    "                        for --append)\n"
+    "                        for --append; for --confirm, adi or adx)\n"
     "for --adif and --adx:\n"
     "  --station-call CALL   STATION_CALLSIGN and OPERATOR of every contact\n"
     "  --my-grid LOCATOR     MY_GRIDSQUARE of every contact\n"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The command line of the option runs. A first argument that begins with "-" (other than "-"
 // alone) makes the run an option run, and the whole command line is then read as options and
-// paths: one action (--adif, --adx, --csv, --append, --confirm, --help, --version), the options that shape it, and its
-// paths. Any other first argument is a path of a run without options, as it always was.
+// paths: one action (--adif, --adx, --csv, --append, --confirm, --help, --version), the options
+// that shape it, and its paths. Any other first argument is a path of a run without options, as it
+// always was.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +37,7 @@ struct option_run {
   bool dry_run = false;                       // --dry-run
   std::string report;                         // --report FILE; empty for none
   // --confirm's settings (with --dry-run and --report).
-  char mark = 0;                   // --mark C; 0 for each source's own mark
+  char mark = 0;                      // --mark C; 0 for each source's own mark
   std::uint32_t window_minutes = 30;  // --window MINUTES
 };
 
