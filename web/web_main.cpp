@@ -42,9 +42,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int logxfer_run(const char* folder, const char* 
   if (::chdir(folder) != 0) return -1;
   if (!redirect(STDOUT_FILENO, "stdout") || !redirect(STDERR_FILENO, "stderr")) return -1;
   const int status = logxfer::run(arguments_of(lines));
-  // The files closed, so that the page reads them whole.
+  // The files closed, so that the page reads them whole, and the folder left, so that the
+  // page can take it away.
   redirect(STDOUT_FILENO, "/dev/null");
   redirect(STDERR_FILENO, "/dev/null");
+  if (::chdir("/") != 0) return -1;
   return status;
 }
 
