@@ -80,6 +80,13 @@ function runProgram(files, args, resultName, reportName) {
   return outcome;
 }
 
+// An ADI file from its records' fields, as a logger writes one.
+function adi(records) {
+  const field = (name, value) => `<${name}:${Buffer.byteLength(value)}>${value}`;
+  const body = records.map((r) => Object.entries(r).map(([n, v]) => field(n, v)).join(' ') + ' <EOR>\n');
+  return Buffer.from(`${field('ADIF_VER', '3.1.4')} <EOH>\n${body.join('')}`);
+}
+
 const sample = (name) => [name, fs.readFileSync(path.join(examples, name))];
 const adifInput = (name) => [name, fs.readFileSync(path.join(adifInputs, name))];
 
@@ -135,6 +142,17 @@ const cases = [
     files: () => [adifInput('wsjtx.adi'), sampleDatabase()],
     controls: { output: 'dbf', time: 'auto', dupes: '30' },
     args: ['--append', 'wsjtx.adi', 'MOULOG.DBF', '--time', 'auto', '--dupes', '30',
+           '--report', 'result/report.csv'],
+    result: 'MOULOG.DBF', download: 'MOULOG.DBF', report: 'result/report.csv',
+  },
+  {
+    name: 'two contacts 20 minutes apart appended with a window of 30 minutes',
+    files: [['twice.adi', adi([
+      { CALL: 'JA1ABC', QSO_DATE: '20240501', TIME_ON: '1200', BAND: '20m', MODE: 'FT8' },
+      { CALL: 'JA1ABC', QSO_DATE: '20240501', TIME_ON: '1220', BAND: '20m', MODE: 'FT8' },
+    ])]],
+    controls: { output: 'dbf', time: 'utc', dupes: '30' },
+    args: ['--append', 'twice.adi', 'MOULOG.DBF', '--time', 'utc', '--dupes', '30',
            '--report', 'result/report.csv'],
     result: 'MOULOG.DBF', download: 'MOULOG.DBF', report: 'result/report.csv',
   },
