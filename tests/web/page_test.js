@@ -10,7 +10,7 @@
 // instead when LOGXFER_REQUIRE_READERS is set.
 'use strict';
 
-const { execFileSync, spawnSync } = require('child_process');
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -43,7 +43,12 @@ try {
 }
 const chromium = chromiumPath();
 if (!chromium) skip('Chromium is not installed (Debian package chromium)');
-if (!fs.existsSync(path.join(pageDir, 'index.html'))) skip(`the page is not built in ${pageDir}: make web`);
+if (!fs.existsSync(path.join(pageDir, 'index.html'))) {
+  if (spawnSync('sh', ['-c', 'command -v emcc'], { encoding: 'utf8' }).status !== 0) {
+    skip("emscripten is not installed (Debian package emscripten): the page cannot be built");
+  }
+  skip(`the page is not built in ${pageDir}: make web`);
+}
 
 const examples = path.join(sourceDir, 'examples');
 const adifInputs = path.join(sourceDir, 'tests', 'adif_inputs');
