@@ -81,6 +81,24 @@ async function main() {
     await page.waitForFunction(() => document.body.dataset.state === 'ready');
     console.log(`page ready: ${Date.now() - loadBegan} ms after it was opened`);
     await page.selectOption('#output', 'csv');
+    // Inside the page: from the input's change event (the files handed over, which a real drop
+    // does at once and Playwright does by copying them through its protocol) to the link, and
+    // the program's run alone.
+    await page.evaluate(() => {
+      const run = Module.ccall;
+      Module.ccall = (...args) => {
+        const began = performance.now();
+        const status = run(...args);
+        window.benchRunMs = performance.now() - began;
+        return status;
+      };
+      document.getElementById('input').addEventListener('change', () => {
+        window.benchChangeAt = performance.now();
+      }, true);
+      new MutationObserver(() => {
+        if (document.body.dataset.state === 'done') window.benchDoneMs = performance.now() - window.benchChangeAt;
+      }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+    });
     for (let round = 1; round <= 3; round++) {
       const began = Date.now();
       await page.setInputFiles('#input', { name: 'big.adi', mimeType: 'application/octet-stream', buffer: adi });
@@ -90,7 +108,10 @@ async function main() {
       const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
       const csv = fs.readFileSync(await download.path());
       const same = native ? (csv.equals(native) ? 'same bytes as native' : 'DIFFERS from native') : 'no native run';
-      console.log(`run ${round}: ${ms} ms from the drop to the link; ${csv.length} bytes, ${same}; ${summary}`);
+      const inPage = await page.evaluate(() => [window.benchDoneMs, window.benchRunMs]);
+      console.log(`run ${round}: ${ms} ms from setInputFiles to the link, ${inPage[0].toFixed(0)} ms ` +
+                  `from the change event, ${inPage[1].toFixed(0)} ms of it the program's run; ` +
+                  `${csv.length} bytes, ${same}; ${summary}`);
     }
   } finally {
     await browser.close();
