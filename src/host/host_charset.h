@@ -30,7 +30,8 @@ class cp932_converter {
   bool append(std::string_view character, std::string& out);
 
  private:
-  direction way_;
+  // Read on Windows and in the browser page; iconv holds its own direction.
+  [[maybe_unused]] direction way_;
   bool ready_ = false;
   int error_ = 0;
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
