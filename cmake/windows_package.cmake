@@ -9,7 +9,7 @@ install(TARGETS logxfer RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION . RENAME COPYRIGHT.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION docs)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md ${PROJECT_SOURCE_DIR}/docs/web.md DESTINATION docs)
 # The sample files are byte-exact inputs: copied as they are, without their git attributes or
 # the shell scripts that only a POSIX system runs.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples
