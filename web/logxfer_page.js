@@ -135,8 +135,9 @@ function commandFor(files, output) {
     const db = database ? database.name : 'MOULOG.DBF';
     const args = ['--append', pathOf(input.name)];
     if (area && roleOf(input.name) === 'station') args.push(pathOf(area.name));
-    args.push(pathOf(db), ...time, '--dupes', $('dupes').value || '0',
-              '--report', 'result/report.csv');
+    // An empty window is the program's own, 10 minutes.
+    const dupes = $('dupes').value.trim() ? ['--dupes', $('dupes').value.trim()] : [];
+    args.push(pathOf(db), ...time, ...dupes, '--report', 'result/report.csv');
     return { args, result: db, download: db, report: 'result/report.csv' };
   }
   // Without another input the database itself is read.
@@ -191,9 +192,11 @@ async function convert() {
   if (badName) return showStatus('failed', ' ' + say('bad-name') + badName.name);
   if (!command) return showStatus('no-input');
 
-  showStatus('running');
+  const size = files.reduce((sum, f) => sum + f.size, 0);
+  showStatus('running', ` ${(size / 1048576).toFixed(1)} MB`);
   $('progress').hidden = false;
   const folder = `/run${++runNumber}`;
+  const thisRun = runNumber;
   try {
     FS.mkdir(folder);
     FS.mkdir(`${folder}/result`);
@@ -221,7 +224,7 @@ async function convert() {
     $('summary').textContent = String(error);
     showStatus('failed');
   } finally {
-    $('progress').hidden = true;
+    if (thisRun === runNumber) $('progress').hidden = true;
     if (FS.analyzePath(folder).exists) removeTree(folder);
   }
 }
