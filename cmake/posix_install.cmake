@@ -40,7 +40,7 @@ install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES
           examples/README.md
           examples/SAMPLE.ZQ examples/ALLJA.TXT examples/ALLJA.DBF
-          examples/SAMPLE.adi examples/SAMPLE.adx examples/SAMPLE.csv
+          examples/SAMPLE.adi examples/SAMPLE.adx examples/SAMPLE.csv examples/wsjtx_log.adi
           examples/station_log.txt examples/area_table.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 logxfer_install_web(${CMAKE_INSTALL_DATADIR}/logxfer/web)
