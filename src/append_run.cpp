@@ -189,7 +189,9 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
   const hamlog_band* band = bands.band_of(f.freq);
   if (band != nullptr) key.append(band->band.data(), band->band.size());
   key += '|';
-  put_trimmed(f.mode);
+  // The mode as ADIF groups its submodes: SSB and its USB and LSB are one mode.
+  const std::string_view mode = adif_mode_of_hamlog(f.mode).mode;
+  put_trimmed(mode.empty() ? f.mode : mode);
   return true;
 }
 
