@@ -273,6 +273,8 @@ const char* adif_read_note_text(adif_read_note note) {
       return "a field left out for its size";
     case adif_read_note::text_replaced:
       return "a character Shift-JIS cannot hold replaced by ?";
+    case adif_read_note::lengths_in_characters:
+      return "a length read in characters";
   }
   return "";
 }
@@ -316,6 +318,7 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   collect(r, v);
   notes = {};
   if (r.dropped > 0) notes.add(adif_read_note::fields_dropped);
+  if (r.lengths_in_characters > 0) notes.add(adif_read_note::lengths_in_characters);
   if (!r.complete) {
     why = adif_read_note::cut_off;
     return false;
@@ -413,6 +416,7 @@ bool adif_contact_reader::next_record() { return adi_ ? adi_->next(record_) : ad
 
 bool adif_contact_reader::next(contact& c) {
   while (next_record()) {
+    lengths_in_characters_ += record_.lengths_in_characters;
     adif_read_note why{};
     if (contact_of_adif(record_, c, encoder_, notes_, why)) {
       c.number = record_.number;

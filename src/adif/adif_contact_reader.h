@@ -35,14 +35,15 @@ class adx_reader;
 
 // Why a record gave no contact, or what a contact lost on the way.
 enum class adif_read_note : std::uint8_t {
-  no_call,         // skipped: no CALL
-  no_date_time,    // skipped: no QSO_DATE or TIME_ON
-  bad_date_time,   // skipped: a date or time that does not exist
-  cut_off,         // skipped: the file ended before the record's <EOR>
-  fields_dropped,  // fields left out for their size or number
-  text_replaced,   // a character code page 932 cannot hold, put as '?'
+  no_call,                // skipped: no CALL
+  no_date_time,           // skipped: no QSO_DATE or TIME_ON
+  bad_date_time,          // skipped: a date or time that does not exist
+  cut_off,                // skipped: the file ended before the record's <EOR>
+  fields_dropped,         // fields left out for their size or number
+  text_replaced,          // a character code page 932 cannot hold, put as '?'
+  lengths_in_characters,  // a field whose length its writer counted in characters
 };
-inline constexpr std::size_t adif_read_note_count = 6;
+inline constexpr std::size_t adif_read_note_count = 7;
 
 // The report's words for a note.
 const char* adif_read_note_text(adif_read_note note);
@@ -75,6 +76,8 @@ class adif_contact_reader final : public contact_reader {
 
   // What the mapping changed in the contact next gave last.
   adif_read_notes notes() const { return notes_; }
+  // The fields so far whose length counted characters, not bytes.
+  std::uint64_t lengths_in_characters() const { return lengths_in_characters_; }
 
  private:
   bool next_record();
@@ -87,6 +90,7 @@ class adif_contact_reader final : public contact_reader {
   adif_skip_listener& skips_;
   adif_record record_;
   adif_read_notes notes_;
+  std::uint64_t lengths_in_characters_ = 0;
   cp932_encoder encoder_;
 };
 
