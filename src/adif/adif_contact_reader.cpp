@@ -255,6 +255,7 @@ void split_call(std::string_view text, contact& c) {
   const call_parts parts = split_call_text(text);
   assign_upper(c.call, parts.call);
   assign_upper(c.portable, parts.portable);
+  c.portable_first = parts.portable_first;
 }
 
 }  // namespace

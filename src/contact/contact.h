@@ -36,6 +36,9 @@ struct contact {
 
   std::string call;      // the call sign without its portable part, in capitals
   std::string portable;  // the portable designation ("3" of JA1ABC/3), empty when none
+  // The portable part is a prefix written before the call ("VK9" of VK9/VK3TKB): HAMLOG keeps
+  // the home call in CALLS and the prefix in POTBL.
+  bool portable_first = false;
 
   bool has_time = false;  // false when the source held no valid date and time
   contact_time utc;       // the start of the contact, in UTC

@@ -179,7 +179,7 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
                             remarks.second.size();
   line_builder l(buffer, line_fixed_room + 2 * texts + 2 * 16);
 
-  if (needs_quotes(c.call) || needs_quotes(c.portable)) {
+  if (needs_quotes(c.call) || needs_quotes(c.portable) || c.portable_first) {
     std::string call;  // an odd source's call: not met in HAMLOG's own files
     append_call_with_portable(call, c);
     l.field(call);

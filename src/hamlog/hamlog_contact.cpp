@@ -9,6 +9,7 @@
 #include "base/blank_text.h"
 #include "base/decimal_text.h"
 #include "base/set_text.h"
+#include "contact/call_sign.h"
 #include "contact/contact_time.h"
 #include "contact/japan.h"
 #include "host/shift_jis.h"
@@ -193,6 +194,7 @@ hamlog_field_texts hamlog_field_texts_of(const hamlog_record& image) {
 void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   assign_upper(c.call, trimmed(f.calls));
   assign_upper(c.portable, trimmed(f.potbl));
+  c.portable_first = is_call_prefix(c.portable);
 
   c.has_time = parse_time(f.date, f.time, c);
   if (!c.has_time) {
