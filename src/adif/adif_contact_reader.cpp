@@ -398,6 +398,10 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
     if (c.hamlog.remarks.size() < width) c.hamlog.remarks.resize(width, ' ');
   }
   c.hamlog.potbl.clear();
+
+  c.adif.clear();
+  c.adif.from_adif = true;
+  for (std::size_t i = 0; i < r.size(); ++i) c.adif.add(r.name(i), r.value(i), r.type(i));
   return true;
 }
 

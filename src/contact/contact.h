@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace logxfer {
 
@@ -28,6 +30,42 @@ struct hamlog_texts {
   // A station log's characters 8-10 of its call-sign field, which the runs without options put
   // in POTBL also when the call is longer than CALLS and has no portable part.
   std::string potbl;
+};
+
+// The record of an ADIF source, every field as it came, so that an ADIF writer gives it again
+// whole (the fields the members below do not map, APP_ and USERDEF ones included, NAME beside
+// NAME_INTL, every character of the texts). Values are UTF-8 where the source wrote UTF-8, which
+// the members' code page 932 texts cannot all hold. Empty when the source was no ADIF.
+struct adif_source {
+  struct field {
+    std::string name;  // in capitals; APP_PROGRAM_FIELD for an application's field
+    std::string value;
+    char type = 0;  // the type indicator, 0 when none was given
+  };
+  bool from_adif = false;
+  // The record's fields, count of them; the entries behind them keep their memory for the next
+  // record.
+  std::vector<field> fields;
+  std::size_t count = 0;
+
+  void clear() {
+    from_adif = false;
+    count = 0;
+  }
+  void add(std::string_view name, std::string_view value, char type) {
+    if (count == fields.size()) fields.emplace_back();
+    field& f = fields[count++];
+    f.name.assign(name);
+    f.value.assign(value);
+    f.type = type;
+  }
+  // The value of the first field of that name, nullptr when there is none.
+  const std::string* find(std::string_view name) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (fields[i].name == name) return &fields[i].value;
+    }
+    return nullptr;
+  }
 };
 
 struct contact {
@@ -70,6 +108,8 @@ struct contact {
   bool qsl_rcvd = false;
 
   hamlog_texts hamlog;
+
+  adif_source adif;  // the ADIF record it came from, for the ADIF writers
 };
 
 // A reader turns its input into contacts, one at a time, in input order.
