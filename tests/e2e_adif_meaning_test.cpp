@@ -169,3 +169,63 @@ TEST(AdifMeaning, AdxToAdxKeepsTheNameBesideItsInternationalFormAndEveryCharacte
 
 }  // namespace
 }  // namespace logxfer::testing
+
+namespace logxfer::testing {
+namespace {
+
+// The downloads of the confirmation services speak from the other station's side: into the
+// database as the user's contacts, confirmed by the service, and back through ADX unchanged.
+TEST(AdifMeaning, EqslInboxAndLotwReportAreConfirmationsOfTheUsersContacts) {
+  const struct {
+    const char* input;
+    std::vector<std::string> his, my, qsl, send, rcv;
+  } cases[] = {
+      // The inbox's RST_SENT is the report the other station gave; its QSL_SENT their card.
+      {"eqsl_inbox.adi", {"   ", "   "}, {"57 ", "-08"}, {"E", "E"}, {" ", " "}, {"E", "E"}},
+      {"lotw_report.adi", {"   ", "   "}, {"   ", "   "}, {"L", "L"}, {" ", " "}, {"L", "L"}},
+  };
+  for (const auto& c : cases) {
+    temp_dir dir;
+    write_file(dir / "in.adi", read_file(inputs + c.input));
+    const run_result r = run_logxfer(dir.path(), {"--append", "in.adi", "A.DBF"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string db = read_file(dir / "A.DBF");
+    EXPECT_EQ(field_of_records(db, hamlog_field_place("HIS")), c.his) << c.input;
+    EXPECT_EQ(field_of_records(db, hamlog_field_place("MY")), c.my) << c.input;
+    EXPECT_EQ(field_of_records(db, hamlog_field_place("QSL")), c.qsl) << c.input;
+    EXPECT_EQ(field_of_records(db, hamlog_field_place("SEND")), c.send) << c.input;
+    EXPECT_EQ(field_of_records(db, hamlog_field_place("RCV")), c.rcv) << c.input;
+
+    // Exported, a confirmation is the service's, not a card's.
+    const run_result adi = run_logxfer(dir.path(), {"--adif", "A.DBF"});
+    ASSERT_EQ(adi.status, 0) << adi.err;
+    for (const adif_fields_read& record : adi_records(adi.out)) {
+      EXPECT_EQ(record.at("QSL_RCVD"), "N") << c.input;
+      EXPECT_EQ(record.count(c.rcv[0] == "E" ? "EQSL_QSL_RCVD" : "LOTW_QSL_RCVD"), 1u) << c.input;
+    }
+    ASSERT_EQ(run_logxfer(dir.path(), {"--adx", "A.DBF", "-o", "a.adx"}).status, 0);
+    ASSERT_EQ(run_logxfer(dir.path(), {"--append", "a.adx", "B.DBF"}).status, 0);
+    EXPECT_EQ(read_file(dir / "B.DBF").substr(hamlog_header_length),
+              db.substr(hamlog_header_length))
+        << c.input;
+  }
+}
+
+TEST(AdifMeaning, QslRoutesFollowTheViaFieldsAndVerifiedCardsAreReceived) {
+  temp_dir dir;
+  write_file(
+      dir / "q.adi",
+      "<EOH>\n" + adi_record("K1ABA", "1000", "CW", tag("QSL_SENT_VIA", "D")) +
+          adi_record("K1ABB", "1001", "CW", tag("QSL_RCVD_VIA", "B") + tag("QSL_RCVD", "V")) +
+          adi_record("K1ABC", "1002", "CW", tag("QSL_SENT_VIA", "M") + tag("QSL_RCVD", "N")) +
+          adi_record("K1ABD", "1003", "CW"));
+  ASSERT_EQ(run_logxfer(dir.path(), {"--append", "q.adi", "A.DBF"}).status, 0);
+  const std::string db = read_file(dir / "A.DBF");
+  EXPECT_EQ(field_of_records(db, hamlog_field_place("QSL")),
+            (std::vector<std::string>{"D", "J", "M", "J"}));
+  EXPECT_EQ(field_of_records(db, hamlog_field_place("RCV")),
+            (std::vector<std::string>{" ", "*", " ", " "}));
+}
+
+}  // namespace
+}  // namespace logxfer::testing

@@ -13,6 +13,7 @@
 #include "contact/call_sign.h"
 #include "contact/japan.h"
 #include "hamlog/hamlog_fields.h"
+#include "hamlog/hamlog_qsl.h"
 #include "host/shift_jis.h"
 
 namespace logxfer {
@@ -33,13 +34,17 @@ enum class in_field : std::uint8_t {
   comment,
   comment_intl,
   dxcc,
+  eqsl_qsl_rcvd,
   freq,
   gridsquare,
+  lotw_qsl_rcvd,
   mode,
   name,
   name_intl,
   qsl_rcvd,
+  qsl_rcvd_via,
   qsl_sent,
+  qsl_sent_via,
   qso_date,
   qth,
   qth_intl,
@@ -66,13 +71,17 @@ constexpr std::array<field_name, static_cast<std::size_t>(in_field::count)> fiel
     {"COMMENT", in_field::comment},
     {"COMMENT_INTL", in_field::comment_intl},
     {"DXCC", in_field::dxcc},
+    {"EQSL_QSL_RCVD", in_field::eqsl_qsl_rcvd},
     {"FREQ", in_field::freq},
     {"GRIDSQUARE", in_field::gridsquare},
+    {"LOTW_QSL_RCVD", in_field::lotw_qsl_rcvd},
     {"MODE", in_field::mode},
     {"NAME", in_field::name},
     {"NAME_INTL", in_field::name_intl},
     {"QSL_RCVD", in_field::qsl_rcvd},
+    {"QSL_RCVD_VIA", in_field::qsl_rcvd_via},
     {"QSL_SENT", in_field::qsl_sent},
+    {"QSL_SENT_VIA", in_field::qsl_sent_via},
     {"QSO_DATE", in_field::qso_date},
     {"QTH", in_field::qth},
     {"QTH_INTL", in_field::qth_intl},
@@ -92,9 +101,10 @@ struct values {
   std::string_view operator[](in_field f) const { return of[static_cast<std::size_t>(f)]; }
 };
 
-// The names found through a table of 128 places by a hash of the name's length and four of its
+// The names found through a table of 128 places by a hash of the name's length and five of its
 // bytes (the first, the last, the second and the fourth from the end, where the names that share
-// a beginning such as APP_LOGXFER_ differ): one comparison of bytes for each field of a record.
+// a beginning such as APP_LOGXFER_ differ, and the fifth, where QSL_RCVD_VIA and QSL_SENT_VIA
+// do): one comparison of bytes for each field of a record.
 // The hash's multiplier is the first that gives every name a place of its own.
 constexpr std::size_t longest_name = 16;
 constexpr std::size_t name_places = 128;
@@ -104,7 +114,8 @@ constexpr std::uint8_t no_name = 0xFF;
 constexpr std::size_t name_place(std::string_view name, std::uint32_t multiplier) {
   const std::size_t n = name.size();
   std::uint32_t h = static_cast<std::uint32_t>(n);
-  for (const char c : {name[0], name[n - 1], name[n - 2], name[n >= 4 ? n - 4 : 0]}) {
+  for (const char c :
+       {name[0], name[n - 1], name[n - 2], name[n >= 4 ? n - 4 : 0], name[n >= 5 ? 4 : 0]}) {
     h = h * multiplier + static_cast<unsigned char>(c);
   }
   return (h ^ h >> 7) % name_places;
@@ -250,6 +261,55 @@ bool yes(std::string_view mark) {
   return mark.size() == 1 && (mark[0] == 'Y' || mark[0] == 'y');
 }
 
+// A card received: Y, or V (a confirmation verified against the card, for an award).
+bool received(std::string_view mark) {
+  mark = trimmed(mark);
+  return yes(mark) || (mark.size() == 1 && (mark[0] == 'V' || mark[0] == 'v'));
+}
+
+// The QSL marks of a record, read from the side its file speaks from. An eQSL inbox holds the
+// cards other stations sent: their report (RST_SENT, the user's MY), their card (QSL_SENT, not
+// the user's), each one an eQSL the user received. A LoTW report holds LoTW's confirmations.
+// A route is chosen by QSL_SENT_VIA, else QSL_RCVD_VIA.
+void read_qsl(const values& v, adif_download download, bool own_export, contact& c) {
+  const std::string_view route = trimmed(v[in_field::app_qsl]);
+  const std::string_view via =
+      trimmed(!trimmed(v[in_field::qsl_sent_via]).empty() ? v[in_field::qsl_sent_via]
+                                                          : v[in_field::qsl_rcvd_via]);
+  const char via_route = via.size() == 1 ? hamlog_route_of_via(via[0]) : 0;
+  // The bureau unless the record says otherwise; a record of this program's own export, which
+  // writes the mark whenever there is one, had none when it carries no APP_LOGXFER_QSL.
+  c.qsl_route = !route.empty() ? route[0] : via_route != 0 ? via_route : own_export ? 0 : 'J';
+  c.qsl_sent = yes(v[in_field::qsl_sent]);
+  c.qsl_rcvd = received(v[in_field::qsl_rcvd]);
+  c.qsl_rcvd_by = contact_confirmation::card;
+  switch (download) {
+    case adif_download::eqsl_inbox:
+      std::swap(c.rst_sent, c.rst_rcvd);
+      c.qsl_sent = false;
+      c.qsl_rcvd = true;
+      c.qsl_rcvd_by = contact_confirmation::eqsl;
+      if (route.empty() && via_route == 0) c.qsl_route = 'E';
+      break;
+    case adif_download::lotw_report:
+      c.qsl_rcvd_by = contact_confirmation::lotw;
+      if (route.empty() && via_route == 0) c.qsl_route = hamlog_route_lotw;
+      break;
+    case adif_download::none:
+      // This program's export tells an electronic confirmation by its own field.
+      if (own_export && !c.qsl_rcvd) {
+        if (yes(v[in_field::lotw_qsl_rcvd])) {
+          c.qsl_rcvd = true;
+          c.qsl_rcvd_by = contact_confirmation::lotw;
+        } else if (yes(v[in_field::eqsl_qsl_rcvd])) {
+          c.qsl_rcvd = true;
+          c.qsl_rcvd_by = contact_confirmation::eqsl;
+        }
+      }
+      break;
+  }
+}
+
 // CALL as a call and its portable part: "JA1ABC/3" is JA1ABC portable 3.
 void split_call(std::string_view text, contact& c) {
   const call_parts parts = split_call_text(text);
@@ -313,8 +373,15 @@ bool convert_text(std::string& to, std::string_view value, cp932_encoder& encode
 
 }  // namespace
 
+adif_download adif_download_of(const adif_record& header) {
+  const std::string_view program = trimmed(header.find("PROGRAMID"));
+  if (same_letters(program, "eQSL.cc DownloadInBox")) return adif_download::eqsl_inbox;
+  if (same_letters(program, "LoTW")) return adif_download::lotw_report;
+  return adif_download::none;
+}
+
 bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
-                     adif_read_notes& notes, adif_read_note& why) {
+                     adif_read_notes& notes, adif_read_note& why, adif_download download) {
   values v;
   collect(r, v);
   notes = {};
@@ -378,14 +445,9 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   }
   c.grid.assign(trimmed(v[in_field::gridsquare]));
 
-  // The bureau unless the record says otherwise; a record of this program's own export, which
-  // writes the mark whenever there is one, had none when it carries no APP_LOGXFER_QSL.
-  const std::string_view route = trimmed(v[in_field::app_qsl]);
   const bool own_export = !v[in_field::app_zone].empty() || !v[in_field::app_code].empty() ||
                           !v[in_field::app_freq].empty() || !v[in_field::app_mode].empty();
-  c.qsl_route = !route.empty() ? route[0] : own_export ? 0 : 'J';
-  c.qsl_sent = yes(v[in_field::qsl_sent]);
-  c.qsl_rcvd = yes(v[in_field::qsl_rcvd]);
+  read_qsl(v, download, own_export, c);
 
   // The HAMLOG texts as the export carried them, blanks and all.
   c.hamlog.freq.assign(v[in_field::app_freq]);
@@ -423,7 +485,11 @@ bool adif_contact_reader::next(contact& c) {
   while (next_record()) {
     lengths_in_characters_ += record_.lengths_in_characters;
     adif_read_note why{};
-    if (contact_of_adif(record_, c, encoder_, notes_, why)) {
+    if (!download_known_) {
+      download_ = adif_download_of(adi_ ? adi_->header() : adx_->header());
+      download_known_ = true;
+    }
+    if (contact_of_adif(record_, c, encoder_, notes_, why, download_)) {
       c.number = record_.number;
       return true;
     }

@@ -12,8 +12,9 @@
 //   NAME, QTH, COMMENT        their _INTL forms where present, as code page 932
 //   APP_LOGXFER_CODE, CNTY    the area code; a numeric CNTY for a station in Japan
 //   GRIDSQUARE, DXCC          the grid locator and the entity
-//   APP_LOGXFER_QSL           the QSL route, else J (the bureau)
-//   QSL_SENT, QSL_RCVD        the marks, set by Y
+//   APP_LOGXFER_QSL           the QSL route, else QSL_SENT_VIA or QSL_RCVD_VIA, else J
+//   QSL_SENT, QSL_RCVD        the marks, set by Y (QSL_RCVD also by V); an eQSL inbox or a
+//                             LoTW report read from its side (adif_download)
 //   APP_LOGXFER_FREQ, _MODE, _RMKS   the HAMLOG texts as this program's export carried them
 #pragma once
 
@@ -65,6 +66,12 @@ class adif_skip_listener {
   ~adif_skip_listener() = default;
 };
 
+// The downloads whose fields speak from the other side: an eQSL inbox (PROGRAMID "eQSL.cc
+// DownloadInBox"), the cards other stations sent; a LoTW report (PROGRAMID "LoTW"), LoTW's
+// confirmations.
+enum class adif_download : std::uint8_t { none, eqsl_inbox, lotw_report };
+adif_download adif_download_of(const adif_record& header);
+
 class adif_contact_reader final : public contact_reader {
  public:
   adif_contact_reader(adif_form form, byte_source& in, std::string name, adif_skip_listener& skips);
@@ -91,12 +98,15 @@ class adif_contact_reader final : public contact_reader {
   adif_record record_;
   adif_read_notes notes_;
   std::uint64_t lengths_in_characters_ = 0;
+  adif_download download_ = adif_download::none;
+  bool download_known_ = false;  // the header read, which tells it
   cp932_encoder encoder_;
 };
 
 // Maps one record into c (every member but number set afresh); false, with why, when the
 // record gives no contact. For the reader above and for tests.
 bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
-                     adif_read_notes& notes, adif_read_note& why);
+                     adif_read_notes& notes, adif_read_note& why,
+                     adif_download download = adif_download::none);
 
 }  // namespace logxfer

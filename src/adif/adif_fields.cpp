@@ -133,6 +133,7 @@ bool is_station_field(std::size_t i) {
 // The marks and this program's own fields: not made for a record that did not have them.
 bool is_made_up_for_adif(std::size_t i) {
   return i == adif_field_at("QSL_SENT") || i == adif_field_at("QSL_RCVD") ||
+         i == adif_field_at("EQSL_QSL_RCVD") || i == adif_field_at("LOTW_QSL_RCVD") ||
          !adif_fields[i].app_field.empty();
 }
 
@@ -217,7 +218,15 @@ void adif_values_of(const contact& c, const adif_station& station, adif_values& 
 
   // QSL_SENT N would say "do not send": a card not yet sent gets none.
   if (c.qsl_sent) out.values[adif_field_at("QSL_SENT")] = "Y";
-  out.values[adif_field_at("QSL_RCVD")] = c.qsl_rcvd ? "Y" : "N";
+  // A card received is QSL_RCVD; an eQSL or a LoTW confirmation is the service's own field.
+  const bool card = c.qsl_rcvd && c.qsl_rcvd_by == contact_confirmation::card;
+  out.values[adif_field_at("QSL_RCVD")] = card ? "Y" : "N";
+  if (c.qsl_rcvd && c.qsl_rcvd_by == contact_confirmation::eqsl) {
+    out.values[adif_field_at("EQSL_QSL_RCVD")] = "Y";
+  }
+  if (c.qsl_rcvd && c.qsl_rcvd_by == contact_confirmation::lotw) {
+    out.values[adif_field_at("LOTW_QSL_RCVD")] = "Y";
+  }
 
   set_japan(out, c);
   out.values[adif_field_at("STATION_CALLSIGN")] = station.call;

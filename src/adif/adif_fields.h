@@ -37,7 +37,7 @@ struct adif_field {
   std::string_view app_field;  // empty for the fields ADIF itself defines
 };
 
-inline constexpr std::array<adif_field, 27> adif_fields{{
+inline constexpr std::array<adif_field, 29> adif_fields{{
     {"CALL", {}, {}},
     {"QSO_DATE", {}, {}},
     {"TIME_ON", {}, {}},
@@ -53,6 +53,8 @@ inline constexpr std::array<adif_field, 27> adif_fields{{
     {"COMMENT", "COMMENT_INTL", {}},
     {"QSL_SENT", {}, {}},
     {"QSL_RCVD", {}, {}},
+    {"EQSL_QSL_RCVD", {}, {}},
+    {"LOTW_QSL_RCVD", {}, {}},
     {"DXCC", {}, {}},
     {"STATE", {}, {}},
     {"CNTY", {}, {}},

@@ -68,6 +68,9 @@ struct adif_source {
   }
 };
 
+// How a confirmation came: a card, an eQSL or a LoTW confirmation.
+enum class contact_confirmation : std::uint8_t { card, eqsl, lotw };
+
 struct contact {
   // Its place in the input, counted from 1: the record, line or ADIF record number.
   std::uint64_t number = 0;
@@ -106,6 +109,7 @@ struct contact {
   char qsl_route = 0;  // HAMLOG's QSL mark as it stands ('J' the bureau, ...), 0 when none
   bool qsl_sent = false;
   bool qsl_rcvd = false;
+  contact_confirmation qsl_rcvd_by = contact_confirmation::card;  // what qsl_rcvd received
 
   hamlog_texts hamlog;
 

@@ -14,6 +14,7 @@
 #include "contact/japan.h"
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_bands.h"
+#include "hamlog/hamlog_qsl.h"
 
 namespace logxfer {
 
@@ -227,7 +228,8 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
 
   l.put(csv_route(c.qsl_route));
   l.put(c.qsl_sent ? csv_mark : ' ');
-  l.put(c.qsl_rcvd ? csv_mark : ' ');
+  static_assert(csv_mark == hamlog_received_card);
+  l.put(hamlog_received_mark(c));  // a card's mark, or an eQSL's or LoTW's
   l.put(',');
 
   l.field(c.name);

@@ -163,6 +163,7 @@ void contact_of_record(const log_record& record, const log_texts& texts, std::st
   c.qsl_route = static_cast<char>(record.byte(log_field::qsl_mark));
   c.qsl_sent = record.byte(log_field::send_flag) == '1';
   c.qsl_rcvd = record.byte(log_field::rcv_flag) == '1';
+  c.qsl_rcvd_by = contact_confirmation::card;
   set_hamlog_texts(record, texts, c.hamlog);
 }
 
