@@ -225,8 +225,9 @@ std::string summary_of(const append_run::state& s) {
     text += "; " + count_text(skipped, "record", "records") + " skipped (" + reasons + ")";
   }
   std::string changes;
-  for (adif_read_note n : {adif_read_note::fields_dropped, adif_read_note::text_replaced,
-                           adif_read_note::lengths_in_characters}) {
+  for (adif_read_note n :
+       {adif_read_note::fields_dropped, adif_read_note::text_replaced,
+        adif_read_note::lengths_in_characters, adif_read_note::exchange_left_out}) {
     const std::uint64_t k = s.read_notes[static_cast<std::size_t>(n)];
     if (k > 0)
       changes += (changes.empty() ? "" : ", ") + std::to_string(k) + " " + adif_read_note_text(n);

@@ -229,3 +229,34 @@ TEST(AdifMeaning, QslRoutesFollowTheViaFieldsAndVerifiedCardsAreReceived) {
 
 }  // namespace
 }  // namespace logxfer::testing
+
+namespace logxfer::testing {
+namespace {
+
+TEST(AdifMeaning, AContestsExchangeIsTheSecondRemarksPartWhereRmksHasRoom) {
+  temp_dir dir;
+  const std::string exchange = tag("CONTEST_ID", "CQ-WW-SSB") + tag("RST_SENT", "59") +
+                               tag("RST_RCVD", "59") + tag("STX", "014") + tag("SRX", "027");
+  write_file(
+      dir / "c.adi",
+      "<EOH>\n" + adi_record("K1ABA", "1000", "SSB", exchange) +
+          adi_record("K1ABB", "1001", "SSB", exchange + tag("COMMENT", "good signal")) +
+          adi_record("K1ABC", "1002", "SSB", exchange + tag("COMMENT", std::string(30, 'x'))));
+  const run_result r = run_logxfer(dir.path(), {"--append", "c.adi", "A.DBF"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, native("logxfer: 3 contacts appended to A.DBF; changed: 1 contest exchange "
+                          "left out of the remarks for their width\n"));
+  const std::string tail = "CQ-WW-SSB 59 014 / 59 027";
+  const std::string at_end = std::string(hamlog_field_place("RMKS").length - tail.size(), ' ');
+  EXPECT_EQ(field_of_records(read_file(dir / "A.DBF"), hamlog_field_place("RMKS")),
+            (std::vector<std::string>{
+                at_end + tail, "good signal" + at_end.substr(11) + tail,
+                std::string(30, 'x') + std::string(hamlog_field_place("RMKS").length - 30, ' ')}));
+  // HAMLOG CSV gives the exchange its second remarks column.
+  const run_result csv = run_logxfer(dir.path(), {"--csv", "A.DBF"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find(",good signal," + tail + ","), std::string::npos) << csv.out;
+}
+
+}  // namespace
+}  // namespace logxfer::testing

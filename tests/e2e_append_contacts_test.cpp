@@ -198,8 +198,10 @@ TEST(AppendContacts, SkipsRecordsWithoutCallDateOrTimeAndCountsThem) {
   EXPECT_EQ(r.err, native("logxfer: 1 contact appended to M.DBF; 2 records skipped (1 no CALL, "
                           "1 a date or time that does not exist)\n"));
   EXPECT_EQ(records_of(read_file(dir / "M.DBF")),
-            (std::vector<std::string>{record({"JA1AA", "", "240615", "1002J", "599", "599", "21",
-                                              "CW", "", "", "", "", "J", "", " ", " "})}));
+            (std::vector<std::string>{record(
+                {"JA1AA", "", "240615", "1002J", "599", "599", "21", "CW", "", "", "", "", "J",
+                 std::string(hamlog_field_place("RMKS").length - 20, ' ') + "ALL-JA 599 / 599 10M",
+                 " ", " "})}));
   EXPECT_EQ(read_file(dir / "r.csv"),
             dos("number,call,date,time,what\n"
                 "2,,20240615,0103,skipped: no CALL\n"

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "contact/call_sign.h"
 #include "contact/japan.h"
+#include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_qsl.h"
 #include "host/shift_jis.h"
@@ -33,6 +34,7 @@ enum class in_field : std::uint8_t {
   cnty,
   comment,
   comment_intl,
+  contest_id,
   dxcc,
   eqsl_qsl_rcvd,
   freq,
@@ -50,6 +52,10 @@ enum class in_field : std::uint8_t {
   qth_intl,
   rst_rcvd,
   rst_sent,
+  srx,
+  srx_string,
+  stx,
+  stx_string,
   submode,
   time_on,
   count
@@ -70,6 +76,7 @@ constexpr std::array<field_name, static_cast<std::size_t>(in_field::count)> fiel
     {"CNTY", in_field::cnty},
     {"COMMENT", in_field::comment},
     {"COMMENT_INTL", in_field::comment_intl},
+    {"CONTEST_ID", in_field::contest_id},
     {"DXCC", in_field::dxcc},
     {"EQSL_QSL_RCVD", in_field::eqsl_qsl_rcvd},
     {"FREQ", in_field::freq},
@@ -87,6 +94,10 @@ constexpr std::array<field_name, static_cast<std::size_t>(in_field::count)> fiel
     {"QTH_INTL", in_field::qth_intl},
     {"RST_RCVD", in_field::rst_rcvd},
     {"RST_SENT", in_field::rst_sent},
+    {"SRX", in_field::srx},
+    {"SRX_STRING", in_field::srx_string},
+    {"STX", in_field::stx},
+    {"STX_STRING", in_field::stx_string},
     {"SUBMODE", in_field::submode},
     {"TIME_ON", in_field::time_on},
 }};
@@ -101,10 +112,11 @@ struct values {
   std::string_view operator[](in_field f) const { return of[static_cast<std::size_t>(f)]; }
 };
 
-// The names found through a table of 128 places by a hash of the name's length and five of its
+// The names found through a table of 128 places by a hash of the name's length and six of its
 // bytes (the first, the last, the second and the fourth from the end, where the names that share
-// a beginning such as APP_LOGXFER_ differ, and the fifth, where QSL_RCVD_VIA and QSL_SENT_VIA
-// do): one comparison of bytes for each field of a record.
+// a beginning such as APP_LOGXFER_ differ, and the second and fifth, where SRX_STRING and
+// STX_STRING, QSL_RCVD_VIA and QSL_SENT_VIA do): one comparison of bytes for each field of a
+// record.
 // The hash's multiplier is the first that gives every name a place of its own.
 constexpr std::size_t longest_name = 16;
 constexpr std::size_t name_places = 128;
@@ -114,8 +126,8 @@ constexpr std::uint8_t no_name = 0xFF;
 constexpr std::size_t name_place(std::string_view name, std::uint32_t multiplier) {
   const std::size_t n = name.size();
   std::uint32_t h = static_cast<std::uint32_t>(n);
-  for (const char c :
-       {name[0], name[n - 1], name[n - 2], name[n >= 4 ? n - 4 : 0], name[n >= 5 ? 4 : 0]}) {
+  for (const char c : {name[0], name[1], name[n - 1], name[n - 2], name[n >= 4 ? n - 4 : 0],
+                       name[n >= 5 ? 4 : 0]}) {
     h = h * multiplier + static_cast<unsigned char>(c);
   }
   return (h ^ h >> 7) % name_places;
@@ -318,6 +330,42 @@ void split_call(std::string_view text, contact& c) {
   c.portable_first = parts.portable_first;
 }
 
+// A contest's exchange as HAMLOG's second remarks part: "CQ-WW-SSB 59 014 / 59 027", the contest,
+// the report and number sent, the report and number received (a STX_STRING, SRX_STRING in place
+// of the number where given). The remarks become the two parts, the comment first, where RMKS
+// has room for them; false when it has none, the remarks left as they were.
+bool add_contest_exchange(const values& v, contact& c) {
+  const std::string_view contest = trimmed(v[in_field::contest_id]);
+  const auto either = [&v](in_field text, in_field number) {
+    const std::string_view t = trimmed(v[text]);
+    return t.empty() ? trimmed(v[number]) : t;
+  };
+  const std::string_view sent = either(in_field::stx_string, in_field::stx);
+  const std::string_view rcvd = either(in_field::srx_string, in_field::srx);
+  if (contest.empty() && sent.empty() && rcvd.empty()) return true;
+  std::string exchange(contest);
+  const auto add = [&exchange](std::string_view piece) {
+    if (piece.empty()) return;
+    if (!exchange.empty()) exchange += ' ';
+    exchange.append(piece);
+  };
+  if (!sent.empty() || !rcvd.empty()) {
+    add(c.rst_sent);
+    add(sent);
+    add("/");
+    add(c.rst_rcvd);
+    add(rcvd);
+  }
+  char layout[hamlog_remarks_width];
+  if (!c.hamlog.remarks.empty() || !hamlog_remarks_layout(c.remarks, exchange, layout)) {
+    return false;
+  }
+  c.hamlog.remarks.assign(layout, sizeof layout);
+  if (!c.remarks.empty()) c.remarks += ' ';
+  c.remarks += exchange;
+  return true;
+}
+
 }  // namespace
 
 const char* adif_read_note_text(adif_read_note note) {
@@ -336,6 +384,8 @@ const char* adif_read_note_text(adif_read_note note) {
       return "a character Shift-JIS cannot hold replaced by ?";
     case adif_read_note::lengths_in_characters:
       return "a length read in characters";
+    case adif_read_note::exchange_left_out:
+      return "contest exchange left out of the remarks for their width";
   }
   return "";
 }
@@ -460,6 +510,7 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
     if (c.hamlog.remarks.size() < width) c.hamlog.remarks.resize(width, ' ');
   }
   c.hamlog.potbl.clear();
+  if (!add_contest_exchange(v, c)) notes.add(adif_read_note::exchange_left_out);
 
   c.adif.clear();
   c.adif.from_adif = true;

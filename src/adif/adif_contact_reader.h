@@ -10,6 +10,8 @@
 //   MODE, SUBMODE             the mode and submode, in capitals
 //   RST_SENT, RST_RCVD        the reports
 //   NAME, QTH, COMMENT        their _INTL forms where present, as code page 932
+//   CONTEST_ID, STX, SRX      the exchange as the remarks' second part ("CQ-WW-SSB 59 014 /
+//   (_STRING)                 59 027"), where RMKS has room
 //   APP_LOGXFER_CODE, CNTY    the area code; a numeric CNTY for a station in Japan
 //   GRIDSQUARE, DXCC          the grid locator and the entity
 //   APP_LOGXFER_QSL           the QSL route, else QSL_SENT_VIA or QSL_RCVD_VIA, else J
@@ -43,8 +45,9 @@ enum class adif_read_note : std::uint8_t {
   fields_dropped,         // fields left out for their size or number
   text_replaced,          // a character code page 932 cannot hold, put as '?'
   lengths_in_characters,  // a field whose length its writer counted in characters
+  exchange_left_out,      // a contest exchange the remarks had no room for
 };
-inline constexpr std::size_t adif_read_note_count = 7;
+inline constexpr std::size_t adif_read_note_count = 8;
 
 // The report's words for a note.
 const char* adif_read_note_text(adif_read_note note);

@@ -130,11 +130,13 @@ bool is_station_field(std::size_t i) {
          i == adif_field_at("MY_GRIDSQUARE");
 }
 
-// The marks and this program's own fields: not made for a record that did not have them.
-bool is_made_up_for_adif(std::size_t i) {
-  return i == adif_field_at("QSL_SENT") || i == adif_field_at("QSL_RCVD") ||
-         i == adif_field_at("EQSL_QSL_RCVD") || i == adif_field_at("LOTW_QSL_RCVD") ||
-         !adif_fields[i].app_field.empty();
+// What a record of an ADIF source gains from the export where it lacks the field: the band of
+// its frequency, the entity and the subdivisions of a Japanese call, the run's station. Every
+// other value stands for a field of the record, which goes as it came, or for none, which is not
+// made up (no QSL_RCVD N, none of this program's own fields, no remarks made of an exchange).
+bool is_added_to_adif(std::size_t i) {
+  return i == adif_field_at("BAND") || i == adif_field_at("DXCC") || i == adif_field_at("STATE") ||
+         i == adif_field_at("CNTY") || is_station_field(i);
 }
 
 // A contact of an ADIF source: its record's fields first, the values above only where the
@@ -145,7 +147,10 @@ void use_source_fields(const contact& c, adif_values& out) {
   out.source_skipped.assign(source.count, false);
   out.source_international = false;
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
-    if (is_made_up_for_adif(i)) out.values[i] = {};
+    if (!is_added_to_adif(i)) {
+      out.values[i] = {};
+      out.international[i] = false;
+    }
   }
   for (std::size_t k = 0; k < source.count; ++k) {
     const adif_source::field& f = source.fields[k];
