@@ -11,6 +11,7 @@
 #include "e2e_support.h"
 #include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_template.h"
+#include "interop.h"
 
 namespace logxfer::testing {
 namespace {
@@ -256,6 +257,72 @@ TEST(AdifMeaning, AContestsExchangeIsTheSecondRemarksPartWhereRmksHasRoom) {
   const run_result csv = run_logxfer(dir.path(), {"--csv", "A.DBF"});
   ASSERT_EQ(csv.status, 0) << csv.err;
   EXPECT_NE(csv.out.find(",good signal," + tail + ","), std::string::npos) << csv.out;
+}
+
+}  // namespace
+}  // namespace logxfer::testing
+
+namespace logxfer::testing {
+namespace {
+
+// TQSL's library takes every contact of the exports, whatever mode the database cut: as far as
+// it goes without a certificate (call, date, band and a mode it maps to LoTW's).
+TEST(AdifMeaning, TqslsLibraryAcceptsEveryContactOfTheDatabasesExport) {
+  LOGXFER_REQUIRE_READER(file_exists("/usr/lib/trustedqsl/libtqsllib.so"), "TQSL's library",
+                         "trustedqsl");
+  temp_dir dir;
+  std::string modes = "<EOH>\n";
+  int minute = 0;
+  for (const char* mode : {"CW",
+                           "SSB/USB",
+                           "SSB/LSB",
+                           "AM",
+                           "FM",
+                           "RTTY",
+                           "FT8",
+                           "MFSK/FT4",
+                           "MFSK/JS8",
+                           "MFSK/Q65",
+                           "MFSK/FST4",
+                           "JT65",
+                           "JT9",
+                           "JT4",
+                           "MSK144",
+                           "PSK/PSK31",
+                           "PSK/PSK63",
+                           "PSK",
+                           "OLIVIA",
+                           "HELL",
+                           "SSTV",
+                           "CONTESTI",
+                           "DIGITALVOICE/DSTAR",
+                           "DOMINO",
+                           "THOR",
+                           "MT63",
+                           "WSPR",
+                           "Q15"}) {
+    const std::string m = mode;
+    const std::size_t slash = m.find('/');
+    const std::string submode =
+        slash == std::string::npos ? "" : tag("SUBMODE", m.substr(slash + 1));
+    const std::string time = std::to_string(1000 + minute++);
+    modes += adi_record("K1ABC", time, m.substr(0, slash), submode);
+  }
+  write_file(dir / "modes.adi", modes);
+  for (const char* fixture : {"lotw_report.adi", "eqsl_inbox.adi", "wavelog.adi"}) {
+    write_file(dir / fixture, read_file(inputs + fixture));
+  }
+  for (const char* input : {"modes.adi", "lotw_report.adi", "eqsl_inbox.adi", "wavelog.adi"}) {
+    // A contact in each mode, one a minute: none a duplicate of another.
+    ASSERT_EQ(run_logxfer(dir.path(), {"--append", input, "A.DBF", "--dupes", "0"}).status, 0)
+        << input;
+  }
+  ASSERT_EQ(run_logxfer(dir.path(), {"--adif", "A.DBF", "-o", "a.adi"}).status, 0);
+  const interop::program_result r = interop::run_program(
+      {"/usr/bin/env", "HOME=" + dir.path(), interop::python,
+       std::string(LOGXFER_SOURCE_DIR) + "/tests/interop/tqsl_check.py", dir / "a.adi"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "34 accepted\n");
 }
 
 }  // namespace
