@@ -195,10 +195,18 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
   return true;
 }
 
-void index_record(void* data, std::uint32_t number, const hamlog_record& record) {
-  auto& s = *static_cast<append_run::state*>(data);
+// Every record of the database into the duplicate index, under its number, through the
+// database's one record loop; then the file is put back behind them for the append.
+void index_records(append_run::state& s) {
+  s.dupes.reserve(s.db->record_count);
+  hamlog_record_loop records(*s.db);
   std::uint32_t minute = 0;
-  if (key_of_record(record, s.key, minute, s.bands)) s.dupes.add(s.key, minute, number);
+  while (records.next(s.image)) {
+    if (key_of_record(s.image, s.key, minute, s.bands)) {
+      s.dupes.add(s.key, minute, records.number());
+    }
+  }
+  seek_behind_records(*s.db);
 }
 
 }  // namespace
@@ -328,11 +336,12 @@ void append_run::run(const append_input& in) {
     s.report->stream().write(report_header);
     s.report->check();
   }
-  s.db = s.o.dry_run ? open_hamlog_db_to_read(s.db_path) : open_hamlog_db(s.db_path, no_progress());
-  if (s.o.dupes_minutes > 0 && s.db) {
-    s.dupes.reserve(s.db->record_count);
-    read_hamlog_records(*s.db, index_record, &s);
-  }
+  // A dry run opens the database as the append would, so that it is refused as the append
+  // would be, but writes nothing; a file that is not there, or empty, it takes as the new
+  // database the append would make.
+  s.db = s.o.dry_run ? open_existing_hamlog_db(s.db_path, hamlog_db_use::check_append)
+                     : open_hamlog_db(s.db_path, no_progress());
+  if (s.o.dupes_minutes > 0 && s.db) index_records(s);
 
   contact c;
   for (long contacts = 1; in.reader->next(c); ++contacts) {
