@@ -41,6 +41,7 @@ install(FILES
           examples/README.md
           examples/SAMPLE.ZQ examples/ALLJA.TXT examples/ALLJA.DBF
           examples/SAMPLE.adi examples/SAMPLE.adx examples/SAMPLE.csv examples/wsjtx_log.adi
+          examples/lotwreport.adi
           examples/station_log.txt examples/area_table.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 logxfer_install_web(${CMAKE_INSTALL_DATADIR}/logxfer/web)

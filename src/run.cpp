@@ -8,6 +8,7 @@
 #include "adif/adif_input.h"
 #include "append_run.h"
 #include "area/area_table.h"
+#include "confirm_run.h"
 #include "console/console.h"
 #include "console/run_progress.h"
 #include "contact/contact.h"
@@ -376,6 +377,9 @@ int run_option(const std::vector<std::string>& args) {
         break;
       case option_action::append:
         append_contacts(o);
+        break;
+      case option_action::confirm:
+        confirm_contacts(o);
         break;
       case option_action::csv:
         export_csv(o);

@@ -178,8 +178,8 @@ TEST(AdiReader, LengthsCountedInCharactersAreReadByCharacters) {
     const char* name;
     std::size_t in_characters;
   } cases[] = {
-      {"bytes that end inside a character", "<NAME:5>鈴木 花子 <CALL:6>JA1ABC <EOR>\n",
-       "鈴木 花子", 1},
+      {"bytes that end inside a character", "<NAME:5>鈴木 花子 <CALL:6>JA1ABC <EOR>\n", "鈴木 花子",
+       1},
       {"bytes that leave text before the next tag", "<NAME:6>Müller\r\n<EOR>", "Müller", 1},
       {"the last field, at the end of the file", "<CALL:3>K1A <NAME:2>ü√", "ü√", 1},
       {"a length in bytes", "<NAME:7>Müller <EOR>", "Müller", 0},

@@ -46,20 +46,6 @@ TEST(AdifModeOfText, NamesAndTheBeginningsOfOneModeAlone) {
   }
 }
 
-TEST(AdifModeGroup, ModesFallIntoTheGroupsTheConfirmationServicesMatchIn) {
-  const struct {
-    const char* mode;
-    adif_mode_group group;
-  } cases[] = {
-      {"CW", adif_mode_group::cw},      {"ssb", adif_mode_group::phone},
-      {"FM", adif_mode_group::phone},   {"DIGITALVOICE", adif_mode_group::phone},
-      {"SSTV", adif_mode_group::image}, {"FT8", adif_mode_group::data},
-      {"MFSK", adif_mode_group::data},  {"RTTY", adif_mode_group::data},
-      {"USB", adif_mode_group::none},   {"", adif_mode_group::none},
-  };
-  for (const auto& c : cases) EXPECT_EQ(adif_mode_group_of(c.mode), c.group) << c.mode;
-}
-
 // The database's three characters give a mode back, and a sideband is written as SSB.
 TEST(HamlogModes, CutModeTextsReadAsTheirModeAndSidebandsWriteAsSsb) {
   const struct {

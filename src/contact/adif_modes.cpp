@@ -235,22 +235,6 @@ constexpr mode_entry entries[] = {
 // Texts that begin the names of more than one mode, and the mode a cut field meant by them.
 constexpr mode_entry preferred[] = {{"JT6", "JT65"}};
 
-// The modes outside the data group, as LoTW groups them.
-struct mode_group {
-  std::string_view mode;
-  adif_mode_group group;
-};
-constexpr mode_group groups[] = {
-    {"CW", adif_mode_group::cw},
-    {"SSB", adif_mode_group::phone},
-    {"AM", adif_mode_group::phone},
-    {"FM", adif_mode_group::phone},
-    {"DIGITALVOICE", adif_mode_group::phone},
-    {"SSTV", adif_mode_group::image},
-    {"FAX", adif_mode_group::image},
-    {"ATV", adif_mode_group::image},
-};
-
 std::string_view name_of(const mode_entry& e) { return e.submode.empty() ? e.mode : e.submode; }
 
 bool begins_with(std::string_view name, std::string_view text) {
@@ -294,21 +278,6 @@ adif_mode_name adif_mode_of_text(std::string_view text) {
   if (found == nullptr) return {};
   if (mode_itself || submodes != 1) return {found->mode, {}};
   return {found->mode, found->submode};
-}
-
-adif_mode_group adif_mode_group_of(std::string_view mode) {
-  mode = trimmed(mode);
-  for (const mode_group& g : groups) {
-    if (same_letters(g.mode, mode)) return g.group;
-  }
-  for (const mode_entry& e : entries) {
-    if (e.submode.empty() && same_letters(e.mode, mode)) return adif_mode_group::data;
-  }
-  return adif_mode_group::none;
-}
-
-std::string_view adif_mode_for_matching(std::string_view text) {
-  return adif_mode_of_text(text).mode;
 }
 
 }  // namespace logxfer

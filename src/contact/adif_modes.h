@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // ADIF's modes and submodes (the Mode and Submode enumerations of ADIF 3.1.4, the modes that
-// are no longer for import alone), the groups the confirmation services count them in, and the
-// reading of a short mode text, such as HAMLOG's three-character MODE field holds, as the one
-// mode or submode that begins with it.
+// are no longer for import alone), and the reading of a short mode text, such as HAMLOG's
+// three-character MODE field holds, as the one mode or submode that begins with it. The groups
+// LoTW matches modes in are mode_group.h's.
 #pragma once
 
 #include <string_view>
@@ -24,15 +24,5 @@ struct adif_mode_name {
 //     the six-metre JT6M both, is JT65: HAMLOG's field cuts JT65 to it, and JT6M has long given
 //     way to it (FSK441 and MSK144).
 adif_mode_name adif_mode_of_text(std::string_view text);
-
-// The groups in which the confirmation services (LoTW) match modes, and a duplicate is the
-// same contact: every submode is in its mode's group.
-enum class adif_mode_group { none, cw, phone, image, data };
-// The group of an ADIF mode (either case); none for a text that is no mode.
-adif_mode_group adif_mode_group_of(std::string_view mode);
-
-// The mode itself (in capitals, as the enumeration spells it) of a mode text that names one
-// through adif_mode_of_text, or an empty text: what two contacts compare by to be one.
-std::string_view adif_mode_for_matching(std::string_view text);
 
 }  // namespace logxfer

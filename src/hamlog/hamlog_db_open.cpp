@@ -14,6 +14,7 @@
 #include "dbase/dbase_header.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_db_header.h"
+#include "hamlog/hamlog_db_update.h"
 #include "hamlog/hamlog_template.h"
 #include "host/host_process.h"
 
@@ -180,6 +181,7 @@ std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path, progress_sink
   db->path = path;
   db->shown = &shown;
   acquire(*db);
+  mend_interrupted_update(db->file, path, db->found.created || db->found.filled);
   read_header(*db);
   // The first new record goes behind the counted ones, over the old end-of-file mark.
   if (!db->file.seek(db->found.records_end)) fatal_usage(message::file_write_err, "", path);
@@ -194,6 +196,9 @@ std::unique_ptr<hamlog_db> open_existing_hamlog_db(const std::string& path, haml
   auto db = std::make_unique<hamlog_db>();
   db->path = path;
   db->shown = &no_progress();
+  // What an update killed in the middle left is put back before a record is read: by a run
+  // that takes the shared lock, under the whole lock of its own first.
+  if (use != hamlog_db_use::update) mend_interrupted_update(path);
   file_handle f;
   const bool to_read = use == hamlog_db_use::read;
   if (!f.open(path, to_read ? file_handle::mode::read : file_handle::mode::update)) {
@@ -207,8 +212,10 @@ std::unique_ptr<hamlog_db> open_existing_hamlog_db(const std::string& path, haml
   // other readers are not. An update waits for every other run.
   const long wait = lock_wait_limit_ms();
   const bool locked = use == hamlog_db_use::update ? f.lock(wait) : f.lock_shared(wait);
+  if (!locked) fatal_usage(message::cant_open, path);
+  if (use == hamlog_db_use::update) mend_interrupted_update(f, path);
   // The length once the lock is held: an append that has just finished has made it longer.
-  if (!locked || !f.status(st)) fatal_usage(message::cant_open, path);
+  if (!f.status(st)) fatal_usage(message::cant_open, path);
   // The append fills an empty file as a new database.
   if (st.size == 0 && use == hamlog_db_use::check_append) return nullptr;
   db->file = std::move(f);
