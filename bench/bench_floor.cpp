@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The floors the benchmark measures the program against: what touching every byte once costs.
 //
-//   bench_floor scan FILE                 reads FILE in 1 MiB blocks and finds every '<' with
-//                                         memchr (the least a reader of ADI must do)
+//   bench_floor scan FILE [nl]            reads FILE in 1 MiB blocks and finds every '<' with
+//                                         memchr (the least a reader of ADI must do), or with
+//                                         nl every line end (of a CSV file)
 //   bench_floor copy OUT BYTES FILE ...   reads every FILE in 1 MiB blocks and writes BYTES bytes
 //                                         to OUT: the bytes read, then zeros when more are asked
 //                                         (the least a writer must do)
@@ -55,12 +56,12 @@ void read_blocks(const char* path, std::vector<char>& buffer, Take take) {
   close(fd);
 }
 
-int scan(const char* path) {
+int scan(const char* path, char mark) {
   std::vector<char> buffer(block);
   unsigned long long marks = 0;
   read_blocks(path, buffer, [&](const char* data, std::size_t n) {
     const char* end = data + n;
-    for (const char* at = data; (at = static_cast<const char*>(std::memchr(at, '<', end - at)));
+    for (const char* at = data; (at = static_cast<const char*>(std::memchr(at, mark, end - at)));
          ++at) {
       ++marks;
     }
@@ -125,7 +126,8 @@ int expat(const char* path) {
 #endif
 
 int usage() {
-  std::fprintf(stderr, "usage: bench_floor scan FILE | copy OUT BYTES FILE ... | expat FILE\n");
+  std::fprintf(stderr,
+               "usage: bench_floor scan FILE [nl] | copy OUT BYTES FILE ... | expat FILE\n");
   return 2;
 }
 
@@ -134,7 +136,8 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string_view what = argv[1];
-  if (what == "scan" && argc == 3) return scan(argv[2]);
+  if (what == "scan" && argc == 3) return scan(argv[2], '<');
+  if (what == "scan" && argc == 4 && std::string_view(argv[3]) == "nl") return scan(argv[2], '\n');
 #ifdef LOGXFER_BENCH_EXPAT
   if (what == "expat" && argc == 3) return expat(argv[2]);
 #endif
