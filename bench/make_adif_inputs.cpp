@@ -148,7 +148,7 @@ std::string make_call(sequence& s, const entity& e) {
 }
 
 std::string signed_report(sequence& s) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%+03d", static_cast<int>(s.below(35)) - 24);
   return text;
 }
