@@ -48,10 +48,10 @@ TEST(OutStream, EveryLineFeedOfATextStreamIsCrLfWhereverAPieceMeetsTheBufferEnd)
   EXPECT_EQ(written_in_pieces(false, text), text);
 }
 
-// Each text written in one piece, longer than a short text, so that it goes in word by word: a
-// line feed at every place of a word and two in one, among bytes that lie one bit from an LF
-// (0x0B, 0x08, 0x8A), bytes whose borrow could look like one (0x00, 0x01) and 0xFF.
-TEST(OutStream, ATextStreamFindsEveryLineFeedOfAWordAndNoOtherByte) {
+// Texts longer than a short text, each written in one piece: a line feed at every place of
+// the text and two in one, among bytes that lie one bit from an LF (0x0B, 0x08, 0x8A), bytes
+// whose borrow in a test of a word at a time could look like one (0x00, 0x01), and 0xFF.
+TEST(OutStream, ATextStreamPutsCrBeforeEveryLineFeedAndBeforeNoOtherByte) {
   const char backgrounds[] = {'A', '\x0b', '\x08', '\x8a', '\0', '\x01', '\xff'};
   std::string text, expected;
   testing::temp_dir dir;

@@ -5,10 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
-
-#include "base/small_copy.h"
 
 namespace logxfer {
 
@@ -21,7 +20,8 @@ class roomy_text {
   }
   void put(char c) { *at_++ = c; }
   void put(std::string_view text) {
-    copy_small(at_, text.data(), text.size());
+    if (text.empty()) return;  // an empty view may have no data pointer for memcpy
+    std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
   std::string_view text() const { return {begin_, static_cast<std::size_t>(at_ - begin_)}; }

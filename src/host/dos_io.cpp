@@ -6,11 +6,9 @@
 
 #include <fcntl.h>
 
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -271,43 +269,6 @@ void out_stream::put_raw(const char* data, std::size_t n) {
   }
 }
 
-namespace {
-
-// Copies [data, end) to out with every LF as CR LF and returns the end of what it wrote; out
-// has room for twice the bytes. Each word of eight is stored whole while eight or more are left
-// (so that the store stays within that room), and where it holds a line feed only the bytes
-// before it count: the rest are written again in their place.
-char* copy_as_dos_text(const char* data, const char* end, char* out) {
-  constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7Fu;
-  constexpr std::uint64_t line_feeds = 0x0A0A0A0A0A0A0A0Au;
-  while (end - data >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data, sizeof word);
-    std::memcpy(out, &word, sizeof word);
-    // The high bit of each byte that is an LF, and of no other.
-    const std::uint64_t x = word ^ line_feeds;
-    const std::uint64_t found = ~(((x & low_bits) + low_bits) | x | low_bits);
-    if (found == 0) {
-      data += 8;
-      out += 8;
-      continue;
-    }
-    const int first = std::endian::native == std::endian::little ? std::countr_zero(found) / 8
-                                                                 : std::countl_zero(found) / 8;
-    out += first;
-    *out++ = '\r';
-    *out++ = '\n';
-    data += first + 1;
-  }
-  for (; data < end; ++data) {
-    if (*data == '\n') *out++ = '\r';
-    *out++ = *data;
-  }
-  return out;
-}
-
-}  // namespace
-
 void out_stream::write(const char* data, std::size_t n) {
   // A short text (a progress counter, say) with room for each byte twice goes in byte by byte:
   // cheaper than a search for line feeds and a copy.
@@ -332,10 +293,20 @@ void out_stream::write(const char* data, std::size_t n) {
   // Text stream: every LF goes out as CR LF.
   const char* end = data + n;
   if (holds(n)) {
-    // Room for the text with every byte an LF: it goes into the buffer with no test of the room
-    // left, eight bytes at a time. A record of many short lines (an ADX record) would otherwise
-    // take a search and a copy for each line of a few dozen bytes.
-    used_ = static_cast<std::size_t>(copy_as_dos_text(data, end, buffer_ + used_) - buffer_);
+    // Room for the text with every byte an LF: the runs between line feeds are copied straight
+    // into the buffer, with no test of the room left (a record of many short lines).
+    char* out = buffer_ + used_;
+    for (;;) {
+      const char* lf = static_cast<const char*>(std::memchr(data, '\n', end - data));
+      const char* stop = lf == nullptr ? end : lf;
+      std::memcpy(out, data, stop - data);
+      out += stop - data;
+      if (lf == nullptr) break;
+      *out++ = '\r';
+      *out++ = '\n';
+      data = lf + 1;
+    }
+    used_ = static_cast<std::size_t>(out - buffer_);
     return;
   }
   while (data < end) {
