@@ -512,9 +512,9 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   c.hamlog.potbl.clear();
   if (!add_contest_exchange(v, c)) notes.add(adif_read_note::exchange_left_out);
 
-  c.adif.clear();
   c.adif.from_adif = true;
-  for (std::size_t i = 0; i < r.size(); ++i) c.adif.add(r.name(i), r.value(i), r.type(i));
+  c.adif.bytes.assign(r.bytes());
+  c.adif.fields.assign(r.fields().begin(), r.fields().end());
   return true;
 }
 

@@ -200,8 +200,7 @@ bool is_intl_name(std::string_view name) {
 bool writes_source_field(const adif_values& contact, std::size_t k, adif_form form) {
   if (contact.source_skipped[k]) return false;
   if (form == adif_form::adx) return true;
-  const adif_source::field& f = contact.source->fields[k];
-  return !is_intl_name(f.name) && all_ascii(f.value);
+  return !is_intl_name(contact.source->name(k)) && all_ascii(contact.source->value(k));
 }
 
 }  // namespace
@@ -211,16 +210,21 @@ void adif_writer::source_fields(const adif_values& contact) {
   source_text_.clear();
   if (contact.source == nullptr) return;
   const adif_source& source = *contact.source;
-  for (std::size_t k = 0; k < source.count; ++k) {
+  for (std::size_t k = 0; k < source.size(); ++k) {
     if (!writes_source_field(contact, k, form_)) continue;
-    const adif_source::field& f = source.fields[k];
+    const std::string_view field_name = source.name(k);
+    const std::string_view field_value = source.value(k);
+    const char field_type = source.type(k);
     if (form_ == adif_form::adi) {
-      source_text_.append("<").append(f.name).append(":").append(std::to_string(f.value.size()));
-      if (f.type != 0) source_text_.append(":").append(1, f.type);
-      source_text_.append(">").append(f.value).append(" ");
+      source_text_.append("<")
+          .append(field_name)
+          .append(":")
+          .append(std::to_string(field_value.size()));
+      if (field_type != 0) source_text_.append(":").append(1, field_type);
+      source_text_.append(">").append(field_value).append(" ");
       continue;
     }
-    std::string_view value = f.value;
+    std::string_view value = field_value;
     if (!is_utf8(value)) {
       // An ADI of a program that writes the log's code page.
       source_utf8_.clear();
@@ -228,12 +232,12 @@ void adif_writer::source_fields(const adif_values& contact) {
       value = source_utf8_;
     }
     // A text beyond ASCII in a field of a twin goes into the twin, unless the record has it.
-    std::string name = f.name;
+    std::string name(field_name);
     if (!all_ascii(value) && has_intl_twin(name) && source.find(name + "_INTL") == nullptr) {
       name += "_INTL";
     }
     source_text_ += adx_field_indent;
-    bytes_not_shift_jis_ += append_adx_field(source_text_, name, value, f.type);
+    bytes_not_shift_jis_ += append_adx_field(source_text_, name, value, field_type);
     source_text_ += '\n';
   }
 }
