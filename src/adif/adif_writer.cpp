@@ -191,6 +191,22 @@ bool is_utf8(std::string_view text) {
   return true;
 }
 
+// Text that an ADX element holds byte for byte: printable ASCII, tabs and line feeds, but the
+// four characters the record's text writes as references.
+constexpr std::array<bool, 256> plain_xml_bytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = true;
+  plain['\t'] = plain['\n'] = true;
+  plain['&'] = plain['<'] = plain['>'] = plain['"'] = false;
+  return plain;
+}();
+
+bool is_plain_xml_text(std::string_view text) {
+  bool plain = true;
+  for (const char c : text) plain &= plain_xml_bytes[static_cast<unsigned char>(c)];
+  return plain;
+}
+
 bool is_intl_name(std::string_view name) {
   return name.size() > 5 && name.substr(name.size() - 5) == "_INTL";
 }
@@ -222,6 +238,23 @@ void adif_writer::source_fields(const adif_values& contact) {
           .append(std::to_string(field_value.size()));
       if (field_type != 0) source_text_.append(":").append(1, field_type);
       source_text_.append(">").append(field_value).append(" ");
+      continue;
+    }
+    if (is_plain_xml_text(field_value) && is_adx_element_name(field_name)) {
+      // Most fields: ASCII that XML carries as it stands, under the field's own name.
+      const std::size_t at = source_text_.size();
+      source_text_.resize(at + adx_field_indent.size() + 2 * field_name.size() + 5 +
+                          field_value.size() + 1);
+      roomy_text w(source_text_, 0);
+      w.skip(at);
+      w.put(adx_field_indent);
+      w.put('<');
+      w.put(field_name);
+      w.put('>');
+      w.put(field_value);
+      w.put("</"sv);
+      w.put(field_name);
+      w.put(">\n"sv);
       continue;
     }
     std::string_view value = field_value;
