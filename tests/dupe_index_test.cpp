@@ -111,6 +111,42 @@ TEST(DupeIndex, AHashMatchIsConfirmedOnTheKeyItself) {
   }
 }
 
+// Keys are kept in a packed form when their bytes allow it and as they stand otherwise: keys
+// that differ only in a byte of either kind, or only in their length, or only past the packed
+// form's longest, are still two, whatever their hashes.
+TEST(DupeIndex, KeysOfEveryFormAreToldApartByTheirTexts) {
+  const std::string long_key(127, 'A');
+  const std::string keys[] = {"",
+                              "A",
+                              "AA",
+                              "JA1ABC/|20m|FT8",
+                              "JA1ABC/|20m|FT80",
+                              "JA1ABC/|20m|FT9",
+                              "JA1ABC/|20m|FT",
+                              "JA1ABC-|20m|FT8",
+                              "JA1ABC.|20m|FT8",
+                              "JA1ABC |20m|FT8",
+                              "JA1ABC\xff|20m|FT8",
+                              "\x80",
+                              long_key,
+                              long_key + "A",
+                              long_key + "B",
+                              std::string(255, 'A') + "B",
+                              std::string(254, 'A') + "-"};
+  for (const bool records_first : {true, false}) {
+    dupe_index index(0);
+    if (!records_first) index.find("", 0, 0);  // sealed: the entries are input contacts
+    std::uint32_t number = 1;
+    for (const std::string& key : keys) index.add(key, 100, number++);
+    number = 1;
+    for (const std::string& key : keys) {
+      EXPECT_EQ(index.find(key, 100, 0), number++) << key << " " << records_first;
+    }
+    // Past 255 bytes, a key is known by its first 255.
+    EXPECT_EQ(index.find(std::string(255, 'A') + "BC", 100, 0), 16u) << records_first;
+  }
+}
+
 // The input's contacts as an append takes them: each one looked for, and added when not found.
 // The answers are those of a plain reference: of the entries of the same key within the window,
 // a database record's lowest number first, else the lowest number of the input's. Few keys make
