@@ -222,15 +222,18 @@ bool writes_source_field(const adif_values& contact, std::size_t k, adif_form fo
 }  // namespace
 
 // The record's own fields of a contact of an ADIF source, each as it came.
-void adif_writer::source_fields(const adif_values& contact) {
+std::size_t adif_writer::source_fields(const adif_values& contact) {
   source_text_.clear();
-  if (contact.source == nullptr) return;
+  source_pieces_.clear();
+  if (contact.source == nullptr) return 0;
+  std::size_t room = 0;
   const adif_source& source = *contact.source;
   for (std::size_t k = 0; k < source.size(); ++k) {
     if (!writes_source_field(contact, k, form_)) continue;
     const std::string_view field_name = source.name(k);
     const std::string_view field_value = source.value(k);
     const char field_type = source.type(k);
+    const std::size_t from = source_text_.size();
     if (form_ == adif_form::adi) {
       source_text_.append("<")
           .append(field_name)
@@ -238,23 +241,13 @@ void adif_writer::source_fields(const adif_values& contact) {
           .append(std::to_string(field_value.size()));
       if (field_type != 0) source_text_.append(":").append(1, field_type);
       source_text_.append(">").append(field_value).append(" ");
+      source_pieces_.push_back({k, false, from, source_text_.size()});
       continue;
     }
     if (is_plain_xml_text(field_value) && is_adx_element_name(field_name)) {
       // Most fields: ASCII that XML carries as it stands, under the field's own name.
-      const std::size_t at = source_text_.size();
-      source_text_.resize(at + adx_field_indent.size() + 2 * field_name.size() + 5 +
-                          field_value.size() + 1);
-      roomy_text w(source_text_, 0);
-      w.skip(at);
-      w.put(adx_field_indent);
-      w.put('<');
-      w.put(field_name);
-      w.put('>');
-      w.put(field_value);
-      w.put("</"sv);
-      w.put(field_name);
-      w.put(">\n"sv);
+      source_pieces_.push_back({k, true, 0, 0});
+      room += adx_field_indent.size() + 2 * field_name.size() + 5 + field_value.size() + 1;
       continue;
     }
     std::string_view value = field_value;
@@ -272,18 +265,37 @@ void adif_writer::source_fields(const adif_values& contact) {
     source_text_ += adx_field_indent;
     bytes_not_shift_jis_ += append_adx_field(source_text_, name, value, field_type);
     source_text_ += '\n';
+    source_pieces_.push_back({k, false, from, source_text_.size()});
+  }
+  return room + source_text_.size();
+}
+
+void adif_writer::put_source_fields(roomy_text& w, const adif_values& contact) const {
+  for (const source_piece& piece : source_pieces_) {
+    if (!piece.plain) {
+      w.put(std::string_view(source_text_).substr(piece.from, piece.to - piece.from));
+      continue;
+    }
+    const std::string_view name = contact.source->name(piece.field);
+    w.put(adx_field_indent);
+    w.put('<');
+    w.put(name);
+    w.put('>');
+    w.put(contact.source->value(piece.field));
+    w.put("</"sv);
+    w.put(name);
+    w.put(">\n"sv);
   }
 }
 
 std::string_view adif_writer::adi_record(const adif_values& contact) {
-  source_fields(contact);
   // Room for every field first, so that no byte is checked against the room left.
-  std::size_t room = adi_record_end.size() + source_text_.size();
+  std::size_t room = adi_record_end.size() + source_fields(contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     room += adi_field_room(contact.values[i].size());
   }
   text_writer w(record_, room);
-  w.put(source_text_);
+  put_source_fields(w, contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty() || contact.international[i]) continue;
@@ -297,8 +309,7 @@ std::string_view adif_writer::adi_record(const adif_values& contact) {
 std::string_view adif_writer::adx_record(const adif_values& contact) {
   // An international value is converted first, so that every text's length is known before the
   // room for the record is made.
-  source_fields(contact);
-  std::size_t room = adx_record_begin.size() + adx_record_end.size() + source_text_.size();
+  std::size_t room = adx_record_begin.size() + adx_record_end.size() + source_fields(contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty()) continue;
@@ -317,7 +328,7 @@ std::string_view adif_writer::adx_record(const adif_values& contact) {
   }
   text_writer w(record_, room);
   w.put(adx_record_begin);
-  w.put(source_text_);
+  put_source_fields(w, contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty()) continue;

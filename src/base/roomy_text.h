@@ -24,8 +24,6 @@ class roomy_text {
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
-  // Passes over n bytes already in place.
-  void skip(std::size_t n) { at_ += n; }
   std::string_view text() const { return {begin_, static_cast<std::size_t>(at_ - begin_)}; }
 
  protected:
