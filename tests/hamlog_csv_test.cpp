@@ -35,12 +35,15 @@ std::string csv_of(const std::vector<contact>& contacts, hamlog_zone zone = haml
 struct skip {
   std::uint64_t line;
   csv_skip why;
+  std::string seen = "";
   bool operator==(const skip&) const = default;
 };
 
 struct skips_seen final : csv_skip_listener {
   std::vector<skip> seen;
-  void skipped(std::uint64_t line, csv_skip why) override { seen.push_back({line, why}); }
+  void skipped(std::uint64_t line, csv_skip why, std::string_view text) override {
+    seen.push_back({line, why, std::string(text)});
+  }
 };
 
 // The contacts of CSV bytes, handed to the reader piece bytes at a time.
@@ -103,8 +106,11 @@ TEST(HamlogCsvWriter, FieldsAreQuotedOnlyWhereTheyMustBe) {
       {"TARO", "TARO"},
       {"SATO, TARO", "\"SATO, TARO\""},
       {"\"TARO\"", "\"\"\"TARO\"\"\""},
-      {"TA\nRO", "\"TA\r\nRO\""},
-      {"TA\r\nRO", "\"TA\r\nRO\""},
+      // A line break goes out as a blank: one line a contact.
+      {"TA\nRO", "TA RO"},
+      {"TA\r\nRO", "TA RO"},
+      {"TA\rRO", "TA RO"},
+      {"\"T\"\r\nA", "\"\"\"T\"\" A\""},
       {" TARO ", " TARO "},
       // The second byte of a Shift-JIS pair is never a comma or a quote: 表 is 95 5C.
       {"\x95\x5c\x8e\x52", "\x95\x5c\x8e\x52"},
@@ -129,16 +135,19 @@ TEST(HamlogCsvWriter, TheZoneChoiceFrequenciesAndTheRemarksLayout) {
   // The remarks' two parts from the layout that holds them.
   c.hamlog.remarks = std::string("HELLO").append(35, ' ') + "TAIL  ";
   std::string line = csv_of({c});
-  EXPECT_NE(line.find(",14,RTY,"), std::string::npos) << line;
-  // HAMLOG's own number for the band stays; a text that is no number gives the band's.
+  EXPECT_NE(line.find(",14.,RTY,"), std::string::npos) << line;
+  // HAMLOG's own text for the band stays as it was, whatever its form.
   c.band = "80m";
   c.hamlog.freq = "3.8 ";
   EXPECT_NE(csv_of({c}).find(",3.8,RTY,"), std::string::npos);
   c.band = "3cm";
   c.hamlog.freq = "10G ";
-  EXPECT_NE(csv_of({c}).find(",10000,RTY,"), std::string::npos);
+  EXPECT_NE(csv_of({c}).find(",10G,RTY,"), std::string::npos);
   c.band = "560m";
   c.hamlog.freq = "0.50";
+  EXPECT_NE(csv_of({c}).find(",0.50,RTY,"), std::string::npos);
+  // A text that no longer says the band gives the band's own.
+  c.hamlog.freq = "7   ";
   EXPECT_NE(csv_of({c}).find(",0.501,RTY,"), std::string::npos);
   // A frequency outside the band its text would name keeps a decimal; one inside it needs none.
   c.band.clear();
@@ -178,11 +187,12 @@ TEST(HamlogCsvWriter, EachContactsFrequencyAndModeColumnsWhateverCameBefore) {
       {"7.0740000000000000", "", "", "MFSK", "FT4", "", "7.074,FT4"},
       {"7.074", "", "", "MFSK", "FT4", "", "7.074,FT4"},
       {"7.07400000000001", "", "", "MFSK", "FT4", "", "7.074,FT4"},
-      {"", "20m", "14. ", "RTTY", "", "RTY", "14,RTY"},
+      {"", "20m", "14. ", "RTTY", "", "RTY", "14.,RTY"},
       {"", "20m", "", "RTTY", "", "", "14,RTTY"},
-      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNO", "", "3.8,ABCDEFGHIJKLMNO"},
-      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNOP", "", "3.8,ABCDEFGHIJKLMNOP"},
-      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNOPQRSTU", "", "3.8,ABCDEFGHIJKLMNOPQRSTU"},
+      // The mode column is cut to its four bytes.
+      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNO", "", "3.8,ABCD"},
+      {"", "80m", "3.8 ", "MFSK", "XBCDEFGHIJKLMNOP", "", "3.8,XBCD"},
+      {"", "80m", "3.8 ", "MFSK", "YBCDEFGHIJKLMNOPQRSTU", "", "3.8,YBCD"},
       {"", "80m", "3.5             ", "CW", "", "", "3.5,CW"},
   };
   std::vector<contact> contacts;
@@ -206,7 +216,7 @@ TEST(HamlogCsvWriter, EachContactsFrequencyAndModeColumnsWhateverCameBefore) {
 
 TEST(HamlogCsvReader, TheWritersLinesComeBackAsTheirContacts) {
   contact odd = full_contact();
-  odd.name = "SATO, \"TARO\"\nJIRO";
+  odd.name = "SATO,\"T\"\nJ";
   odd.portable.clear();
   odd.call = "KH6/JA1ABC";
   const std::vector<contact> in = {full_contact(), odd};
@@ -236,7 +246,7 @@ TEST(HamlogCsvReader, TheWritersLinesComeBackAsTheirContacts) {
         EXPECT_EQ(b.qsl_route, a.qsl_route);
         EXPECT_EQ(b.qsl_sent, a.qsl_sent);
         EXPECT_EQ(b.qsl_rcvd, a.qsl_rcvd);
-        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.name, i == 0 ? a.name : "SATO,\"T\" J");
         EXPECT_EQ(b.qth, a.qth);
         EXPECT_EQ(b.remarks, a.remarks);
       }
@@ -287,7 +297,7 @@ TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
                             "JA1ABC,92/10/21,24:00J,599,579,7,CW,,,,,,,\r\n" +                 // 5
                             "JA1ABC,92/10/21,08:30,599,579,7,CW,,,,,,,\r\n" +                  // 6
                             "JA1ABC,1992-10-21,08:30J,599,579,7,CW,,,,,,,\r\n" +               // 7
-                            "JA1ABC,2050/10/21,08:30J,599,579,7,CW,,,,,,,\r\n" +               // 8
+                            "JA1ABC,2050/13/21,08:30J,599,579,7,CW,,,,,,,\r\n" +               // 8
                             "\"JA1ABC\nX\",92/10/21,08:30J,,,,,,,,,,,\r\n" +  // 9-10: taken
                             std::string(hamlog_csv_reader::line_max + 10, 'A') + "\r\n" +  // 11
                             good + "\r\n" +                                                // 12
@@ -297,12 +307,18 @@ TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].number, 1u);
   EXPECT_EQ(out[1].number, 9u);
-  EXPECT_EQ(out[1].call, "JA1ABC\nX");
+  EXPECT_EQ(out[1].call, "JA1ABC X");
   EXPECT_EQ(out[2].number, 12u);
   const std::vector<skip> expected = {
-      {2, csv_skip::columns},   {3, csv_skip::columns},   {4, csv_skip::date_time},
-      {5, csv_skip::date_time}, {6, csv_skip::date_time}, {7, csv_skip::date_time},
-      {8, csv_skip::date_time}, {11, csv_skip::too_long}, {13, csv_skip::cut_off},
+      {2, csv_skip::columns},
+      {3, csv_skip::columns},
+      {4, csv_skip::date, "92/02/30"},
+      {5, csv_skip::time, "24:00J"},
+      {6, csv_skip::time, "08:30"},
+      {7, csv_skip::date, "1992-10-21"},
+      {8, csv_skip::date, "2050/13/21"},
+      {11, csv_skip::too_long},
+      {13, csv_skip::cut_off},
   };
   EXPECT_EQ(skipped, expected);
 }
