@@ -356,5 +356,150 @@ TEST(HamlogCsvReader, ACtrlZEndsTheFileAndAFailedReadIsAnError) {
   }
 }
 
+// A contact in one line of text for the tables: call, UTC time and the zone given, band and
+// frequency, mode and submode, reports, grid, remarks 1 and 2 apart and together, name.
+std::string shown(const contact& c) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d%c", c.utc.year, c.utc.month, c.utc.day,
+                c.utc.hour, c.utc.minute, c.zone);
+  return c.call + " " + time + " " + c.band + " " + c.freq_mhz + " " + c.mode + "/" + c.submode +
+         " " + c.rst_sent + " " + c.rst_rcvd + " " + c.grid + " [" + c.hamlog.remarks1 + "|" +
+         c.hamlog.remarks2 + "|" + c.remarks + "] " + c.name;
+}
+
+// The fields of a line whose own columns are given: call, date, time, freq, mode, remarks 1 and 2.
+std::string csv_line(const std::string& call, const std::string& date, const std::string& time,
+                     const std::string& freq, const std::string& mode,
+                     const std::string& remarks1 = "", const std::string& remarks2 = "") {
+  return call + "," + date + "," + time + ",599,59," + freq + "," + mode + ",,,J  ,,," + remarks1 +
+         "," + remarks2 + ",0,\r\n";
+}
+
+TEST(HamlogCsvReader, TheShapesHamlogAndOtherProgramsWrite) {
+  struct {
+    std::string line;
+    std::string contact;  // or the reason it was skipped, with the text seen
+  } cases[] = {
+      // Times: without the colon, with seconds (dropped), in the zone Z (UTC).
+      {csv_line("JA1AA", "2026/1/5", "0100J", "7", "CW"),
+       "JA1AA 2026-01-04 16:00J 40m  CW/ 599 59  [||] "},
+      {csv_line("JA1AB", "26/1/5", "21:30:15J", "7", "CW"),
+       "JA1AB 2026-01-05 12:30J 40m  CW/ 599 59  [||] "},
+      {csv_line("JA1AC", "92/10/21", "12:00Z", "7", "CW"),
+       "JA1AC 1992-10-21 12:00U 40m  CW/ 599 59  [||] "},
+      // A four-digit year outside the two digits' window is that year.
+      {csv_line("JA1AD", "1949/01/02", "12:00U", "7", "CW"),
+       "JA1AD 1949-01-02 12:00U 40m  CW/ 599 59  [||] "},
+      // HAMLOG for Windows' band texts, in any case.
+      {csv_line("JA1AE", "92/10/21", "12:00U", "135k", "CW"),
+       "JA1AE 1992-10-21 12:00U 2190m  CW/ 599 59  [||] "},
+      {csv_line("JA1AF", "92/10/21", "12:00U", "475K", "CW"),
+       "JA1AF 1992-10-21 12:00U 630m  CW/ 599 59  [||] "},
+      {csv_line("JA1AG", "92/10/21", "12:00U", "5.6G", "CW"),
+       "JA1AG 1992-10-21 12:00U 6cm  CW/ 599 59  [||] "},
+      {csv_line("JA1AH", "92/10/21", "12:00U", "5600", "CW"),
+       "JA1AH 1992-10-21 12:00U 6cm  CW/ 599 59  [||] "},
+      {csv_line("JA1AI", "92/10/21", "12:00U", "120G", "CW"),
+       "JA1AI 1992-10-21 12:00U 2.5mm  CW/ 599 59  [||] "},
+      {csv_line("JA1AJ", "92/10/21", "12:00U", " 7 ", "cw"),
+       "JA1AJ 1992-10-21 12:00U 40m  CW/ 599 59  [||] "},
+      // A frequency just outside a band is in none.
+      {csv_line("JA1AK", "92/10/21", "12:00U", ".5042", "CW"),
+       "JA1AK 1992-10-21 12:00U  .5042 CW/ 599 59  [||] "},
+      // Modes longer than the database's three letters, known or not, whole.
+      {csv_line("JA1AL", "92/10/21", "12:00U", "7", "OLIVIA"),
+       "JA1AL 1992-10-21 12:00U 40m  OLIVIA/ 599 59  [||] "},
+      {csv_line("JA1AM", "92/10/21", "12:00U", "7", "wspr"),
+       "JA1AM 1992-10-21 12:00U 40m  WSPR/ 599 59  [||] "},
+      {csv_line("JA1AN", "92/10/21", "12:00U", "430", "C4FM"),
+       "JA1AN 1992-10-21 12:00U 70cm  DIGITALVOICE/C4FM 599 59  [||] "},
+      {csv_line("JA1AO", "92/10/21", "12:00U", "430", "D-STAR"),
+       "JA1AO 1992-10-21 12:00U 70cm  D-STAR/ 599 59  [||] "},
+      // The two remarks apart, remarks 2 alone too.
+      {csv_line("JA1AP", "92/10/21", "12:00U", "7", "CW", "", "R2"),
+       "JA1AP 1992-10-21 12:00U 40m  CW/ 599 59  [|R2|R2] "},
+      {csv_line("JA1AQ", "92/10/21", "12:00U", "7", "CW", "R1", "R2"),
+       "JA1AQ 1992-10-21 12:00U 40m  CW/ 599 59  [R1|R2|R1 R2] "},
+      // A line break inside a quoted field is a blank; CR LF, LF and CR alike.
+      {"JA1AR,92/10/21,12:00U,,,7,CW,,,J  ,\"A\r\nB\rC\nD\",,,,0,\r\n",
+       "JA1AR 1992-10-21 12:00U 40m  CW/    [||] A B C D"},
+      // What cannot be taken is told with what was seen.
+      {csv_line("JA1AS", "1949/13/02", "12:00U", "7", "CW"), "no valid date: 1949/13/02"},
+      {csv_line("JA1AT", "92/2/30", "12:00U", "7", "CW"), "no valid date: 92/2/30"},
+      {csv_line("JA1AU", "92/10/21", "12:60J", "7", "CW"), "no valid time: 12:60J"},
+      {csv_line("JA1AV", "92/10/21", "1200X", "7", "CW"), "no valid time: 1200X"},
+      {csv_line("JA1AW", "92/10/21", "12:00:60U", "7", "CW"), "no valid time: 12:00:60U"},
+      {csv_line("JA1AX", "", "12:00U", "7", "CW"), "no valid date"},
+  };
+  for (const auto& k : cases) {
+    std::vector<skip> skipped;
+    const std::vector<contact> out = contacts_of(k.line, &skipped);
+    std::string got;
+    if (!out.empty()) got = shown(out[0]);
+    if (!skipped.empty())
+      got = std::string(csv_skip_text(skipped[0].why)) +
+            (skipped[0].seen.empty() ? "" : ": " + skipped[0].seen);
+    EXPECT_EQ(got, k.contact) << k.line;
+  }
+}
+
+// What belongs to the file rather than to a line: its line ends, its byte order mark, its
+// encoding.
+TEST(HamlogCsvReader, CrLineEndsTheByteOrderMarkAndUtf8Files) {
+  const std::string a = csv_line("JA1AA", "92/10/21", "12:00U", "7", "CW");
+  const std::string b = csv_line("JA1AB", "92/10/21", "12:00U", "7", "CW");
+  std::string cr_only = a + b;
+  std::erase(cr_only, '\n');
+  for (std::size_t piece : {std::size_t{1}, std::size_t{1} << 16}) {
+    std::vector<skip> skipped;
+    const std::vector<contact> out = contacts_of(cr_only, &skipped, piece);
+    ASSERT_EQ(out.size(), 2u) << piece;
+    EXPECT_EQ(out[1].call, "JA1AB");
+    EXPECT_EQ(out[1].number, 2u);
+    EXPECT_TRUE(skipped.empty());
+  }
+
+  const std::string yamada_sjis = "\x8e\x52\x93\x63";          // 山田
+  const std::string yamada_utf8 = "\xe5\xb1\xb1\xe7\x94\xb0";  // the same in UTF-8
+  const std::string kana_sjis = "\xc0\xdb\xb3";                // ﾀﾛｳ, half-width
+  const std::string kana_utf8 = "\xef\xbe\x80\xef\xbe\x9b\xef\xbd\xb3";
+  const auto named = [](const std::string& call, const std::string& name) {
+    return call + ",92/10/21,12:00U,,,7,CW,,,J  ," + name + ",,,,0,\r\n";
+  };
+  struct {
+    const char* what;
+    std::string file;
+    std::vector<std::string> names;
+    std::uint64_t utf8_lines;
+  } cases[] = {
+      {"code page 932",
+       named("JA1AA", yamada_sjis) + named("JA1AB", kana_sjis),
+       {yamada_sjis, kana_sjis},
+       0},
+      {"UTF-8 without a mark",
+       named("JA1AA", "TARO") + named("JA1AB", yamada_utf8 + kana_utf8),
+       {"TARO", yamada_sjis + kana_sjis},
+       1},
+      {"UTF-8 with the mark",
+       "\xef\xbb\xbf" + named("JA1AA", "TARO") + named("JA1AB", yamada_utf8),
+       {"TARO", yamada_sjis},
+       2},
+      {"the mark before a quoted call", "\xef\xbb\xbf\"JA1AA\"" + named("", "TARO"), {"TARO"}, 1},
+  };
+  for (const auto& k : cases) {
+    memory_source in(k.file, 5);
+    skips_seen skips;
+    hamlog_csv_reader reader(in, "IN.CSV", skips);
+    std::vector<contact> out;
+    contact c;
+    while (reader.next(c)) out.push_back(c);
+    ASSERT_EQ(out.size(), k.names.size()) << k.what;
+    EXPECT_EQ(out[0].call, "JA1AA") << k.what;
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i].name, k.names[i]) << k.what;
+    EXPECT_EQ(reader.utf8_lines(), k.utf8_lines) << k.what;
+    EXPECT_EQ(reader.characters_replaced(), 0u) << k.what;
+  }
+}
+
 }  // namespace
 }  // namespace logxfer
