@@ -501,5 +501,107 @@ TEST(HamlogCsvReader, CrLineEndsTheByteOrderMarkAndUtf8Files) {
   }
 }
 
+TEST(HamlogCsvWriter, TextsInHamlogsFormsAndWidths) {
+  struct {
+    const char* what;
+    void (*change)(contact&);
+    std::string columns;  // columns 2 to 14 of the line: date to remarks 2
+    const char* cut;      // the summary's words for the texts cut, "" for none
+  } cases[] = {
+      {"a plain contact", [](contact&) {},
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"signed reports with two digits",
+       [](contact& c) {
+         c.rst_sent = "-4";
+         c.rst_rcvd = "+7";
+       },
+       "24/01/01,00:30J,-04,+07,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"the grid in capitals, 6 characters of 8", [](contact& c) { c.grid = "pm95vq12"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 grid"},
+      {"the grid, 4 characters of 5", [](contact& c) { c.grid = "pm95v"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 grid"},
+      {"a year outside 1950-2049 in four digits",
+       [](contact& c) {
+         c.utc = {1945, 8, 14, 15, 0};
+       },
+       "1945/08/15,00:00J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       ""},
+      {"a name cut between two characters, not inside one",
+       [](contact& c) { c.name = "AAAAAAA\x8e\x52\x93\x63\x91\xbe"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,AAAAAAA\x8e\x52\x93\x63,TOKYO,HELLO "
+       "TAIL,",
+       "1 name"},
+      {"a name that just fits", [](contact& c) { c.name = "AAAAAA\x8e\x52\x93\x63\x91\xbe"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,AAAAAA\x8e\x52\x93\x63\x91\xbe,TOKYO,"
+       "HELLO TAIL,",
+       ""},
+      {"QTH, remarks, mode and area code cut",
+       [](contact& c) {
+         c.qth = std::string(30, 'Q');
+         c.remarks = std::string(60, 'R');
+         c.mode = "OLIVIA";
+         c.area_code = "1001011";
+       },
+       "24/01/01,00:30J,599,579,7.026,OLIV,100101,PM95VQ,J* ,\x8e\x52\x93\x63," +
+           std::string(28, 'Q') + "," + std::string(54, 'R') + ",",
+       "1 mode, 1 area code, 1 QTH, 1 remarks 1"},
+      {"a line break in a value is a blank, not a quoted line end",
+       [](contact& c) { c.qth = "TOKYO\r\nCHIYODA"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO CHIYODA,HELLO "
+       "TAIL,",
+       ""},
+      {"a frequency near a band's edge keeps the decimals that keep it out of the band",
+       [](contact& c) {
+         c.freq_mhz = ".5042";
+         c.band.clear();
+       },
+       "24/01/01,00:30J,599,579,0.5042,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       ""},
+      {"a frequency with the decimals that fit",
+       [](contact& c) {
+         c.freq_mhz = "14.07412345";
+         c.band = "20m";
+       },
+       "24/01/01,00:30J,599,579,14.0741,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       ""},
+      {"a band without a frequency as HAMLOG for Windows names it",
+       [](contact& c) {
+         c.freq_mhz.clear();
+         c.band = "2190m";
+       },
+       "24/01/01,00:30J,599,579,135k,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"a band in GHz",
+       [](contact& c) {
+         c.freq_mhz.clear();
+         c.band = "2.5mm";
+       },
+       "24/01/01,00:30J,599,579,120G,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"the two remarks as the source held them apart",
+       [](contact& c) {
+         c.remarks = "R2";
+         c.hamlog.remarks2 = "R2";
+       },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,,R2", ""},
+      {"remarks that no longer are the two parts held",
+       [](contact& c) {
+         c.hamlog.remarks1 = "OLD";
+         c.hamlog.remarks2 = "TEXT";
+       },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+  };
+  for (const auto& k : cases) {
+    contact c = full_contact();
+    k.change(c);
+    std::string summary;
+    const std::string line = csv_of({c}, hamlog_zone::auto_zone, &summary);
+    EXPECT_EQ(line, "JA1ABC/3," + k.columns + ",0,\r\n") << k.what;
+    const std::string cut =
+        *k.cut == '\0' ? "" : std::string("; texts cut to HAMLOG's widths: ") + k.cut;
+    EXPECT_EQ(summary, "1 contact written; columns left empty: none" + cut) << k.what;
+  }
+}
+
 }  // namespace
 }  // namespace logxfer
