@@ -256,8 +256,10 @@ hamlog_mode_text hamlog_mode_for(const contact& c) {
   if (!trimmed(c.hamlog.mode).empty()) {
     const adif_mode_pair pair = adif_mode_of_hamlog(c.hamlog.mode);
     if (same_letters(pair.mode, c.mode) && same_letters(pair.submode, c.submode)) {
+      // A CSV's mode may be longer than MODE ("RTTY"): the table's form for the field then.
       const std::string_view text = trimmed(c.hamlog.mode);
-      return {text, text};
+      if (text.size() <= hamlog_field_place("MODE").length) return {text, text};
+      return {text, hamlog_mode_of(c.mode, c.submode).db_text};
     }
   }
   return hamlog_mode_of(c.mode, c.submode);
