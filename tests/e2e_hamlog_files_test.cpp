@@ -192,6 +192,23 @@ TEST_F(HamlogFiles, ACsvFileReadBackAndItsBadLinesToldByNumber) {
   EXPECT_EQ(lines_of(back.out), lines_of(good));
 }
 
+// A file another program wrote in UTF-8, without the byte order mark: its texts in Shift-JIS,
+// a character Shift-JIS has no form for as ?, and a line after the summary that tells of it.
+TEST_F(HamlogFiles, AUtf8CsvFileIsReadAsUtf8AndTheSummarySaysSo) {
+  write_file(
+      dir / "IN.csv",
+      "JA1ABC,24/01/01,09:00J,599,599,7,CW,,,J  ,TARO,,,,0,\r\n"
+      "JA1ABD,24/01/01,09:05J,599,599,7,CW,,,J  ,\xe5\xb1\xb1\xe7\x94\xb0,\xf0\x9f\x93\xbb,,,0,"
+      "\r\n");
+  const run_result r = run({"--csv", "IN.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_of(r.out)[1],
+            "JA1ABD,24/01/01,09:05J,599,599,7,CW,,,J  ,\x8e\x52\x93\x63,?,,,0,");
+  EXPECT_EQ(r.err, plain_line("2 contacts written; columns left empty: none") +
+                       plain_line("1 line of IN.csv read as UTF-8; 1 character without a Shift-JIS "
+                                  "(CP932) form written as ?"));
+}
+
 TEST_F(HamlogFiles, WhatIsNoHamlogFileIsOnePlainLineAndNoOutputFile) {
   make_database("MOULOG.DBF");
   write_file(dir / "EMPTY.dbf", "");
