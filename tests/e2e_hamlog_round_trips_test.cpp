@@ -152,9 +152,13 @@ TEST_F(HamlogRoundTrips, ADatabaseToCsvAndBackIsTheSameDatabase) {
   EXPECT_NE(again.err.find(" 0 contacts appended"), std::string::npos) << again.err;
 }
 
+// Every line but the prefix call, the long call and the year 1949 as the database holds them
+// too. A prefix call cut to CALLS ("VK9/VK") is read from ADX as a call and a portable part.
 TEST_F(HamlogRoundTrips, ADatabaseThroughAdxIsTheSameDatabaseButForTheNecSelectedRows) {
-  write_file(dir / "HELD.csv", text_of(rich_lines(), true));
-  ok({"--append", "HELD.csv", "A.DBF", "--dupes", "0"});
+  std::vector<line> lines = rich_lines();
+  std::erase_if(lines, [](const line& l) { return l.call == "VK9/VK3TKB"; });
+  write_file(dir / "NO_PREFIX.csv", text_of(lines));
+  ok({"--append", "NO_PREFIX.csv", "A.DBF", "--dupes", "0"});
   ok({"--adx", "A.DBF", "-o", "A.adx"});
   ok({"--append", "A.adx", "B.DBF", "--dupes", "0"});
   std::string expected = records_of("A.DBF");
