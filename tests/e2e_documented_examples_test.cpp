@@ -172,5 +172,45 @@ TEST_F(DocumentedExamples, HelpExamplesRun) {
   EXPECT_GE(count, 3u);
 }
 
+// `make demo`: each step shows the command a user would type in the demo's folder, and after it
+// the line that run ends with; the option runs' lines come from the program itself.
+TEST(Demo, EachStepShowsItsCommandAndTheLineItEndsWith) {
+  if (windows_target()) GTEST_SKIP() << "the demo is a POSIX shell script";
+  temp_dir dir;
+  const std::string bin = std::filesystem::path(LOGXFER_BINARY).parent_path().string();
+  const interop::program_result r =
+      interop::run_program({"sh", source_dir + "/examples/demo.sh", bin, dir / "demo"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::pair<const char*, const char*> steps[] = {
+      {"logxfer --csv wsjtx_log.adi -o wsjtx_log.csv",
+       "logxfer: 6 contacts written; columns left empty: none"},
+      {"logxfer --append wsjtx_log.adi MOULOG.DBF",
+       "logxfer: 5 contacts appended to MOULOG.DBF; 1 duplicate skipped"},
+      {"logxfer --append wsjtx_log.adi MOULOG.DBF",
+       "logxfer: 0 contacts appended to MOULOG.DBF; 6 duplicates skipped"},
+      {"logxfer --adif MOULOG.DBF --station-call JA1ZZZ --my-grid PM95 -o lotw.adi",
+       "logxfer: 5 contacts written; fields left out: none"},
+      {"logxfer SAMPLE.ZQ ALLJA.TXT MOULOG92.DBF 2> console.txt",
+       "MOULOG92.DBF: 2436 bytes, 14 records (the console's texts are in console.txt)"},
+  };
+  std::vector<std::pair<std::string, std::string>> shown;
+  const std::vector<std::string> lines = lines_of(r.out);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("$ ", 0) == 0) shown.emplace_back(lines[i].substr(2), lines[i + 1]);
+  }
+  ASSERT_EQ(shown.size(), std::size(steps)) << r.out;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].first, steps[i].first) << i;
+    EXPECT_EQ(shown[i].second, steps[i].second) << i;
+  }
+  // The files the steps name are there, and the station log's step ends in its text lines.
+  for (const char* name : {"wsjtx_log.csv", "MOULOG.DBF", "lotw.adi", "MOULOG92.DBF"}) {
+    EXPECT_TRUE(file_exists(dir / ("demo/" + std::string(name)))) << name;
+  }
+  EXPECT_NE(r.out.find("\nJX1ABC   9210212130J5995797   CW 1001  TARO"), std::string::npos);
+  EXPECT_NE(r.out.find("LOGXFER.ERR:\nJX3ZZZY   \nJX6KAZE   \nJX7KUMO1  \n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace logxfer::testing

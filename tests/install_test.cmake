@@ -84,7 +84,7 @@ if(NOT copyright MATCHES "\nCopyright: 2026 the logxfer authors\nLicense: MIT\n"
   message(FATAL_ERROR "the copyright file does not carry LICENSE's text:\n${dep5_text}")
 endif()
 set(samples SAMPLE.ZQ ALLJA.TXT ALLJA.DBF)
-foreach(f ${samples} README.md station_log.txt area_table.txt)
+foreach(f ${samples} README.md station_log.txt area_table.txt wsjtx_log.adi)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E compare_files "${prefix}/${DOCDIR}/examples/${f}"
             "${SOURCE_DIR}/examples/${f}"

@@ -4,6 +4,8 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include "host/cp932_table.h"
 #else
 #include <iconv.h>
 #endif
@@ -43,6 +45,19 @@ bool cp932_converter::append(std::string_view character, std::string& out) {
   if (count <= 0) return false;
   out.append(bytes, static_cast<std::size_t>(count));
   return true;
+}
+
+#elif defined(__EMSCRIPTEN__)
+
+// The browser page's C library has no code page 932: the program's own table, which gives the
+// bytes of the native builds.
+cp932_converter::cp932_converter(direction way) : way_(way), ready_(true) {}
+
+cp932_converter::~cp932_converter() = default;
+
+bool cp932_converter::append(std::string_view character, std::string& out) {
+  return way_ == direction::to_utf8 ? cp932_table_to_utf8(character, out)
+                                    : cp932_table_from_utf8(character, out);
 }
 
 #else
