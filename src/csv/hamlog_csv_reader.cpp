@@ -217,6 +217,7 @@ void hamlog_csv_reader::drop_byte_order_mark() {
 // mark, or that line whole UTF-8 sequences; code page 932's texts as good as never are), and
 // in a UTF-8 file makes each such line's fields code page 932, as the contact holds its texts.
 void hamlog_csv_reader::take_encoding() {
+  if (encoding_ == encoding::cp932) return;
   if (!byte_order_mark_ && std::all_of(text_.begin(), text_.end(), [](char b) {
         return static_cast<unsigned char>(b) < 0x80;
       })) {
