@@ -197,6 +197,8 @@ corpus hamlog_csv_seeds(const fs::path& source) {
       "JA1ABC,2026/1/5,0100J,,,7,CW,,,,,,,,0,\rJA1ABD,26/1/5,21:30:15Z,,,7,CW,,,,,,,,0,\r";
   c["utf8_mark"] =
       "\xef\xbb\xbf\"JA1ABC\",1949/01/02,12:00U,,,5.6G,wspr,,,,\xe5\xb1\xb1,,,R2,0,\r\n";
+  // The mark's bytes behind an empty first field: no mark of the file.
+  c["mark_in_later_field"] = ",,,,,,,,,,\xef\xbb\xbf,,,,,\r\n";
   c["band_edge"] = "JA1ABC,24/01/01,00:30J,-4,+7,.5042,OLIVIA,,pm95vq12,,,,,,0,\r\n";
   c["wide_texts"] =
       "JA1ABCDEFGHIJKLMNOPQRSTU,24/01/01,00:30J,5999,5999,14.07412345,ABCDEF,1234567,"

@@ -499,6 +499,13 @@ TEST(HamlogCsvReader, CrLineEndsTheByteOrderMarkAndUtf8Files) {
     EXPECT_EQ(reader.utf8_lines(), k.utf8_lines) << k.what;
     EXPECT_EQ(reader.characters_replaced(), 0u) << k.what;
   }
+
+  // The mark's bytes at the start of a later field, behind an empty call, are text of that
+  // field, not the file's mark.
+  const std::string marked_name = "\xef\xbb\xbf" + yamada_sjis;
+  std::vector<contact> out;
+  EXPECT_NO_THROW(out = contacts_of(named("", marked_name)));
+  for (const contact& c : out) EXPECT_EQ(c.name, marked_name);
 }
 
 TEST(HamlogCsvWriter, TextsInHamlogsFormsAndWidths) {

@@ -196,7 +196,11 @@ bool hamlog_csv_reader::read_line() {
     }
   }
   end_field();
-  if (line_ == 1 && text_.starts_with(utf8_byte_order_mark)) drop_byte_order_mark();
+  // The mark begins the first field: the bytes of an empty first field's followers do not.
+  if (line_ == 1 && fields_[0].length >= utf8_byte_order_mark.size() &&
+      text_.starts_with(utf8_byte_order_mark)) {
+    drop_byte_order_mark();
+  }
   return true;
 }
 
