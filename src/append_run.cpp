@@ -13,6 +13,7 @@
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/long_call_log.h"
+#include "host/host_process.h"
 #include "option_output.h"
 #include "run_report.h"
 
@@ -145,7 +146,9 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
   const hamlog_band* band = bands.band_of(f.freq);
   if (band != nullptr) key.append(band->band.data(), band->band.size());
   key += '|';
-  put_trimmed(f.mode);
+  // The mode as ADIF groups its submodes: SSB and its USB and LSB are one mode.
+  const std::string_view mode = adif_mode_of_hamlog(f.mode).mode;
+  put_trimmed(mode.empty() ? f.mode : mode);
   return true;
 }
 
@@ -156,6 +159,8 @@ void index_records(append_run::state& s) {
   hamlog_record_loop records(*s.db);
   std::uint32_t minute = 0;
   while (records.next(s.image)) {
+    // A database of a million records takes a while to index: a stop is seen at each of them.
+    check_stop();
     if (key_of_record(s.image, s.key, minute, s.bands)) {
       s.dupes.add(s.key, minute, records.number());
     }
@@ -187,7 +192,9 @@ std::string summary_of(const append_run::state& s) {
     text += "; " + count_text(skipped, "record", "records") + " skipped (" + reasons + ")";
   }
   std::string changes;
-  for (adif_read_note n : {adif_read_note::fields_dropped, adif_read_note::text_replaced}) {
+  for (adif_read_note n :
+       {adif_read_note::fields_dropped, adif_read_note::text_replaced,
+        adif_read_note::lengths_in_characters, adif_read_note::exchange_left_out}) {
     const std::uint64_t k = s.read_notes[static_cast<std::size_t>(n)];
     if (k > 0)
       changes += (changes.empty() ? "" : ", ") + std::to_string(k) + " " + adif_read_note_text(n);
@@ -291,10 +298,13 @@ void append_run::run(const append_input& in) {
   if (s.o.dupes_minutes > 0 && s.db) index_records(s);
 
   contact c;
-  for (long contacts = 1; in.reader->next(c); ++contacts) {
+  long contacts = 0;
+  while (in.reader->next(c)) {
     take(s, c, in.adif);
-    if (in.progress != nullptr) in.progress->tick(contacts, in.reader->bytes_read());
+    check_stop();
+    if (in.progress != nullptr) in.progress->tick(++contacts, in.reader->bytes_read());
   }
+  if (contacts == 0 && !in.no_form_error.empty()) fail_plainly(in.no_form_error);
 
   // The report is in its place before the database changes, and taken away again when the
   // database cannot be finished: a failed run leaves the database as it was and no report.

@@ -217,8 +217,9 @@ TEST(HamlogCsvWriter, EachContactsFrequencyAndModeColumnsWhateverCameBefore) {
 TEST(HamlogCsvReader, TheWritersLinesComeBackAsTheirContacts) {
   contact odd = full_contact();
   odd.name = "SATO,\"T\"\nJ";
-  odd.portable.clear();
-  odd.call = "KH6/JA1ABC";
+  odd.call = "JA1ABC";
+  odd.portable = "KH6";  // a prefix: KH6/JA1ABC
+  odd.portable_first = true;
   const std::vector<contact> in = {full_contact(), odd};
   for (const std::string& bytes : {csv_of(in), csv_of(in, hamlog_zone::utc)}) {
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 16}) {
@@ -231,6 +232,7 @@ TEST(HamlogCsvReader, TheWritersLinesComeBackAsTheirContacts) {
         const contact& b = out[i];
         EXPECT_EQ(b.call, a.call);
         EXPECT_EQ(b.portable, a.portable);
+        EXPECT_EQ(b.portable_first, a.portable_first);
         EXPECT_EQ(b.utc.year, a.utc.year);
         EXPECT_EQ(b.utc.month, a.utc.month);
         EXPECT_EQ(b.utc.day, a.utc.day);
@@ -290,18 +292,20 @@ TEST(HamlogCsvReader, LineEndsQuotesAndOlderExportsShorterLines) {
 
 TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
   const std::string good = "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J  ,TARO,TOKYO,R1,R2,0,";
-  const std::string lines = good + "\r\n" +                                                    // 1
-                            "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1\r\n"  // 2
-                            + good + ",EXTRA\r\n" +                                            // 3
-                            "JA1ABC,92/02/30,08:30J,599,579,7,CW,,,,,,,\r\n" +                 // 4
-                            "JA1ABC,92/10/21,24:00J,599,579,7,CW,,,,,,,\r\n" +                 // 5
-                            "JA1ABC,92/10/21,08:30,599,579,7,CW,,,,,,,\r\n" +                  // 6
-                            "JA1ABC,1992-10-21,08:30J,599,579,7,CW,,,,,,,\r\n" +               // 7
-                            "JA1ABC,2050/13/21,08:30J,599,579,7,CW,,,,,,,\r\n" +               // 8
-                            "\"JA1ABC\nX\",92/10/21,08:30J,,,,,,,,,,,\r\n" +  // 9-10: taken
-                            std::string(hamlog_csv_reader::line_max + 10, 'A') + "\r\n" +  // 11
-                            good + "\r\n" +                                                // 12
-                            "JA1ABC,\"92/10/21,08:30J\n" + good + "\n";                    // 13-14
+  const std::string lines =
+      good + "\r\n" +                                                     // 1
+      "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1\r\n"   // 2
+      + good + ",EXTRA\r\n" +                                             // 3
+      "JA1ABC,92/02/30,08:30J,599,579,7,CW,,,,,,,\r\n" +                  // 4
+      "JA1ABC,92/10/21,24:00J,599,579,7,CW,,,,,,,\r\n" +                  // 5
+      "JA1ABC,92/10/21,08:30,599,579,7,CW,,,,,,,\r\n" +                   // 6
+      "JA1ABC,1992-10-21,08:30J,599,579,7,CW,,,,,,,\r\n" +                // 7
+      "JA1ABC,2050/13/21,08:30J,599,579,7,CW,,,,,,,\r\n" +                // 8
+      "\"JA1ABC\nX\",92/10/21,08:30J,,,,,,,,,,,\r\n" +                    // 9-10: taken
+      std::string(hamlog_csv_reader::line_max + 10, 'A') + "\r\n" +       // 11
+      good + "\r\n" +                                                     // 12
+      "  ,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1,R2\r\n" +  // 13
+      "JA1ABC,\"92/10/21,08:30J\n" + good + "\n";                         // 14-15
   std::vector<skip> skipped;
   const std::vector<contact> out = contacts_of(lines, &skipped);
   ASSERT_EQ(out.size(), 3u);
@@ -318,7 +322,8 @@ TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
       {7, csv_skip::date, "1992-10-21"},
       {8, csv_skip::date, "2050/13/21"},
       {11, csv_skip::too_long},
-      {13, csv_skip::cut_off},
+      {13, csv_skip::no_call},
+      {14, csv_skip::cut_off},
   };
   EXPECT_EQ(skipped, expected);
 }

@@ -19,6 +19,12 @@ void append_adi_record(std::string& out, const adif_record& r);
 // other than tab, line feed and carriage return, or bytes that are not UTF-8).
 bool append_adx_record(std::string& out, const adif_record& r);
 
+// One field as an ADX element, by the same rules: an element, an APP element or a USERDEF one.
+// The value is UTF-8; what XML 1.0 cannot carry is put as U+FFFD, and the count of such
+// characters returned.
+std::size_t append_adx_field(std::string& out, std::string_view name, std::string_view value,
+                             char type);
+
 // The start and end of an ADX file around its records.
 inline constexpr std::string_view adx_file_start =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n<HEADER></HEADER>\n<RECORDS>\n";

@@ -101,6 +101,8 @@ const char* csv_skip_text(csv_skip why) {
       return "line too long";
     case csv_skip::cut_off:
       return "quote not closed before the end of the file";
+    case csv_skip::no_call:
+      return "no call";
   }
   return "";
 }
@@ -269,10 +271,14 @@ bool hamlog_csv_reader::next(contact& c) {
       skip(csv_skip::columns);
     } else {
       take_encoding();
-      if (map(c)) {
-        c.number = line_;
-        return true;
+      if (!map(c)) continue;
+      if (c.call.empty()) {
+        // A line without a call is no contact, whatever else it holds.
+        skip(csv_skip::no_call);
+        continue;
       }
+      c.number = line_;
+      return true;
     }
   }
   return false;
@@ -327,6 +333,8 @@ bool hamlog_csv_reader::map(contact& c) {
   // a four-digit year outside 1950-2049).
   c.has_time = true;
   c.utc = zone == 'J' ? utc_from_japan(local) : local;
+  // The portable part where the line put it, before the call or behind it ("JA1ABC/KH6").
+  c.portable_first = parts.portable_first;
   c.zone = zone;
   // A mode this program has no ADIF mode for is kept as the line gives it.
   if (c.mode.empty()) set_text(c.mode, mode_);

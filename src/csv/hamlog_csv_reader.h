@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A HAMLOG CSV file (the layout in hamlog_csv.h) read as contacts: CR LF, LF or CR line ends,
 // fields quoted or not, 14 to 16 columns. A line that cannot be taken (too few or too many
-// columns, a date or time that does not exist, a line beyond any HAMLOG line's length, a quote
-// the file never closes) is skipped and told to the listener with its line number, never more
-// than one line held in memory. J times become UTC, nine hours back. A UTF-8 file (one that
+// columns, no call, a date or time that does not exist, a line beyond any HAMLOG line's length, a
+// quote the file never closes) is skipped and told to the listener with its line number, never
+// more than one line held in memory. J times become UTC, nine hours back. A UTF-8 file (one that
 // begins with the byte order mark, or whose first line beyond ASCII is UTF-8) has its lines'
 // texts made code page 932, as the contact holds them.
 #pragma once
@@ -21,7 +21,7 @@
 
 namespace logxfer {
 
-enum class csv_skip : std::uint8_t { columns, date, time, too_long, cut_off };
+enum class csv_skip : std::uint8_t { columns, date, time, too_long, cut_off, no_call };
 
 // The summary's and the report's words for a reason.
 const char* csv_skip_text(csv_skip why);

@@ -14,6 +14,7 @@
 #include "contact/japan.h"
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_bands.h"
+#include "hamlog/hamlog_qsl.h"
 #include "host/shift_jis.h"
 
 namespace logxfer {
@@ -253,9 +254,12 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   const std::size_t call_width = csv_width_of(csv_column::call).bytes;
   const std::string_view call(c.call.data(), shift_jis_fit(c.call, call_width));
   if (call.size() < c.call.size()) ++tally.cut[csv_column::call];
-  if (needs_second_look(call) || needs_second_look(c.portable)) {
-    std::string text(call);  // an odd source's call: not met in HAMLOG's own files
-    if (!c.portable.empty()) text.append("/").append(c.portable);
+  if (needs_second_look(call) || needs_second_look(c.portable) || c.portable_first) {
+    // An odd source's call, not met in HAMLOG's own files, or a call behind its prefix.
+    std::string text;
+    if (c.portable_first && !c.portable.empty()) text.append(c.portable).append("/");
+    text.append(call);
+    if (!c.portable_first && !c.portable.empty()) text.append("/").append(c.portable);
     l.field(text, text.size());
   } else {
     l.put(call);
@@ -303,7 +307,8 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
 
   l.put(csv_route(c.qsl_route));
   l.put(c.qsl_sent ? csv_mark : ' ');
-  l.put(c.qsl_rcvd ? csv_mark : ' ');
+  static_assert(csv_mark == hamlog_received_card);
+  l.put(hamlog_received_mark(c));  // a card's mark, or an eQSL's or LoTW's
   l.put(',');
 
   field(c.name, csv_column::name);

@@ -59,6 +59,7 @@ std::string_view characters(std::string_view text, std::size_t from, std::size_t
 
 // The call and its portable part; a text of six characters or fewer is a call alone.
 void split_call(std::string_view call_text, contact& c) {
+  c.portable_first = false;  // the log's field holds a portable part behind the call alone
   if (call_text.size() <= call_sign_width || has_call_separator(call_text)) {
     assign_upper(c.call, trimmed(call_text.substr(0, call_sign_width)));
     assign_upper(c.portable, trimmed(portable_of_call_text(call_text)));
@@ -164,6 +165,7 @@ void contact_of_record(const log_record& record, const log_texts& texts, std::st
   c.qsl_route = static_cast<char>(record.byte(log_field::qsl_mark));
   c.qsl_sent = record.byte(log_field::send_flag) == '1';
   c.qsl_rcvd = record.byte(log_field::rcv_flag) == '1';
+  c.qsl_rcvd_by = contact_confirmation::card;
   set_hamlog_texts(record, texts, c.hamlog);
 }
 
@@ -213,24 +215,34 @@ void station_log_reader::look_up(pending_record& p) const {
 }
 
 bool station_log_reader::next(contact& c) {
-  read_ahead();
-  if (pending_ == 0) {
-    handed_out_ = records_->number();  // the empty records at the end of the log
-    return false;
+  for (;;) {
+    read_ahead();
+    if (pending_ == 0) {
+      handed_out_ = records_->number();  // the empty records at the end of the log
+      return false;
+    }
+    pending_record& p = ahead_[first_];
+    if (!p.looked_up) look_up(p);
+    if (pending_ > 1) {
+      pending_record& after = ahead_[(first_ + 1) % ahead_max];
+      if (!after.looked_up) look_up(after);
+    }
+    first_ = (first_ + 1) % ahead_max;
+    --pending_;
+    handed_out_ = p.number;
+    c.number = p.number;
+    // The record stays in its place in the ring until the next call reads over it.
+    const log_texts texts = decode_log_record(p.record);
+    contact_of_record(p.record, texts, p.qth, c);
+    if (c.call.empty() || !c.has_time) {
+      if (skips_ != nullptr) {
+        skips_->skipped(p.number, std::string_view(texts.call_text, texts.call_length),
+                        texts.date_text, texts.time_text, c.call.empty());
+      }
+      continue;
+    }
+    return true;
   }
-  pending_record& p = ahead_[first_];
-  if (!p.looked_up) look_up(p);
-  if (pending_ > 1) {
-    pending_record& after = ahead_[(first_ + 1) % ahead_max];
-    if (!after.looked_up) look_up(after);
-  }
-  first_ = (first_ + 1) % ahead_max;
-  --pending_;
-  handed_out_ = p.number;
-  c.number = p.number;
-  // The record stays in its place in the ring until the next call reads over it.
-  contact_of_record(p.record, decode_log_record(p.record), p.qth, c);
-  return true;
 }
 
 }  // namespace logxfer
