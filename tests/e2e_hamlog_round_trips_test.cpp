@@ -24,8 +24,8 @@ const std::string ibm_row = "\xfa\x5c";
 struct line {
   std::string call, date, time, his, my, freq, mode, code, grid, qsl, name, qth, remarks1, remarks2,
       dx;
-  // Whether a HAMLOG database holds the line whole: its call fits CALLS and its year the two
-  // digits of DATE.
+  // Whether a HAMLOG database holds the line whole: its call fits CALLS, its year the two digits
+  // of DATE, and its portable part is not one that HAMLOG's POTBL gives back as a prefix.
   bool database_holds = true;
 
   std::string text() const {
@@ -66,12 +66,14 @@ std::vector<line> rich_lines() {
     lines.push_back(l);
     ++n;
   }
-  // The calls HAMLOG's CALLS field has no room for, a portable part, a date the database's
-  // two-digit years cannot hold.
+  // A call HAMLOG's CALLS field has no room for, a prefix call, portable parts, a date the
+  // database's two-digit years cannot hold.
   lines.push_back({"JA1ABCDEF", "24/02/01", "10:00J", "599", "599", "7", "CW", "100101", "", "J  ",
                    "", "", "LONG CALL", "", "0", false});
   lines.push_back({"VK9/VK3TKB", "24/02/01", "10:05U", "59", "59", "14", "SSB", "", "QH22", "J  ",
-                   "", "", "", "", "8", false});
+                   "", "", "", "", "8"});
+  lines.push_back({"JA1ABC/KH6", "24/02/01", "10:06U", "59", "59", "14", "SSB", "", "", "J  ", "",
+                   "", "", "", "8", false});
   lines.push_back({"JA1ABC/QRP", "24/02/01", "10:10J", "599", "599", "430", "FM", "100101", "",
                    "J**", yamada, tokyo, "PORTABLE", "TNX", "0"});
   lines.push_back({"JA1ZZZ", "1949/01/02", "10:15J", "599", "599", "7", "CW", "", "", "   ", "", "",
@@ -129,7 +131,8 @@ TEST_F(HamlogRoundTrips, CsvToADatabaseAndBackKeepsWhatTheDatabaseHolds) {
     expected.push_back(l);
   }
   const std::string back = read_file(dir / "BACK.csv");
-  // The long call, the prefix call and the year 1949 are the lines the database cannot hold.
+  // The long call, the year 1949 and a portable part that reads as a prefix are the lines the
+  // database cannot hold as they stood.
   std::string held;
   std::size_t at = 0;
   for (const line& l : rich_lines()) {
@@ -152,13 +155,10 @@ TEST_F(HamlogRoundTrips, ADatabaseToCsvAndBackIsTheSameDatabase) {
   EXPECT_NE(again.err.find(" 0 contacts appended"), std::string::npos) << again.err;
 }
 
-// Every line but the prefix call, the long call and the year 1949 as the database holds them
-// too. A prefix call cut to CALLS ("VK9/VK") is read from ADX as a call and a portable part.
+// Every line, the long call, the year 1949 and a portable part HAMLOG takes for a prefix
+// (JA1ABC/KH6) as the database holds them too.
 TEST_F(HamlogRoundTrips, ADatabaseThroughAdxIsTheSameDatabaseButForTheNecSelectedRows) {
-  std::vector<line> lines = rich_lines();
-  std::erase_if(lines, [](const line& l) { return l.call == "VK9/VK3TKB"; });
-  write_file(dir / "NO_PREFIX.csv", text_of(lines));
-  ok({"--append", "NO_PREFIX.csv", "A.DBF", "--dupes", "0"});
+  ok({"--append", "IN.csv", "A.DBF", "--dupes", "0"});
   ok({"--adx", "A.DBF", "-o", "A.adx"});
   ok({"--append", "A.adx", "B.DBF", "--dupes", "0"});
   std::string expected = records_of("A.DBF");
