@@ -335,6 +335,18 @@ TEST_F(ConfirmRun, HamlogCsvCopyHasOnlyTheMarksSet) {
                        " written; 1 record of " + report_in + " confirming nothing\n");
   EXPECT_NE(read_file(report_out).find("marked line 6 L"), std::string::npos);
 
+  // A file of CR alone at each line's end: its lines are counted as the reader counts them.
+  const auto cr_only = [](std::string text) {
+    std::erase(text, '\n');
+    return text;
+  };
+  write_file(dir / "run/cr.csv", cr_only(csv));
+  const std::string cr_out = dir / "run/cr-out.csv";
+  ASSERT_EQ(runner.run({"--confirm", report_in, dir / "run/cr.csv", "-o", cr_out}).status, 0);
+  EXPECT_EQ(read_file(cr_out), cr_only(read_file(out)));
+  std::filesystem::remove(dir / "run/cr.csv");
+  std::filesystem::remove(cr_out);
+
   // -o is written whole or not at all, and not in a dry run.
   std::filesystem::remove(out);
   EXPECT_EQ(runner.run({"--confirm", report_in, dir / "run/h.csv", "-o", out, "--dry-run"}).status,
