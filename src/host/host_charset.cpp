@@ -51,7 +51,7 @@ namespace {
 const auto no_converter = reinterpret_cast<iconv_t>(-1);
 }
 
-cp932_converter::cp932_converter(direction way) : way_(way) {
+cp932_converter::cp932_converter(direction way) {
   iconv_t cd =
       way == direction::to_utf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
   ready_ = cd != no_converter;

@@ -29,10 +29,12 @@ class cp932_converter {
   bool append(std::string_view character, std::string& out);
 
  private:
-  direction way_;
   bool ready_ = false;
   int error_ = 0;
-#ifndef _WIN32
+#ifdef _WIN32
+  direction way_;
+#else
+  // The iconv descriptor, opened for one direction.
   void* iconv_ = nullptr;
 #endif
 };
