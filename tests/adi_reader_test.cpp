@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "adif/adif_record_text.h"
+#include "adif_record_text.h"
 #include "console/console.h"
 
 namespace logxfer {
 namespace {
+
+using testing::append_adi_record;
 
 // A record as one line: "N NAME=value NAME:T=value", "(cut)" when the file ended inside it,
 // "+k dropped" for fields left out.

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "adif/adif_record_text.h"
+#include "adif_record_text.h"
 
 #include <cstdint>
 
 #include "base/utf8.h"
 
-namespace logxfer {
+namespace logxfer::testing {
 
 namespace {
 
@@ -115,4 +115,4 @@ bool append_adx_record(std::string& out, const adif_record& r) {
   return true;
 }
 
-}  // namespace logxfer
+}  // namespace logxfer::testing

@@ -11,7 +11,7 @@
 
 #include "adif/adif_record.h"
 
-namespace logxfer {
+namespace logxfer::testing {
 
 void append_adi_record(std::string& out, const adif_record& r);
 
@@ -24,4 +24,4 @@ inline constexpr std::string_view adx_file_start =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n<HEADER></HEADER>\n<RECORDS>\n";
 inline constexpr std::string_view adx_file_end = "</RECORDS>\n</ADX>\n";
 
-}  // namespace logxfer
+}  // namespace logxfer::testing
