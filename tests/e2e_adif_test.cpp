@@ -58,14 +58,6 @@ std::vector<std::string> adx_records(const std::string& adx) {
   return records;
 }
 
-std::set<std::string> files_in(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 class AdifExport : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,7 +97,8 @@ TEST_F(AdifExport, SampleGivesTheExampleFilesAndOneSummaryLine) {
     EXPECT_EQ(r.err, summary_line(c.summary)) << c.option << " " << c.table;
   }
   // The export writes no long-callsign log (it keeps long call signs whole) and no other file.
-  EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"SAMPLE.ZQ", "ALLJA.TXT", "ALLJA.DBF"}));
+  EXPECT_EQ(file_names_in(dir.path()),
+            (std::set<std::string>{"SAMPLE.ZQ", "ALLJA.TXT", "ALLJA.DBF"}));
 }
 
 TEST_F(AdifExport, CreatedTimestampIsTheTimeOfTheRunInUtc) {
@@ -393,7 +386,7 @@ TEST_F(AdifExport, ErrorsAreOnePlainLineAndNothingIsWritten) {
     EXPECT_EQ(r.out, "") << c.line;
     EXPECT_EQ(r.err, summary_line(c.line));
   }
-  EXPECT_EQ(files_in(dir.path()),
+  EXPECT_EQ(file_names_in(dir.path()),
             (std::set<std::string>{"SAMPLE.ZQ", "ALLJA.TXT", "ALLJA.DBF", "HUGE.TXT"}));
 
   // A directory is no station log; the system's reason differs from host to host.
