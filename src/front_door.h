@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The command line of the option runs. A first argument that begins with "-" (other than "-"
 // alone) makes the run an option run, and the whole command line is then read as options and
-// paths: one action (--adif, --adx, --help, --version), the options that shape it, and its
-// paths. Any other first argument is a path of a run without options, as it always was.
+// paths: one action (--adif, --adx, --csv, --append, --help, --version), the options that shape
+// it, and its paths. Any other first argument is a path of a run without options, as it always
+// was.
 #pragma once
 
 #include <cstddef>
