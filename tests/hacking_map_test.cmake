@@ -28,11 +28,16 @@ file(WRITE "${tree}/HACKING.md" [=[
 | `src/csv/hamlog_csv.h` | the layout; [its reader] `src/csv/hamlog_csv_reader.h` |
 ]=])
 
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${SCRIPT}
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err)
+# The check run on the tree: its exit status and what it said.
+macro(run_check)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${SCRIPT}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+endmacro()
+
+run_check()
 set(expected_unnamed src/area/area_load.cpp src/base/le_bytes.h src/csv/hamlog_csv_reader.cpp)
 string(REGEX MATCHALL "src/[a-z_/]+\\.(h|cpp)" reported "${err}")
 list(SORT reported)
@@ -46,11 +51,7 @@ file(APPEND "${tree}/HACKING.md" [=[
 | `src/base/le_bytes.h` | little-endian numbers |
 | `src/csv/hamlog_csv_reader.*` | the reader |
 ]=])
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${SCRIPT}
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err)
+run_check()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "a tree whose table names every file failed:\n${out}${err}")
 endif()
