@@ -11,7 +11,7 @@ endif()
 
 set(patterns *.cpp *.h *.js *.cmake CMakeLists.txt *.sh *.py *.pl)
 set(files "")
-foreach(folder src tests tools fuzz bench)
+foreach(folder src tests tools fuzz bench web)
   set(globs "")
   foreach(pattern IN LISTS patterns)
     list(APPEND globs ${SOURCE_DIR}/${folder}/${pattern})

@@ -12,6 +12,11 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(logxfer_optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 
 function(logxfer_harden target)
+  # WebAssembly keeps its return addresses out of the memory a program can write, and its module
+  # is no ELF file: none of this applies to the browser page.
+  if(EMSCRIPTEN)
+    return()
+  endif()
   # -U first: a compiler that defines its own level (as some distributions' do) would otherwise
   # warn of the redefinition.
   target_compile_options(${target} PRIVATE

@@ -7,7 +7,8 @@
 # distribution wants them (a copy of expat inside a package is refused by lintian).
 #   logxfer_lean_run_time(TARGET)   applies it to one executable
 function(logxfer_lean_run_time target)
-  if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+  # wasm-ld knows no --as-needed, and the browser page has no shared libraries to leave out.
+  if(WIN32 OR EMSCRIPTEN OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return()
   endif()
   target_link_options(${target} PRIVATE

@@ -4,8 +4,9 @@
 # once. The tree is the one a Debian package wants: the manual page and the changelog gzipped
 # with gzip -9n (no name, no time stamp, so that every build gives the same bytes), and the
 # copyright file, in Debian's machine-readable form with the licence's text, in the
-# documentation directory.
+# documentation directory. The browser page, where it is built, in share/logxfer/web/.
 include(GNUInstallDirs)
+include(${PROJECT_SOURCE_DIR}/cmake/web_install.cmake)
 
 # Directories made by the installation are rwxr-xr-x whatever the umask of the build.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -40,5 +41,12 @@ install(FILES
           examples/README.md
           examples/SAMPLE.ZQ examples/ALLJA.TXT examples/ALLJA.DBF
           examples/SAMPLE.adi examples/SAMPLE.adx examples/SAMPLE.csv examples/wsjtx_log.adi
+          examples/lotwreport.adi
           examples/station_log.txt examples/area_table.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+logxfer_install_web(${CMAKE_INSTALL_DATADIR}/logxfer/web)
+# lintian takes the page's index.html for documentation; the override says it is not.
+if(EXISTS "${logxfer_web_dir}/logxfer_web.js")
+  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME logxfer)
+endif()

@@ -2,13 +2,11 @@
 #include "append_run.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 
 #include "base/ascii.h"
-#include "base/utf8.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
 #include "contact/dupe_index.h"
@@ -16,6 +14,7 @@
 #include "hamlog/hamlog_db.h"
 #include "hamlog/long_call_log.h"
 #include "option_output.h"
+#include "run_report.h"
 
 namespace logxfer {
 
@@ -24,39 +23,6 @@ namespace {
 // The numbers of the duplicate index: a database record as itself, a contact of this input
 // with this bit set.
 constexpr std::uint32_t input_bit = 0x80000000u;
-
-// The report's columns. A field holding a comma, a double quote or a line end is quoted.
-constexpr std::string_view report_header = "number,call,date,time,what\n";
-
-// The report is UTF-8: a byte that begins no UTF-8 character (a Shift-JIS text of a record that
-// was skipped) is put as '?'.
-void append_utf8(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = utf8_length(text, i);
-    if (n == 0 || (n == 1 && static_cast<unsigned char>(text[i]) < 0x20)) {
-      out += '?';
-      ++i;
-    } else {
-      out.append(text.substr(i, n));
-      i += n;
-    }
-  }
-}
-
-void append_csv_field(std::string& out, std::string_view text) {
-  std::string field;
-  append_utf8(field, text);
-  if (field.find_first_of(",\"\r\n") == std::string::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
 
 // A station log's call-sign field as LOGXFER.ERR takes it: the call, its portable part behind
 // a slash, blanks up to the field's ten characters.
@@ -127,17 +93,7 @@ struct append_run::state {
   void report_line(std::uint64_t number, std::string_view call, std::string_view date,
                    std::string_view time, std::string_view what) {
     if (!report) return;
-    line.clear();
-    line += std::to_string(number);
-    line += ',';
-    append_csv_field(line, call);
-    line += ',';
-    append_csv_field(line, date);
-    line += ',';
-    append_csv_field(line, time);
-    line += ',';
-    append_csv_field(line, what);
-    line += '\n';
+    append_report_line(line, number, call, date, time, what);
     report->stream().write(line);
     report->check();
   }
@@ -193,10 +149,18 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
   return true;
 }
 
-void index_record(void* data, std::uint32_t number, const hamlog_record& record) {
-  auto& s = *static_cast<append_run::state*>(data);
+// Every record of the database into the duplicate index, under its number, through the
+// database's one record loop; then the file is put back behind them for the append.
+void index_records(append_run::state& s) {
+  s.dupes.reserve(s.db->record_count);
+  hamlog_record_loop records(*s.db);
   std::uint32_t minute = 0;
-  if (key_of_record(record, s.key, minute, s.bands)) s.dupes.add(s.key, minute, number);
+  while (records.next(s.image)) {
+    if (key_of_record(s.image, s.key, minute, s.bands)) {
+      s.dupes.add(s.key, minute, records.number());
+    }
+  }
+  seek_behind_records(*s.db);
 }
 
 }  // namespace
@@ -241,15 +205,10 @@ std::string summary_of(const append_run::state& s) {
 // The report's line for a contact: its number, call with portable part, start in UTC, what.
 void report_contact(append_run::state& s, const contact& c, std::string_view what) {
   if (!s.report) return;
-  char date[16] = "", time[8] = "";
-  if (c.has_time) {
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.utc.year % 10000, c.utc.month % 100,
-                  c.utc.day % 100);
-    std::snprintf(time, sizeof time, "%02d:%02d", c.utc.hour % 100, c.utc.minute % 100);
-  }
+  const report_time t = report_time_of(c);
   s.call_text.clear();
   append_call_with_portable(s.call_text, c);
-  s.report_line(c.number, s.call_text, date, time, what);
+  s.report_line(c.number, s.call_text, t.date, t.time, what);
 }
 
 // True when the contact's record is one the database or the input had already: counted and
@@ -321,14 +280,15 @@ void append_run::run(const append_input& in) {
   }
   if (!s.o.report.empty()) {
     s.report = std::make_unique<option_output>(s.o.report);
-    s.report->stream().write(report_header);
+    s.report->stream().write(run_report_header);
     s.report->check();
   }
-  s.db = s.o.dry_run ? open_hamlog_db_to_read(s.db_path) : open_hamlog_db(s.db_path, no_progress());
-  if (s.o.dupes_minutes > 0 && s.db) {
-    s.dupes.reserve(s.db->record_count);
-    read_hamlog_records(*s.db, index_record, &s);
-  }
+  // A dry run opens the database as the append would, so that it is refused as the append
+  // would be, but writes nothing; a file that is not there, or empty, it takes as the new
+  // database the append would make.
+  s.db = s.o.dry_run ? open_existing_hamlog_db(s.db_path, hamlog_db_use::check_append)
+                     : open_hamlog_db(s.db_path, no_progress());
+  if (s.o.dupes_minutes > 0 && s.db) index_records(s);
 
   contact c;
   for (long contacts = 1; in.reader->next(c); ++contacts) {

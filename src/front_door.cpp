@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "front_door.h"
 
+#include <algorithm>
+
 #include "base/ascii.h"
 #include "console/console.h"
 #include "console/program_version.h"
@@ -23,6 +25,7 @@ constexpr action_entry actions[] = {
     {"--adif", option_action::adif, 1, 2, "INPUT [AREA]"},
     {"--adx", option_action::adx, 1, 2, "INPUT [AREA]"},
     {"--append", option_action::append, 2, 3, "INPUT [AREA] MOULOG.DBF"},
+    {"--confirm", option_action::confirm, 2, 2, "CONFIRMATIONS MOULOG.DBF (or a HAMLOG CSV)"},
     {"--csv", option_action::csv, 1, 2, "INPUT [AREA]"},
     {"--help", option_action::help, 0, 0, "no paths"},
     {"-h", option_action::help, 0, 0, "no paths"},
@@ -33,6 +36,7 @@ constexpr unsigned bit(option_action a) { return 1u << static_cast<unsigned>(a);
 constexpr unsigned adif_actions = bit(option_action::adif) | bit(option_action::adx);
 constexpr unsigned append_actions = bit(option_action::append);
 constexpr unsigned csv_actions = bit(option_action::csv);
+constexpr unsigned confirm_actions = bit(option_action::confirm);
 constexpr unsigned file_actions = adif_actions | csv_actions;
 constexpr unsigned input_actions = adif_actions | append_actions | csv_actions;
 constexpr unsigned hamlog_actions = append_actions | csv_actions;
@@ -91,6 +95,20 @@ bool is_locator(std::string_view grid) {
   return true;
 }
 
+// A number of minutes from 0 to most, in decimal digits.
+std::uint32_t minutes_of(std::string_view spelling, const std::string& value, std::uint32_t most) {
+  std::uint32_t minutes = 0;
+  bool ok = !value.empty() && value.size() <= 5;
+  for (char c : value) {
+    ok = ok && is_ascii_digit(c);
+    if (ok) minutes = minutes * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (!ok || minutes > most) {
+    refuse_value(spelling, value, "a number of minutes, 0 to " + std::to_string(most));
+  }
+  return minutes;
+}
+
 struct form_entry {
   std::string_view spelling;
   input_form form;
@@ -105,7 +123,8 @@ constexpr form_entry forms[] = {
 };
 
 constexpr setting_entry settings[] = {
-    {"--from", "station, adi, adx, csv or dbf", input_actions, "--adif, --adx, --csv or --append",
+    {"--from", "station, adi, adx, csv or dbf", input_actions | confirm_actions,
+     "--adif, --adx, --csv, --append or --confirm",
      [](option_run& run, std::string_view spelling, const std::string& value) {
        for (const form_entry& f : forms) {
          if (value == f.spelling) {
@@ -115,9 +134,9 @@ constexpr setting_entry settings[] = {
        }
        refuse_value(spelling, value, "one of station, adi, adx, csv, dbf");
      }},
-    {"-o", "a file name", file_actions, "--adif, --adx or --csv",
+    {"-o", "a file name", file_actions | confirm_actions, "--adif, --adx, --csv or --confirm",
      [](option_run& run, std::string_view, const std::string& value) { run.output = value; }},
-    {"--output", "a file name", file_actions, "--adif, --adx or --csv",
+    {"--output", "a file name", file_actions | confirm_actions, "--adif, --adx, --csv or --confirm",
      [](option_run& run, std::string_view, const std::string& value) { run.output = value; }},
     {"--station-call", "a call sign", adif_actions, "--adif or --adx",
      [](option_run& run, std::string_view spelling, const std::string& value) {
@@ -137,19 +156,25 @@ constexpr setting_entry settings[] = {
     {"--dupes", "a number of minutes", append_actions, "--append",
      [](option_run& run, std::string_view spelling, const std::string& value) {
        // At most a week: a window beyond it would make one contact of a month's contest.
-       std::uint32_t minutes = 0;
-       bool ok = !value.empty() && value.size() <= 5;
-       for (char c : value) {
-         ok = ok && is_ascii_digit(c);
-         if (ok) minutes = minutes * 10 + static_cast<std::uint32_t>(c - '0');
-       }
-       if (!ok || minutes > 10080) refuse_value(spelling, value, "a number of minutes, 0 to 10080");
-       run.dupes_minutes = minutes;
+       run.dupes_minutes = minutes_of(spelling, value, 10080);
      }},
-    {"--dry-run", "", append_actions, "--append",
+    {"--dry-run", "", append_actions | confirm_actions, "--append or --confirm",
      [](option_run& run, std::string_view, const std::string&) { run.dry_run = true; }},
-    {"--report", "a file name", append_actions, "--append",
+    {"--report", "a file name", append_actions | confirm_actions, "--append or --confirm",
      [](option_run& run, std::string_view, const std::string& value) { run.report = value; }},
+    {"--mark", "a character", confirm_actions, "--confirm",
+     [](option_run& run, std::string_view spelling, const std::string& value) {
+       // One character that HAMLOG shows: a blank would be no mark at all.
+       if (value.size() != 1 || !is_visible_ascii(static_cast<unsigned char>(value[0]))) {
+         refuse_value(spelling, value, "one visible character (L, E, *)");
+       }
+       run.mark = value[0];
+     }},
+    {"--window", "a number of minutes", confirm_actions, "--confirm",
+     [](option_run& run, std::string_view spelling, const std::string& value) {
+       // At most a day, as far as a clock set wrong by a zone could put a contact.
+       run.window_minutes = minutes_of(spelling, value, 1440);
+     }},
 };
 
 constexpr std::string_view help_text =
@@ -158,6 +183,7 @@ constexpr std::string_view help_text =
     "       logxfer --adx INPUT [AREA] [OPTIONS]\n"
     "       logxfer --csv INPUT [AREA] [OPTIONS]\n"
     "       logxfer --append INPUT [AREA] MOULOG.DBF [OPTIONS]\n"
+    "       logxfer --confirm CONFIRMATIONS MOULOG.DBF|HAMLOG.csv [OPTIONS]\n"
     "       logxfer --help | -h | --version\n"
     "\n"
     "Without an option, the number of paths chooses what a run does:\n"
@@ -175,12 +201,17 @@ constexpr std::string_view help_text =
     "  --append INPUT [AREA] MOULOG.DBF\n"
     "                        the contacts appended to a HAMLOG database, which is\n"
     "                        created when missing; duplicates are skipped\n"
+    "  --confirm CONFIRMATIONS MOULOG.DBF\n"
+    "                        the received mark set on every record that a LoTW\n"
+    "                        report, an eQSL inbox or an ADIF log's QSL_RCVD,\n"
+    "                        LOTW_QSL_RCVD or EQSL_QSL_RCVD confirms, in place;\n"
+    "                        a HAMLOG CSV instead: its copy, with -o FILE\n"
     "  -h, --help            this help\n"
     "  --version             the program's version\n"
     "and for --adif, --adx and --csv:\n"
     "  -o, --output FILE     write FILE, whole or not at all (else standard output)\n"
     "  --from FORM           the form of INPUT: station, adi, adx, csv or dbf (and\n"
-    "                        for --append)\n"
+    "                        for --append; for --confirm, adi or adx)\n"
     "for --adif and --adx:\n"
     "  --station-call CALL   STATION_CALLSIGN and OPERATOR of every contact\n"
     "  --my-grid LOCATOR     MY_GRIDSQUARE of every contact\n"
@@ -194,6 +225,10 @@ constexpr std::string_view help_text =
     "                        skipped; 0 keeps every contact\n"
     "  --dry-run             read and check everything, write nothing\n"
     "  --report FILE         a CSV line for each contact skipped or changed\n"
+    "for --confirm (and --dry-run, --report: a line for each confirmation):\n"
+    "  --mark C              the received mark to set (L for LoTW, E for eQSL, *\n"
+    "                        for a card); a record with a mark keeps it\n"
+    "  --window MINUTES      how far apart a record's start may be (30)\n"
     "\n"
     "LOG is a station log of 64-byte contact records (SAMPLE.ZQ). INPUT is one too,\n"
     "or any form its name tells: .adi/.adif ADI, .adx ADX, .csv HAMLOG CSV, .dbf a\n"
@@ -208,6 +243,8 @@ constexpr std::string_view help_text =
     "  logxfer --csv SAMPLE.ZQ ALLJA.TXT -o SAMPLE.csv\n"
     "  logxfer --adx MOULOG.DBF -o MOULOG.adx\n"
     "  logxfer --append wsjtx_log.adi MOULOG.DBF --report wsjtx.csv\n"
+    "  logxfer --confirm lotwreport.adi MOULOG.DBF --report confirmed.csv\n"
+    "  logxfer --confirm lotwreport.adi SAMPLE.csv -o SAMPLE-confirmed.csv\n"
     "\n"
     "The runs without an option write the PC-9801 console's texts to the error\n"
     "stream; the options write one summary line there, or one error line.\n"
@@ -267,7 +304,8 @@ void take_option(option_run& run, unsigned& settings_seen, const std::vector<std
 // Every option given shapes the action given, and the action has the paths it takes.
 void check_option_run(const option_run& run, unsigned settings_seen) {
   if (run.action == option_action::none) {
-    fail_plainly("no action given (--adif, --adx, --csv or --append)" + std::string(see_help));
+    fail_plainly("no action given (--adif, --adx, --csv, --append or --confirm)" +
+                 std::string(see_help));
   }
   const action_entry* a = action_of(run.action_spelling);
   for (std::size_t k = 0; k < std::size(settings); ++k) {
@@ -327,6 +365,7 @@ option_run parse_option_run(const std::vector<std::string>& args) {
 
 std::size_t input_path_count(const option_run& run) {
   const std::size_t n = run.paths.size();
+  if (run.action == option_action::confirm) return std::min<std::size_t>(n, 1);
   return run.action == option_action::append && n > 0 ? n - 1 : n;
 }
 

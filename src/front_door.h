@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The command line of the option runs. A first argument that begins with "-" (other than "-"
 // alone) makes the run an option run, and the whole command line is then read as options and
-// paths: one action (--adif, --adx, --csv, --append, --help, --version), the options that shape
-// it, and its paths. Any other first argument is a path of a run without options, as it always
-// was.
+// paths: one action (--adif, --adx, --csv, --append, --confirm, --help, --version), the options
+// that shape it, and its paths. Any other first argument is a path of a run without options, as it
+// always was.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,7 @@
 namespace logxfer {
 
 // What an option run does.
-enum class option_action { none, adif, adx, append, csv, help, version };
+enum class option_action { none, adif, adx, append, confirm, csv, help, version };
 
 // The forms an input can have.
 enum class input_form { station_log, adi, adx, csv, dbf };
@@ -36,10 +36,13 @@ struct option_run {
   std::uint32_t dupes_minutes = 10;           // --dupes MINUTES; 0 keeps every contact
   bool dry_run = false;                       // --dry-run
   std::string report;                         // --report FILE; empty for none
+  // --confirm's settings (with --dry-run and --report).
+  char mark = 0;                      // --mark C; 0 for each source's own mark
+  std::uint32_t window_minutes = 30;  // --window MINUTES
 };
 
 // The paths of the run that are its input and the input's area table: all of them but the
-// database of --append, which is the last.
+// database of --append, which is the last; the confirmations alone of --confirm.
 std::size_t input_path_count(const option_run& run);
 
 // True when the arguments make an option run.

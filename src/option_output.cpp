@@ -7,7 +7,7 @@
 
 namespace logxfer {
 
-option_output::option_output(const std::string& path) {
+option_output::option_output(const std::string& path, bool dos_text) {
   if (path.empty() || path == "-") {
     stream_ = &std_out();
     return;
@@ -27,7 +27,7 @@ option_output::option_output(const std::string& path) {
     temp_path_.clear();
     fatal_usage(message::cant_write, path);
   }
-  file_stream_ = std::make_unique<out_stream>(true);
+  file_stream_ = std::make_unique<out_stream>(dos_text);
   file_stream_->attach(std::move(file));
   stream_ = file_stream_.get();
 }

@@ -15,8 +15,10 @@ class option_output {
  public:
   // path empty or "-": standard output. A path that names one of the run's own files (under
   // any name) or a directory is refused before anything is written; a device or a FIFO is
-  // written straight, as it cannot be replaced.
-  explicit option_output(const std::string& path);
+  // written straight, as it cannot be replaced. A file is a DOS text stream (LF written as
+  // CR LF) unless dos_text is false, for a copy whose bytes must stand as they came; standard
+  // output is always one.
+  explicit option_output(const std::string& path, bool dos_text = true);
   // A file not committed is removed again: a failed run leaves no output file.
   ~option_output();
   option_output(const option_output&) = delete;

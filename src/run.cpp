@@ -8,6 +8,7 @@
 #include "adif/adif_input.h"
 #include "append_run.h"
 #include "area/area_table.h"
+#include "confirm_run.h"
 #include "console/console.h"
 #include "console/run_progress.h"
 #include "contact/contact.h"
@@ -149,15 +150,23 @@ void convert(const std::vector<std::string>& args) {
   check_std_out();
 }
 
-// The records of an ADIF input that gave no contact, counted by their reason, and told to the
-// report of an append run when it has one.
-struct adif_skips final : adif_skip_listener {
+// The records of an ADIF input or a HAMLOG database that gave no contact, counted by their
+// reason, and told to the report of an append run when it has one.
+struct adif_skips final : adif_skip_listener, hamlog_skip_listener {
   std::uint64_t count = 0;
   adif_skip_listener* also = nullptr;
   void skipped(std::uint64_t number, std::string_view call, std::string_view date,
                std::string_view time, adif_read_note why) override {
     ++count;
     if (also != nullptr) also->skipped(number, call, date, time, why);
+  }
+  // A database record's reason in the words of the same reason of an ADIF record.
+  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
+               std::string_view time, hamlog_skip why) override {
+    skipped(number, call, date, time,
+            why == hamlog_skip::no_call        ? adif_read_note::no_call
+            : why == hamlog_skip::no_date_time ? adif_read_note::no_date_time
+                                               : adif_read_note::bad_date_time);
   }
 };
 
@@ -231,7 +240,7 @@ option_input open_input(const option_run& o) {
     if (o.paths[0] == standard_input_path) {
       fail_plainly("a HAMLOG database cannot be read from standard input; name its file");
     }
-    auto database = std::make_unique<hamlog_db_reader>(o.paths[0]);
+    auto database = std::make_unique<hamlog_db_reader>(o.paths[0], *in.skips);
     in.database = database.get();
     in.reader = std::move(database);
     return in;
@@ -361,6 +370,9 @@ int run_option(const std::vector<std::string>& args) {
         break;
       case option_action::append:
         append_contacts(o);
+        break;
+      case option_action::confirm:
+        confirm_contacts(o);
         break;
       case option_action::csv:
         export_csv(o);

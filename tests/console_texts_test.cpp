@@ -68,7 +68,7 @@ TEST(PlainLines, ReportOfFatalUsageInPlainWords) {
       {message::memory_allocation_error, "", ENOMEM, "not enough memory for the area table"},
   };
   for (const auto& c : cases) {
-    const fatal_error e{&c.message, c.name, c.error_number};
+    const fatal_error e{&c.message, c.name, c.error_number, {}};
     EXPECT_EQ(plain_text_of(e), c.plain) << c.message.dos;
   }
 }

@@ -238,7 +238,7 @@ TEST_F(OptionRuns, ACommandLineThatIsNotRightIsOnePlainLineAndNothingIsRead) {
       {{"--adif", "SAMPLE.ZQ", "--help"},
        "'--adif' and '--help' cannot go together; see 'logxfer --help'"},
       {{"--from", "station", "SAMPLE.ZQ"},
-       "no action given (--adif, --adx, --csv or --append); see 'logxfer --help'"},
+       "no action given (--adif, --adx, --csv, --append or --confirm); see 'logxfer --help'"},
       {{"--adif", "LOG.adi", "ALLJA.TXT"},
        "an area table goes with a station log only; LOG.adi is read as an ADI file"},
       {{"--adx", "--from", "dbf", "SAMPLE.ZQ", "ALLJA.TXT"},

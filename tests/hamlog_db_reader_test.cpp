@@ -20,11 +20,24 @@ using testing::make_db;
 using testing::record_text;
 using testing::write_file;
 
+// The records a reader skipped, each as "number call|date|time why".
+struct skip_record final : hamlog_skip_listener {
+  std::vector<std::string> lines;
+  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
+               std::string_view time, hamlog_skip why) override {
+    const char* words[] = {"no call", "no date or time", "bad date or time"};
+    lines.push_back(std::to_string(number) + " " + std::string(call) + "|" + std::string(date) +
+                    "|" + std::string(time) + " " + words[static_cast<int>(why)]);
+  }
+};
+
 class HamlogDbReader : public testing::hamlog_db_test {
  protected:
+  skip_record skips_;
+
   // The contacts of the database at path, in order.
   std::vector<contact> contacts_of(const std::string& path, std::uint64_t* deleted = nullptr) {
-    hamlog_db_reader reader(path);
+    hamlog_db_reader reader(path, skips_);
     std::vector<contact> out;
     contact c;
     while (reader.next(c)) out.push_back(c);
@@ -60,12 +73,41 @@ TEST_F(HamlogDbReader, EveryCountedRecordButTheDeletedOnesInFileOrder) {
   }
 }
 
+TEST_F(HamlogDbReader, RecordsWithoutACallADateOrATimeAreSkippedAndTold) {
+  std::string file = make_db({.record_count = 6});
+  const auto put = [&file](int record, hamlog_place place, std::string_view text) {
+    std::string field(text);
+    field.resize(place.length, ' ');
+    std::memcpy(&file[hamlog_header_length + (record - 1) * hamlog_record_size + place.offset],
+                field.data(), field.size());
+  };
+  put(1, hamlog_field_place("CALLS", "POTBL"), "");
+  put(2, hamlog_field_place("DATE"), "");
+  put(3, hamlog_field_place("TIME"), "");
+  put(4, hamlog_field_place("DATE"), "240230");  // 30 February
+  // Record 5 is whole; record 6 all zero bytes, as a file of records never filled holds them.
+  std::memset(&file[hamlog_header_length + 5 * hamlog_record_size], 0, hamlog_record_size);
+  write_file(path("MOULOG.DBF"), file);
+
+  const std::vector<contact> got = contacts_of(path("MOULOG.DBF"));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].number, 5u);
+  const std::vector<std::string> expected = {
+      "1 |240102|1234J no call",
+      "2 R00000||1234J no date or time",
+      "3 R00000|240102| no date or time",
+      "4 R00000|240230|1234J bad date or time",
+      "6 || no call",
+  };
+  EXPECT_EQ(skips_.lines, expected);
+}
+
 TEST_F(HamlogDbReader, RecordsBehindTheCountAndAnotherWritersLongerHeader) {
   // Records left behind the counted ones by an interrupted run are not the database's.
   write_file(path("A.DBF"), make_db({.record_count = 1, .records = 3}));
-  EXPECT_EQ(hamlog_db_reader(path("A.DBF")).record_count(), 1u);
+  EXPECT_EQ(hamlog_db_reader(path("A.DBF"), skips_).record_count(), 1u);
   {
-    hamlog_db_reader reader(path("A.DBF"));
+    hamlog_db_reader reader(path("A.DBF"), skips_);
     contact c;
     EXPECT_TRUE(reader.next(c));
     EXPECT_FALSE(reader.next(c));
@@ -96,7 +138,6 @@ TEST_F(HamlogDbReader, AFileThatIsNoHamlogDatabaseIsRefused) {
       {"records of 134 bytes", make_db({.record_length = 134, .record_count = 1})},
       {"a header below 545 bytes", make_db({.header_length = 513, .record_count = 0})},
       {"more records counted than the file holds", make_db({.record_count = 3, .records = 2})},
-      {"a field of another name", changed(dbase_file_header_size + 1, 'X')},
       {"a numeric field", changed(dbase_file_header_size + 5 * 32 + dbase_type_offset, 'N')},
       {"a field of another length", changed(dbase_file_header_size + 32 + dbase_length_offset, 4)},
       {"no terminator", changed(hamlog_header_length - 1, ' ')},
@@ -104,11 +145,15 @@ TEST_F(HamlogDbReader, AFileThatIsNoHamlogDatabaseIsRefused) {
   };
   for (const auto& k : cases) {
     write_file(path("X.DBF"), k.file);
-    const fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("X.DBF")); });
+    const fatal_error e =
+        testing::fatal_error_of([&] { hamlog_db_reader r(path("X.DBF"), skips_); });
     EXPECT_EQ(e.message, &message::not_a_hamlog_database) << k.what;
     EXPECT_EQ(e.name, path("X.DBF")) << k.what;
   }
-  // Names in small letters are the same fields.
+  // The layout decides, not the names: names in small letters, or another name, are the same
+  // fields.
+  write_file(path("N.DBF"), changed(dbase_file_header_size + 1, 'X'));
+  EXPECT_EQ(contacts_of(path("N.DBF")).size(), 1u);
   std::string lower = good;
   for (std::size_t k = 0; k < hamlog_fields.size(); ++k) {
     char* name = lower.data() + dbase_file_header_size + k * dbase_descriptor_size;
@@ -119,14 +164,14 @@ TEST_F(HamlogDbReader, AFileThatIsNoHamlogDatabaseIsRefused) {
 }
 
 TEST_F(HamlogDbReader, MissingFilesFoldersAndFifos) {
-  fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("NONE.DBF")); });
+  fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("NONE.DBF"), skips_); });
   EXPECT_EQ(e.message, &message::cant_open);
-  e = testing::fatal_error_of([&] { hamlog_db_reader r(path("")); });
+  e = testing::fatal_error_of([&] { hamlog_db_reader r(path(""), skips_); });
   EXPECT_EQ(e.message, &message::cant_open);
   ASSERT_EQ(mkfifo(path("FIFO.DBF").c_str(), 0600), 0);
   // Opened for reading without a writer a FIFO would block: the reader must refuse it first.
   const std::string fifo = path("FIFO.DBF");
-  e = testing::fatal_error_of([&] { hamlog_db_reader r(fifo); });
+  e = testing::fatal_error_of([&] { hamlog_db_reader r(fifo, skips_); });
   EXPECT_EQ(e.message, &message::not_a_hamlog_database);
 }
 
@@ -138,13 +183,14 @@ TEST_F(HamlogDbReader, WaitsForARunThatHoldsTheDatabaseAndSharesItWithReaders) {
     file_handle appender;
     ASSERT_TRUE(appender.open(path("MOULOG.DBF"), file_handle::mode::update));
     ASSERT_TRUE(appender.lock(0));
-    const fatal_error e = testing::fatal_error_of([&] { hamlog_db_reader r(path("MOULOG.DBF")); });
+    const fatal_error e =
+        testing::fatal_error_of([&] { hamlog_db_reader r(path("MOULOG.DBF"), skips_); });
     EXPECT_EQ(e.message, &message::cant_open);
   }
   {
     // Two readers at once; an append run waits for them.
-    hamlog_db_reader first(path("MOULOG.DBF"));
-    hamlog_db_reader second(path("MOULOG.DBF"));
+    hamlog_db_reader first(path("MOULOG.DBF"), skips_);
+    hamlog_db_reader second(path("MOULOG.DBF"), skips_);
     contact c;
     EXPECT_TRUE(first.next(c));
     EXPECT_TRUE(second.next(c));
@@ -162,7 +208,7 @@ TEST_F(HamlogDbReader, AFailedReadEndsTheRunWithCantRead) {
   for (long n = 1;; ++n) {
     testing::rigged_fault fault(n);
     try {
-      hamlog_db_reader reader(path("MOULOG.DBF"));
+      hamlog_db_reader reader(path("MOULOG.DBF"), skips_);
       contact c;
       while (reader.next(c)) {
       }

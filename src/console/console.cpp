@@ -83,7 +83,11 @@ out_stream& std_err() {
 }
 
 void fatal_usage(const fatal_message& message, std::string_view name) {
-  throw fatal_error{&message, std::string(name), errno};
+  throw fatal_error{&message, std::string(name), errno, {}};
+}
+
+void fatal_usage(const fatal_message& message, std::string_view name, std::string_view plain_name) {
+  throw fatal_error{&message, std::string(name), errno, std::string(plain_name)};
 }
 
 void fail_plainly(std::string text) { throw plain_error{std::move(text)}; }
@@ -92,7 +96,8 @@ std::string plain_text_of(const fatal_error& error) {
   const fatal_message& m = *error.message;
   std::string text = m.plain;
   if (m.tail == plain_tail::nothing) return text;
-  if (!error.name.empty()) text.append(" ").append(error.name);
+  const std::string& name = error.plain_name.empty() ? error.name : error.plain_name;
+  if (!name.empty()) text.append(" ").append(name);
   if (m.tail == plain_tail::name_and_reason && error.error_number != 0) {
     text.append(": ").append(std::strerror(error.error_number));
   }

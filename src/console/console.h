@@ -37,11 +37,18 @@ struct fatal_error {
   const fatal_message* message = nullptr;
   std::string name;
   int error_number = 0;
+  // The name an option run's line gives where the DOS wording gives none (a write of the
+  // database's records or header, "File write err"); empty: the same as name.
+  std::string plain_name;
 };
 
 // The single error exit: ends the run with the message and the name, status 1; a run without
 // options shows them in the usage text, an option run in one plain line.
 [[noreturn]] void fatal_usage(const fatal_message& message, std::string_view name);
+// The same for a message that a run without options shows with name, and an option run's line
+// with plain_name.
+[[noreturn]] void fatal_usage(const fatal_message& message, std::string_view name,
+                              std::string_view plain_name);
 
 // An error that only an option run can meet (a wrong option count, a conversion that the host
 // cannot make): its plain line, without the program's name, composed where it is found.
@@ -103,6 +110,14 @@ inline constexpr fatal_message file_write_err{"File write err", "cannot write",
 // The database could not be made, or its template not written.
 inline constexpr fatal_message cant_create{"Can't create ", "cannot create",
                                            plain_tail::name_and_reason};
+// A database that is there could not be opened for update (read-only, a folder): the DOS
+// program then tried to create it, and said so; the plain line says what failed.
+inline constexpr fatal_message cant_update{"Can't create ", "cannot update",
+                                           plain_tail::name_and_reason};
+// A record that the database's 32-bit record count could not hold (shown without a name in a
+// run without options, with the database's in an option run's line).
+inline constexpr fatal_message record_count_full{
+    "File write err", "no room for another record in the 32-bit record count of", plain_tail::name};
 // A file at the database's path that is not a plain file of HAMLOG records.
 inline constexpr fatal_message not_a_hamlog_database{"Not a HAMLOG database ",
                                                      "not a HAMLOG database:", plain_tail::name};

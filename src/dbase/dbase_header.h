@@ -68,8 +68,11 @@ inline constexpr unsigned char dbase3_version = 0x03;
 inline constexpr unsigned char dbase_header_terminator = 0x0D;
 inline constexpr unsigned char dbase_end_of_file = 0x1A;
 inline constexpr unsigned char dbase_character_type = 'C';
-// The first byte of a record that is deleted.
+// The first byte of a record: a blank for a present record, an asterisk for a deleted one; a
+// zero byte in a record whose place was never filled.
+inline constexpr unsigned char dbase_present_flag = ' ';
 inline constexpr unsigned char dbase_deleted_flag = '*';
+inline constexpr unsigned char dbase_unfilled_flag = '\0';
 
 // The date of last update as bytes 1 to 3 hold it: the year modulo 100, the month and the day.
 constexpr std::array<unsigned char, dbase_date_size> dbase_date_stamp(const calendar_date& date) {

@@ -18,7 +18,11 @@ namespace logxfer {
 
 namespace {
 
-[[noreturn]] void write_error() { fatal_usage(message::file_write_err, ""); }
+// A write of the database failed: the DOS wording names nothing, an option run's line the
+// database.
+[[noreturn]] void write_error(const hamlog_db& db) {
+  fatal_usage(message::file_write_err, "", db.path);
+}
 
 // Writes the gathered block at its place. The bytes it covers of those that lay between the
 // counted records and the old end of the file (the old end-of-file mark, or what an interrupted
@@ -37,11 +41,11 @@ void write_block(hamlog_db& db) {
     if (db.file.read_fully(found.overwritten.data() + kept, covered) !=
             static_cast<long>(covered) ||
         !db.file.seek(db.block_at)) {
-      write_error();
+      write_error(db);
     }
   }
   found.tail_written = true;
-  if (!db.file.write(db.block, db.block_used)) write_error();
+  if (!db.file.write(db.block, db.block_used)) write_error(db);
   db.block_at += db.block_used;
   db.block_used = 0;
 }
@@ -84,7 +88,7 @@ hamlog_db::~hamlog_db() {
 void append_hamlog_record(hamlog_db& db, const hamlog_record& record) {
   // The count is 32-bit: a record it cannot count is not written.
   if (db.appended_count == std::numeric_limits<std::uint32_t>::max() - db.record_count) {
-    write_error();
+    fatal_usage(message::record_count_full, "", db.path);
   }
   ++db.appended_count;
   db.shown->progress(db.appended_count);
@@ -110,12 +114,12 @@ void finish_hamlog_db(hamlog_db& db) {
   put_le32(update + dbase_date_size, db.record_count);
   check_stop();
   db.found.update_written = true;
-  if (!db.file.seek(dbase_date_offset) || !db.file.write(update, sizeof update)) write_error();
+  if (!db.file.seek(dbase_date_offset) || !db.file.write(update, sizeof update)) write_error(db);
   db.shown->end_progress_line();
 }
 
 void close_hamlog_db(hamlog_db& db) {
-  if (!db.file.close()) write_error();
+  if (!db.file.close()) write_error(db);
 }
 
 }  // namespace logxfer

@@ -82,17 +82,54 @@ long lock_wait_limit_ms();
 std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path,
                                           progress_sink& shown = console_progress());
 
-// Opens the database that is there under its lock, as open_hamlog_db does, to be read only:
-// nothing is created and nothing written. nullptr when there is no file at the path.
-std::unique_ptr<hamlog_db> open_hamlog_db_to_read(const std::string& path);
+// What a run means to do with a database that is already there.
+enum class hamlog_db_use {
+  read,          // read its records (an input): opened to be read, a shared lock
+  check_append,  // a dry run of an append: opened for update as the append opens it, so that
+                 // it is refused as the append would be, but a shared lock and nothing written
+  update,        // change its records in place: opened for update, the whole lock
+};
 
-// Hands each counted record of the open database that is not marked deleted to take, in order,
-// numbered from 1 as the file holds them (deleted ones counted), then puts
-// the file's position back behind the last of them.
-void read_hamlog_records(hamlog_db& db,
-                         void (*take)(void* data, std::uint32_t number,
-                                      const hamlog_record& record),
-                         void* data);
+// Opens the database that is there under its lock, waiting for the lock as open_hamlog_db
+// does, and checks its header as every run does (read_hamlog_header); nothing is created and
+// nothing written. nullptr when there is no file at the path, and, for a dry run of an append,
+// when the file is empty, which the append would fill as a new database. A file that is not a
+// plain file is refused with "Not a HAMLOG database ", a file that cannot be opened as the use
+// asks with "Can't open ".
+std::unique_ptr<hamlog_db> open_existing_hamlog_db(const std::string& path, hamlog_db_use use);
+
+// The counted records of an open database in file order, deleted ones passed over and
+// counted: the one record loop of every run that reads the records (an input, the duplicate
+// index of an append, an update in place). Each block is read from its own place in the file,
+// so that a write between two calls of next does not move the loop.
+class hamlog_record_loop {
+ public:
+  explicit hamlog_record_loop(hamlog_db& db);
+
+  // The next record not marked deleted into record; false after the last counted one.
+  bool next(hamlog_record& record);
+  // The record next gave last: its number, counted from 1 as the file holds them (deleted ones
+  // counted), and the file offset of its first byte.
+  std::uint32_t number() const { return taken_; }
+  std::uint64_t offset() const;
+  // The deleted records passed over so far.
+  std::uint64_t deleted() const { return deleted_; }
+  // The file offset behind the records read so far.
+  std::uint64_t bytes_read() const;
+
+ private:
+  static constexpr std::size_t per_read = hamlog_db::block_capacity / hamlog_record_size;
+  hamlog_db& db_;
+  std::unique_ptr<char[]> block_;
+  std::uint32_t taken_ = 0;     // records given or passed over
+  std::uint32_t in_block_ = 0;  // records of the block not yet looked at
+  std::size_t block_next_ = 0;  // byte offset in the block of the next record
+  std::uint64_t deleted_ = 0;
+};
+
+// Puts the file's position behind the last counted record, where an append writes its first
+// record: after a loop over the records of a database opened for the append.
+void seek_behind_records(hamlog_db& db);
 
 // Counts the record, shows the count, and puts the 135 bytes behind the previous record. A
 // record that the 32-bit count could not hold ends the run with "File write err".

@@ -4,15 +4,17 @@
 // held. Other runs may open the same database at the same moment; each appends behind the one
 // before it.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "base/le_bytes.h"
 #include "console/console.h"
 #include "dbase/dbase_header.h"
 #include "hamlog/hamlog_db.h"
+#include "hamlog/hamlog_db_header.h"
+#include "hamlog/hamlog_db_update.h"
 #include "hamlog/hamlog_template.h"
 #include "host/host_process.h"
 
@@ -75,7 +77,7 @@ bool take_existing(hamlog_db& db, file_handle& f, const deadlines& until) {
   if (st.size == 0 && steady::now() < until.empty_accepted) return false;
   db.file = std::move(f);
   if (st.size == 0) {
-    show_status_line(status::create, db.path);
+    db.shown->status_line(status::create, db.path);
     db.found.filled = true;
     write_template(db);
     return true;
@@ -89,7 +91,8 @@ bool take_existing(hamlog_db& db, file_handle& f, const deadlines& until) {
 // from then on a failure removes it. False when a file appeared at the path since it was found
 // missing: another run has just made it, and this one goes on as if it had been there, without
 // a "Create:" line.
-bool create_hamlog_db(hamlog_db& db, bool none_there, const deadlines& until) {
+// update_errno is why the file could not be opened for update.
+bool create_hamlog_db(hamlog_db& db, bool none_there, int update_errno, const deadlines& until) {
   // Only a new file is written. A file that is already there but could not be opened for update
   // (read-only, say) may be someone's database: writing the template over it would drop its
   // records from the count and overwrite the first of them.
@@ -97,6 +100,11 @@ bool create_hamlog_db(hamlog_db& db, bool none_there, const deadlines& until) {
   const bool made = f.open(db.path, file_handle::mode::create_new);
   if (!made && none_there && f.failure() == file_handle::open_failure::file_exists) return false;
   db.shown->status_line(status::create, db.path);
+  if (!made && !none_there && f.failure() == file_handle::open_failure::file_exists) {
+    // The file that is there is the failure, not its creation: the reason is the update's.
+    errno = update_errno;
+    fatal_usage(message::cant_update, db.path);
+  }
   if (!made) fatal_usage(message::cant_create, db.path);
   db.file = std::move(f);
   db.found.created = true;
@@ -131,37 +139,26 @@ void acquire(hamlog_db& db) {
       if (take_existing(db, f, until)) return;
       continue;
     }
+    const int update_errno = errno;
     const bool none_there = f.failure() == file_handle::open_failure::no_such_file;
     // A socket cannot even be opened.
     if (!none_there && is_special_file(db.path)) {
       fatal_usage(message::not_a_hamlog_database, db.path);
     }
-    if (create_hamlog_db(db, none_there, until)) return;
+    if (create_hamlog_db(db, none_there, update_errno, until)) return;
   }
 }
 
-// Takes the counts from the header and the offset behind the last counted record. A file whose
-// header does not describe 135-byte records lying inside the file is refused: records appended
-// to it would damage a file that is not a HAMLOG database, or a truncated one.
+// Takes the counts from the header, checked as every run checks it, and the offset behind the
+// last counted record.
 void read_header(hamlog_db& db) {
-  unsigned char prefix[dbase_header_prefix_size];
-  const long got = db.file.read_fully(prefix, sizeof prefix);
-  if (got < 0) fatal_usage(message::cant_open, db.path);
-  if (got < static_cast<long>(sizeof prefix)) fatal_usage(message::not_a_hamlog_database, db.path);
-  db.record_count = get_le32(prefix + dbase_count_offset);
-  db.header_length = get_le16(prefix + dbase_header_length_offset);
-  db.record_length = get_le16(prefix + dbase_record_length_offset);
-  // 16-bit length plus 32-bit count times 135 stays far below 2^64.
-  const std::uint64_t end = std::uint64_t{db.header_length} +
-                            std::uint64_t{db.record_count} * std::uint64_t{db.record_length};
-  if (db.record_length != hamlog_record_size || db.header_length < hamlog_header_length ||
-      end > db.found.size) {
-    fatal_usage(message::not_a_hamlog_database, db.path);
-  }
-  static_assert(dbase_count_offset == dbase_date_offset + dbase_date_size);
-  std::memcpy(db.found.update.data(), prefix + dbase_date_offset, db.found.update.size());
-  db.found.records_end = end;
-  db.block_at = end;
+  const hamlog_header_numbers n = read_hamlog_header(db.file, db.path, db.found.size);
+  db.record_count = n.record_count;
+  db.header_length = n.header_length;
+  db.record_length = n.record_length;
+  db.found.update = n.update;
+  db.found.records_end = n.records_end;
+  db.block_at = n.records_end;
 }
 
 }  // namespace
@@ -184,55 +181,90 @@ std::unique_ptr<hamlog_db> open_hamlog_db(const std::string& path, progress_sink
   db->path = path;
   db->shown = &shown;
   acquire(*db);
+  mend_interrupted_update(db->file, path, db->found.created || db->found.filled);
   read_header(*db);
   // The first new record goes behind the counted ones, over the old end-of-file mark.
-  if (!db->file.seek(db->found.records_end)) fatal_usage(message::file_write_err, "");
+  if (!db->file.seek(db->found.records_end)) fatal_usage(message::file_write_err, "", path);
   shown.status_line(status::append, path);
   return db;
 }
 
-std::unique_ptr<hamlog_db> open_hamlog_db_to_read(const std::string& path) {
+std::unique_ptr<hamlog_db> open_existing_hamlog_db(const std::string& path, hamlog_db_use use) {
+  // A FIFO or a device has no header to check, and could be read from for ever; a FIFO's
+  // opening alone would wait for a writer.
+  if (is_special_file(path)) fatal_usage(message::not_a_hamlog_database, path);
   auto db = std::make_unique<hamlog_db>();
   db->path = path;
   db->shown = &no_progress();
+  // What an update killed in the middle left is put back before a record is read: by a run
+  // that takes the shared lock, under the whole lock of its own first.
+  if (use != hamlog_db_use::update) mend_interrupted_update(path);
   file_handle f;
-  if (!f.open(path, file_handle::mode::read)) {
+  const bool to_read = use == hamlog_db_use::read;
+  if (!f.open(path, to_read ? file_handle::mode::read : file_handle::mode::update)) {
     if (f.failure() == file_handle::open_failure::no_such_file) return nullptr;
-    if (is_special_file(path)) fatal_usage(message::not_a_hamlog_database, path);
-    fatal_usage(message::cant_open, path);
+    fatal_usage(to_read ? message::cant_open : message::cant_update, path);
   }
   file_status st;
   if (!f.status(st)) fatal_usage(message::cant_open, path);
   if (!st.regular) fatal_usage(message::not_a_hamlog_database, path);
-  // A shared lock: a run appending to the database is waited for, other readers are not.
-  if (!f.lock_shared(lock_wait_limit_ms()) || !f.status(st)) fatal_usage(message::cant_open, path);
+  // A shared lock for a reader or a dry run: a run appending to the database is waited for,
+  // other readers are not. An update waits for every other run.
+  const long wait = lock_wait_limit_ms();
+  const bool locked = use == hamlog_db_use::update ? f.lock(wait) : f.lock_shared(wait);
+  if (!locked) fatal_usage(message::cant_open, path);
+  if (use == hamlog_db_use::update) mend_interrupted_update(f, path);
+  // The length once the lock is held: an append that has just finished has made it longer.
+  if (!f.status(st)) fatal_usage(message::cant_open, path);
+  // The append fills an empty file as a new database.
+  if (st.size == 0 && use == hamlog_db_use::check_append) return nullptr;
   db->file = std::move(f);
   db->found.size = st.size;
   read_header(*db);
   return db;
 }
 
-void read_hamlog_records(hamlog_db& db,
-                         void (*take)(void* data, std::uint32_t number,
-                                      const hamlog_record& record),
-                         void* data) {
-  if (!db.file.seek(db.header_length)) fatal_usage(message::cant_read, db.path);
-  // The records go through the append block, which is empty until the first append.
-  constexpr std::size_t per_read = hamlog_db::block_capacity / hamlog_record_size;
-  hamlog_record image;
-  for (std::uint32_t done = 0; done < db.record_count;) {
-    const std::size_t n = std::min<std::size_t>(per_read, db.record_count - done);
-    const std::size_t bytes = n * hamlog_record_size;
-    if (db.file.read_fully(db.block, bytes) != static_cast<long>(bytes)) {
-      fatal_usage(message::cant_read, db.path);
+hamlog_record_loop::hamlog_record_loop(hamlog_db& db)
+    : db_(db), block_(std::make_unique<char[]>(per_read * hamlog_record_size)) {}
+
+bool hamlog_record_loop::next(hamlog_record& record) {
+  while (taken_ < db_.record_count) {
+    if (in_block_ == 0) {
+      // The header's count was checked against the file's length under the lock: a short read
+      // here is a failure of the read, not the end of the records.
+      const std::uint32_t n = std::min<std::uint32_t>(per_read, db_.record_count - taken_);
+      const std::size_t bytes = std::size_t{n} * hamlog_record_size;
+      if (!db_.file.seek(bytes_read()) ||
+          db_.file.read_fully(block_.get(), bytes) != static_cast<long>(bytes)) {
+        fatal_usage(message::cant_read, db_.path);
+      }
+      in_block_ = n;
+      block_next_ = 0;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-      std::memcpy(image.bytes, db.block + i * hamlog_record_size, hamlog_record_size);
-      // A record marked deleted is no longer in the database.
-      ++done;
-      if (image.bytes[hamlog_deletion_flag.offset] != '*') take(data, done, image);
+    const char* bytes = block_.get() + block_next_;
+    block_next_ += hamlog_record_size;
+    --in_block_;
+    ++taken_;
+    // A record marked deleted is no longer in the database.
+    if (static_cast<unsigned char>(bytes[hamlog_deletion_flag.offset]) == dbase_deleted_flag) {
+      ++deleted_;
+      continue;
     }
+    std::memcpy(record.bytes, bytes, hamlog_record_size);
+    return true;
   }
+  return false;
+}
+
+std::uint64_t hamlog_record_loop::offset() const {
+  return db_.header_length + std::uint64_t{taken_ - 1} * hamlog_record_size;
+}
+
+std::uint64_t hamlog_record_loop::bytes_read() const {
+  return db_.header_length + std::uint64_t{taken_} * hamlog_record_size;
+}
+
+void seek_behind_records(hamlog_db& db) {
   if (!db.file.seek(db.found.records_end)) fatal_usage(message::cant_read, db.path);
 }
 

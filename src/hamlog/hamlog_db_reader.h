@@ -1,47 +1,62 @@
 // SPDX-License-Identifier: MIT
 // The HAMLOG database as an input: every record its header counts, in file order, as contacts;
-// a record marked deleted is passed over and counted. A file that is not a HAMLOG database is
-// refused before anything is read from its records, and the database stays locked while it is
-// read, so that a run appending to it is never read half-way.
+// a record marked deleted is passed over and counted, a record without a call, a date or a
+// time is skipped and told to a listener. A file that is not a HAMLOG database is refused
+// before anything is read from its records, and the database stays locked while it is read, so
+// that a run appending to it is never read half-way.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "contact/contact.h"
+#include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_record.h"
 #include "host/dos_io.h"
 
 namespace logxfer {
 
+// Why a record of the database gave no contact.
+enum class hamlog_skip : std::uint8_t {
+  no_call,        // CALLS blank
+  no_date_time,   // DATE or TIME blank
+  bad_date_time,  // a date or time that does not exist, or a zone other than J or U
+};
+
+// A record skipped: its number and its CALLS, DATE and TIME texts without their blanks.
+class hamlog_skip_listener {
+ public:
+  virtual void skipped(std::uint64_t number, std::string_view call, std::string_view date,
+                       std::string_view time, hamlog_skip why) = 0;
+
+ protected:
+  ~hamlog_skip_listener() = default;
+};
+
 class hamlog_db_reader final : public contact_reader {
  public:
-  // Opens and locks the database, waiting for a run that appends to it, and checks its header:
-  // the sixteen fields of the HAMLOG layout, 135-byte records, and every counted record inside
-  // the file. Fails with "Can't open " (no file, no lock in time) or "Not a HAMLOG database ".
-  explicit hamlog_db_reader(const std::string& path);
+  // Opens and locks the database, waiting for a run that appends to it, and checks its header
+  // as every run does. Fails with "Can't open " (no file, no lock in time) or "Not a HAMLOG
+  // database ".
+  hamlog_db_reader(const std::string& path, hamlog_skip_listener& skips);
 
   bool next(contact& c) override;
-  std::uint64_t bytes_read() const override { return at_; }
-  std::uint64_t bytes_total() const override { return size_; }
+  std::uint64_t bytes_read() const override { return records_->bytes_read(); }
+  std::uint64_t bytes_total() const override { return db_->found.size; }
 
   // The records marked deleted that were passed over so far.
-  std::uint64_t deleted() const { return deleted_; }
+  std::uint64_t deleted() const { return records_->deleted(); }
   // The open file, for the run's checks of which file is which.
-  file_handle& file() { return file_; }
+  file_handle& file() { return db_->file; }
   // The count the header gives, deleted records included.
-  std::uint32_t record_count() const { return count_; }
+  std::uint32_t record_count() const { return db_->record_count; }
 
  private:
-  std::string path_;
-  file_handle file_;
-  std::unique_ptr<block_reader> blocks_;
-  std::uint32_t count_ = 0;
-  std::uint32_t taken_ = 0;  // records read so far, deleted ones included
-  std::uint64_t deleted_ = 0;
-  std::uint64_t at_ = 0;
-  std::uint64_t size_ = 0;
+  std::unique_ptr<hamlog_db> db_;
+  std::unique_ptr<hamlog_record_loop> records_;
+  hamlog_skip_listener& skips_;
   hamlog_record record_;
 };
 

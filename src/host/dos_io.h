@@ -140,6 +140,9 @@ bool rename_file(const std::string& from, const std::string& to);
 
 // True when the path names a directory.
 bool is_directory(const std::string& path);
+// True when the path names anything at all: a question about a name, which, like the two
+// above, the fault seam does not count.
+bool path_exists(const std::string& path);
 
 // A buffered output stream over a file handle. Text streams write every LF byte as CR LF; binary
 // streams write bytes unchanged. A failed write is remembered: ok() stays false from then on.

@@ -107,7 +107,14 @@ bool place_of(const std::string& named, file_identity& folder, std::string& name
 
 // An open-file-description lock over the whole file (l_len 0 reaches past any end), which goes
 // with the last descriptor of the open file, also when the process is killed; it is of the family
-// of record locks that other dBASE programs and Wine take.
+// of record locks that other dBASE programs and Wine take. The browser page's file system, in the
+// memory of one page with one user, refuses that kind and grants every process-owned lock.
+#ifdef __EMSCRIPTEN__
+constexpr int whole_file_lock = F_SETLK;
+#else
+constexpr int whole_file_lock = F_OFD_SETLK;
+#endif
+
 lock_try try_lock(int fd, bool exclusive) {
   struct flock whole {};
   whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
@@ -115,7 +122,7 @@ lock_try try_lock(int fd, bool exclusive) {
   whole.l_start = 0;
   whole.l_len = 0;
   for (;;) {
-    if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return lock_try::taken;
+    if (::fcntl(fd, whole_file_lock, &whole) == 0) return lock_try::taken;
     if (errno == EAGAIN || errno == EACCES) return lock_try::busy;
     if (errno != EINTR) return lock_try::failed;
   }
@@ -218,6 +225,11 @@ unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
 bool is_directory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool path_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
 }
 
 bool is_special_file(const std::string& path) {

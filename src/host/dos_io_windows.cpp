@@ -263,6 +263,11 @@ bool is_directory(const std::string& path) {
   return _wstati64(wide_from_utf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool path_exists(const std::string& path) {
+  host_stat st;
+  return _wstati64(wide_from_utf8(path).c_str(), &st) == 0;
+}
+
 bool is_special_file(const std::string& path) {
   host_stat st;
   return _wstati64(wide_from_utf8(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&

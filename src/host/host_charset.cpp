@@ -4,6 +4,8 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include "host/cp932_table.h"
 #else
 #include <iconv.h>
 #endif
@@ -45,13 +47,26 @@ bool cp932_converter::append(std::string_view character, std::string& out) {
   return true;
 }
 
+#elif defined(__EMSCRIPTEN__)
+
+// The browser page's C library has no code page 932: the program's own table, which gives the
+// bytes of the native builds.
+cp932_converter::cp932_converter(direction way) : way_(way), ready_(true) {}
+
+cp932_converter::~cp932_converter() = default;
+
+bool cp932_converter::append(std::string_view character, std::string& out) {
+  return way_ == direction::to_utf8 ? cp932_table_to_utf8(character, out)
+                                    : cp932_table_from_utf8(character, out);
+}
+
 #else
 
 namespace {
 const auto no_converter = reinterpret_cast<iconv_t>(-1);
 }
 
-cp932_converter::cp932_converter(direction way) {
+cp932_converter::cp932_converter(direction way) : way_(way) {
   iconv_t cd =
       way == direction::to_utf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
   ready_ = cd != no_converter;

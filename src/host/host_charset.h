@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The host layer's text conversion between Microsoft's code page 932 (Shift-JIS with the NEC and
 // IBM extensions) and UTF-8, one character at a time, by the system's own converter: iconv's
-// CP932 on POSIX, MultiByteToWideChar and WideCharToMultiByte on Windows. Shift-JIS to UTF-8 is
+// CP932 on POSIX, MultiByteToWideChar and WideCharToMultiByte on Windows; in the browser page,
+// whose C library has none, the program's own table (host/cp932_table.h). Shift-JIS to UTF-8 is
 // shift_jis_converter below; UTF-8 to code page 932 is cp932_encoder (host/cp932_encoder.h).
 #pragma once
 
@@ -29,12 +30,11 @@ class cp932_converter {
   bool append(std::string_view character, std::string& out);
 
  private:
+  // Read on Windows and in the browser page; iconv holds its own direction.
+  [[maybe_unused]] direction way_;
   bool ready_ = false;
   int error_ = 0;
-#ifdef _WIN32
-  direction way_;
-#else
-  // The iconv descriptor, opened for one direction.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
   void* iconv_ = nullptr;
 #endif
 };

@@ -101,7 +101,7 @@ inline std::optional<fatal_error> fatal_error_if_any(const std::function<void()>
 inline fatal_error fatal_error_of(const std::function<void()>& f) {
   if (std::optional<fatal_error> e = fatal_error_if_any(f)) return *e;
   ADD_FAILURE() << "expected a fatal error";
-  return {nullptr, "<returned>"};
+  return {nullptr, "<returned>", 0, {}};
 }
 
 }  // namespace logxfer::testing

@@ -28,13 +28,16 @@
 
 namespace logxfer::testing {
 
-// Record number n of a test: a blank deletion flag, then bytes that differ from record to record.
+// Record number n of a test: a blank deletion flag, then bytes that differ from record to record,
+// with a date and a time that exist, so that a reader takes it for a contact.
 inline std::string record_text(int n) {
   std::string r(hamlog_record_size, ' ');
   char number[16];
   std::snprintf(number, sizeof number, "R%06d", n);
   for (std::size_t i = 1; i < r.size(); ++i) r[i] = static_cast<char>('a' + (n + i) % 26);
   std::memcpy(&r[1], number, 7);
+  std::memcpy(&r[hamlog_field_place("DATE").offset], "240102", 6);
+  std::memcpy(&r[hamlog_field_place("TIME").offset], "1234J", 5);
   return r;
 }
 
