@@ -13,6 +13,7 @@
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/long_call_log.h"
+#include "host/host_process.h"
 #include "option_output.h"
 #include "run_report.h"
 
@@ -156,6 +157,8 @@ void index_records(append_run::state& s) {
   hamlog_record_loop records(*s.db);
   std::uint32_t minute = 0;
   while (records.next(s.image)) {
+    // A database of a million records takes a while to index: a stop is seen at each of them.
+    check_stop();
     if (key_of_record(s.image, s.key, minute, s.bands)) {
       s.dupes.add(s.key, minute, records.number());
     }
@@ -291,10 +294,13 @@ void append_run::run(const append_input& in) {
   if (s.o.dupes_minutes > 0 && s.db) index_records(s);
 
   contact c;
-  for (long contacts = 1; in.reader->next(c); ++contacts) {
+  long contacts = 0;
+  while (in.reader->next(c)) {
     take(s, c, in.adif);
-    if (in.progress != nullptr) in.progress->tick(contacts, in.reader->bytes_read());
+    check_stop();
+    if (in.progress != nullptr) in.progress->tick(++contacts, in.reader->bytes_read());
   }
+  if (contacts == 0 && !in.no_form_error.empty()) fail_plainly(in.no_form_error);
 
   // The report is in its place before the database changes, and taken away again when the
   // database cannot be finished: a failed run leaves the database as it was and no report.

@@ -5,6 +5,8 @@
 // nothing, and a report of every contact skipped or changed.
 #pragma once
 
+#include <string>
+
 #include "adif/adif_contact_reader.h"
 #include "console/run_progress.h"
 #include "contact/contact.h"
@@ -20,6 +22,8 @@ struct append_input {
   file_handle* file = nullptr;
   const adif_contact_reader* adif = nullptr;
   run_progress* progress = nullptr;  // the progress line of a long run, when there is one
+  // The error for an input that gives no contact: it holds nothing of its form (else empty).
+  std::string no_form_error;
 };
 
 class append_run final : public adif_skip_listener {

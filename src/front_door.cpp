@@ -6,6 +6,8 @@
 #include "base/ascii.h"
 #include "console/console.h"
 #include "console/program_version.h"
+#include "input_sniff.h"
+#include "station_log/station_log_reader.h"
 
 namespace logxfer {
 
@@ -232,10 +234,12 @@ constexpr std::string_view help_text =
     "\n"
     "LOG is a station log of 64-byte contact records (SAMPLE.ZQ). INPUT is one too,\n"
     "or any form its name tells: .adi/.adif ADI, .adx ADX, .csv HAMLOG CSV, .dbf a\n"
-    "HAMLOG database; - reads standard input. AREA, after a station log only, is an\n"
-    "area table, whose names fill the QTH field: a text table (ALLJA.TXT), or a\n"
-    "dBASE table when the third character from the end of its name is d or D\n"
-    "(ALLJA.DBF). A path that begins with - is written ./-name.\n"
+    "HAMLOG database; of another name, the form its first bytes show; - reads\n"
+    "standard input. AREA, after a station log only, is an area table, whose names\n"
+    "fill the QTH field: a text table (ALLJA.TXT), or a dBASE table when the third\n"
+    "character from the end of its name is d or D (ALLJA.DBF). A path that begins\n"
+    "with - is written ./-name; an option never goes behind the paths of a run\n"
+    "without options.\n"
     "\n"
     "  logxfer --adif SAMPLE.ZQ ALLJA.TXT -o SAMPLE.adi\n"
     "  logxfer --adx SAMPLE.ZQ --station-call JA1ZZZ --my-grid PM95 > SAMPLE.adx\n"
@@ -359,6 +363,11 @@ option_run parse_option_run(const std::vector<std::string>& args) {
       take_option(run, settings_seen, args, i);
     }
   }
+  // An input whose name tells no form is taken in the form its bytes show.
+  if (!run.from && !run.paths.empty() && input_path_count(run) > 0 &&
+      run.paths[0] != standard_input_path && !form_told_by_name(run.paths[0])) {
+    run.from = form_shown_by(input_head(run.paths[0]));
+  }
   check_option_run(run, settings_seen);
   return run;
 }
@@ -367,6 +376,10 @@ std::size_t input_path_count(const option_run& run) {
   const std::size_t n = run.paths.size();
   if (run.action == option_action::confirm) return std::min<std::size_t>(n, 1);
   return run.action == option_action::append && n > 0 ? n - 1 : n;
+}
+
+bool form_told_by_name(std::string_view path) {
+  return input_form_of_name(path) != input_form::station_log;
 }
 
 input_form input_form_of_name(std::string_view path) {
@@ -390,6 +403,15 @@ const char* input_form_name(input_form form) {
   }
   return "";
 }
+
+const char* input_form_spelling(input_form form) {
+  for (const form_entry& f : forms) {
+    if (f.form == form) return f.spelling.data();
+  }
+  return "";
+}
+
+bool is_action_spelling(std::string_view arg) { return action_of(arg) != nullptr; }
 
 // Help and version follow this host's conventions, line ends included, unlike the DOS texts.
 void show_help() { std_out().write_native(help_text); }

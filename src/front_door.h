@@ -52,12 +52,19 @@ bool is_option_run(const std::vector<std::string>& args);
 option_run parse_option_run(const std::vector<std::string>& args);
 
 // The form of the run's input: --from, or else its name (case-insensitive): .adi and .adif ADI,
-// .adx ADX, .csv HAMLOG CSV, .dbf a HAMLOG database, anything else (standard input too) a
-// station log.
+// .adx ADX, .csv HAMLOG CSV, .dbf a HAMLOG database; a file of any other name is read in the form
+// its bytes show (parse_option_run sets from), else (standard input too) as a station log.
 input_form input_form_of(const option_run& run);
 input_form input_form_of_name(std::string_view path);
+// True when the name is one of those that tell a form.
+bool form_told_by_name(std::string_view path);
 // "a station log", "an ADI file", ...: the form in the plain errors.
 const char* input_form_name(input_form form);
+// "station", "adi", ...: the form as --from spells it.
+const char* input_form_spelling(input_form form);
+
+// True when the argument is an action (--adif, --append, --help, ...).
+bool is_action_spelling(std::string_view arg);
 
 // The short help and the version line on standard output.
 void show_help();

@@ -21,7 +21,9 @@
 #include "hamlog/long_call_log.h"
 #include "host/dos_io.h"
 #include "host/host_process.h"
+#include "input_sniff.h"
 #include "option_output.h"
+#include "positional_door.h"
 #include "station_log/log_record.h"
 #include "station_log/log_record_stream.h"
 #include "station_log/station_log_reader.h"
@@ -170,6 +172,17 @@ struct adif_skips final : adif_skip_listener, hamlog_skip_listener {
   }
 };
 
+// The records of a station log that gave no contact, counted and reported as those of ADIF.
+struct log_skips final : record_skip_listener {
+  adif_skips& to;
+  explicit log_skips(adif_skips& adif) : to(adif) {}
+  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
+               std::string_view time, bool no_call) override {
+    to.skipped(number, call, date, time,
+               no_call ? adif_read_note::no_call : adif_read_note::bad_date_time);
+  }
+};
+
 // The lines of a HAMLOG CSV input that gave no contact: their count, and the first of them
 // with their reasons for the line told after the summary.
 struct csv_skips final : csv_skip_listener {
@@ -191,6 +204,7 @@ struct option_input {
   hamlog_csv_input* csv = nullptr;       // ... a HAMLOG CSV file
   hamlog_db_reader* database = nullptr;  // ... a HAMLOG database
   std::unique_ptr<adif_skips> skips = std::make_unique<adif_skips>();
+  std::unique_ptr<log_skips> records_skipped = std::make_unique<log_skips>(*skips);
   std::unique_ptr<csv_skips> lines_skipped = std::make_unique<csv_skips>();
 
   std::uint64_t deleted = 0;  // the database's deleted records passed over, once it is closed
@@ -246,6 +260,7 @@ option_input open_input(const option_run& o) {
     return in;
   }
   auto log = std::make_unique<station_log_reader>(o.paths[0]);
+  log->tell_skips_to(*in.records_skipped);
   if (input_path_count(o) == 2) {
     in.table = std::make_unique<area_table>();
     load_area_table(*in.table, o.paths[1], "", no_progress());
@@ -255,19 +270,48 @@ option_input open_input(const option_run& o) {
   return in;
 }
 
+// The error of an input that holds bytes but nothing of the form the run reads it in, for the
+// run to give when its reader found no contact; empty when the input shows its form (or is
+// empty, or standard input, whose bytes cannot be looked at twice).
+std::string nothing_of_form(const option_run& o) {
+  const input_form form = input_form_of(o);
+  if (o.paths.empty() || o.paths[0] == standard_input_path || form == input_form::station_log ||
+      form == input_form::dbf) {
+    return {};
+  }
+  const std::string head = input_head(o.paths[0]);
+  if (head.empty() || head_shows(form, head)) return {};
+  const char* const expected = form == input_form::adi   ? " (no <EOH> or <EOR>)"
+                               : form == input_form::adx ? " (no <?xml and <ADX at its start)"
+                                                         : " (no line of 14 to 16 columns with a "
+                                                           "date and a time)";
+  std::string text = o.paths[0] + " is not " + shown_form_name(form) + expected;
+  if (const std::optional<input_form> found = form_shown_by(head)) {
+    return text + "; it looks like " + shown_form_name(*found) + ": --from " +
+           input_form_spelling(*found) + " reads it as one";
+  }
+  return text + "; --from FORM tells its form (station, adi, adx, csv or dbf)";
+}
+
 // Every contact of the reader to the writer, one contact object reused throughout, with the
-// progress line of a long run on a terminal.
-void transfer(option_input& in, contact_writer& writer, const option_output& out) {
+// progress line of a long run on a terminal. An input that gave no contact and holds nothing of
+// its form is refused before the output is put in place.
+void transfer(option_input& in, contact_writer& writer, const option_output& out,
+              const std::string& no_form_error) {
   contact_reader& reader = *in.reader;
   contact c;
   writer.begin();
   out.check();
   run_progress progress([&reader] { return reader.bytes_total(); });
+  bool any = false;
   while (reader.next(c)) {
+    any = true;
     writer.add(c);
     out.check();
+    check_stop();
     progress.tick(static_cast<long>(c.number), reader.bytes_read());
   }
+  if (!any && !no_form_error.empty()) fail_plainly(no_form_error);
   writer.end();
   out.check();
 }
@@ -296,15 +340,30 @@ void show_passed_over(const option_input& in, const std::string& input, bool adi
   }
 }
 
-// --csv: the contacts of the input as a HAMLOG CSV file, then the summary line.
-void export_csv(const option_run& o) {
+// The files an option run writes (-o, --report) never take the place of an input, the area
+// table, the database or the long-callsign log, under any name: the first three are read, the
+// last is only ever appended to. Refused before anything is written.
+void protect_run_files(const option_run& o) {
+  protect_from_rewrite(long_call_log_path());
+  for (const std::string* target : {&o.output, &o.report}) {
+    if (!target->empty() && *target != "-" && is_protected_from_overwrite(*target)) {
+      fail_plainly("cannot write " + *target +
+                   ": it is the long-callsign log LOGXFER.ERR, which is only appended to");
+    }
+  }
   for (const std::string& path : o.paths) {
     if (path != standard_input_path) protect_from_overwrite(path);
   }
+}
+
+// --csv: the contacts of the input as a HAMLOG CSV file, then the summary line.
+void export_csv(const option_run& o) {
+  protect_run_files(o);
+  const std::string no_form_error = nothing_of_form(o);
   option_input in = open_input(o);
   option_output out(o.output);
   hamlog_csv_writer writer(out.stream(), o.zone);
-  transfer(in, writer, out);
+  transfer(in, writer, out, no_form_error);
   in.close();
   out.commit();
   show_plain_line(writer.summary());
@@ -313,15 +372,13 @@ void export_csv(const option_run& o) {
 
 // --adif and --adx: the contacts of the input as one ADIF file, then the summary line.
 void export_contacts(const option_run& o, adif_form form) {
-  // The output never takes the place of an input, under any name.
-  for (const std::string& path : o.paths) {
-    if (path != standard_input_path) protect_from_overwrite(path);
-  }
+  protect_run_files(o);
+  const std::string no_form_error = nothing_of_form(o);
   option_input in = open_input(o);
   option_output out(o.output);
   adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
                      {o.station_call, o.my_grid});
-  transfer(in, writer, out);
+  transfer(in, writer, out, no_form_error);
   in.close();
   out.commit();
   show_plain_line(writer.summary());
@@ -331,13 +388,12 @@ void export_contacts(const option_run& o, adif_form form) {
 // --append: the input opened first, then the area table, then the database; the run's own
 // files protected from what it writes (the report, LOGXFER.ERR).
 void append_contacts(const option_run& o) {
-  for (const std::string& path : o.paths) {
-    if (path != standard_input_path) protect_from_overwrite(path);
-  }
+  protect_run_files(o);
   append_run run(o);
   option_input in = open_input(o);
   in.skips->also = &run;
   append_input source;
+  source.no_form_error = nothing_of_form(o);
   source.reader = in.reader.get();
   source.file = in.file();
   if (in.adif != nullptr) source.adif = &in.adif->mapping();
@@ -372,6 +428,7 @@ int run_option(const std::vector<std::string>& args) {
         append_contacts(o);
         break;
       case option_action::confirm:
+        protect_run_files(o);
         confirm_contacts(o);
         break;
       case option_action::csv:
@@ -405,9 +462,21 @@ int run(const std::vector<std::string>& args) {
   std_err().reset();
   clear_overwrite_protection();
   if (is_option_run(args)) return run_option(args);
+  if (wants_first_screen(args)) {
+    show_first_screen();
+    return 1;
+  }
+  std::vector<std::string> paths;
+  try {
+    paths = positional_paths(args);
+    refuse_other_form(paths);
+  } catch (const plain_error& e) {
+    show_plain_line(e.text);
+    return 1;
+  }
   try {
     show_banner();
-    convert(args);
+    convert(paths);
   } catch (const fatal_error& e) {
     // A failure that a stop signal caused (a wait it cut short) is not reported: the process
     // ends by the signal.

@@ -240,12 +240,13 @@ TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
                                   "Shift-JIS"));
 }
 
+// A record without a call, a valid date or a valid time is no contact: it is skipped and told
+// in a line of its own; the others are counted by the cause of each field left out.
 TEST_F(AdifExport, SummaryCountsContactsByTheCauseOfAFieldLeftOut) {
-  log_fields bad_date_band = contact(2, "JX1BBB", "1001");
-  bad_date_band.date = 930229;
-  bad_date_band.band_code = 3;
-  log_fields no_call_mode = contact(3, "", "1001");
-  no_call_mode.mode_letter = 'x';
+  log_fields bad_band = contact(2, "JX1BBB", "1001");
+  bad_band.band_code = 3;
+  log_fields bad_mode = contact(3, "JX1CCC", "1001");
+  bad_mode.mode_letter = 'x';
   log_fields reports_name = contact(4, "JX1DDD", "1001");
   reports_name.reports =
       "59\x01"
@@ -253,23 +254,29 @@ TEST_F(AdifExport, SummaryCountsContactsByTheCauseOfAFieldLeftOut) {
   reports_name.name_field = ja::tokyo.sjis;
   log_fields bad_time = contact(5, "JX1EEE", "1001");
   bad_time.time_word = 2400;
-  write_file(dir / "CAUSES.ZQ", make_station_log({contact(1, "JX1AAA", "1001"), bad_date_band,
-                                                  no_call_mode, reports_name, bad_time}));
+  log_fields bad_date = contact(6, "JX1FFF", "1001");
+  bad_date.date = 930229;
+  const log_fields no_call = contact(7, "", "1001");
+  write_file(dir / "CAUSES.ZQ", make_station_log({contact(1, "JX1AAA", "1001"), bad_band, bad_mode,
+                                                  reports_name, bad_time, bad_date, no_call}));
+  const std::string skipped = summary_line(
+      "3 records of CAUSES.ZQ skipped: no call, date or "
+      "time, or cut off");
   const run_result adi = run({"--adif", "CAUSES.ZQ", "ALLJA.TXT"});
   EXPECT_EQ(adi.status, 0);
-  EXPECT_EQ(adi.err, summary_line("5 contacts written; fields left out: 1 no valid call, 2 no "
-                                  "valid date/time, 1 unknown band, 1 unknown mode, 1 reports "
-                                  "not printable, 1 kept only in ADX"));
+  EXPECT_EQ(adi.err, summary_line("4 contacts written; fields left out: 1 unknown band, 1 unknown "
+                                  "mode, 1 reports not printable, 1 kept only in ADX") +
+                         skipped);
   const run_result adx = run({"--adx", "CAUSES.ZQ", "ALLJA.TXT"});
   EXPECT_EQ(adx.status, 0);
-  EXPECT_EQ(adx.err, summary_line("5 contacts written; fields left out: 1 no valid call, 2 no "
-                                  "valid date/time, 1 unknown band, 1 unknown mode, 1 reports "
-                                  "not printable; 0 bytes not Shift-JIS"));
+  EXPECT_EQ(adx.err, summary_line("4 contacts written; fields left out: 1 unknown band, 1 unknown "
+                                  "mode, 1 reports not printable; 0 bytes not Shift-JIS") +
+                         skipped);
   const std::vector<adif_fields_read> records = adi_records(adi.out);
-  ASSERT_EQ(records.size(), 5u);
-  EXPECT_EQ(records[1].count("QSO_DATE") + records[1].count("TIME_ON") + records[1].count("BAND"),
-            0u);
-  EXPECT_EQ(records[2].count("CALL") + records[2].count("MODE"), 0u);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[1].count("BAND"), 0u);
+  EXPECT_EQ(records[1].at("CALL"), "JX1BBB");
+  EXPECT_EQ(records[2].count("MODE"), 0u);
   EXPECT_EQ(records[3].count("RST_SENT"), 0u);
   EXPECT_EQ(records[3].at("RST_RCVD"), "579");
 }
@@ -438,10 +445,16 @@ TEST(Options, AFirstArgumentWithADashIsAnOptionOrAnError) {
               native("logxfer: unknown option '" + std::string(name) + "'; see 'logxfer --help'\n"))
         << name;
   }
-  // Behind a path that is no option, --adx is a path, as it always was.
+  // Behind a path that is no option, --adx is still no path: one plain line telling where it
+  // goes; behind "--" it is one.
   const run_result second = run_logxfer(dir.path(), {"./--adif", "--adx"}, no_tmp);
   EXPECT_EQ(second.status, 1);
-  EXPECT_EQ(second.err,
+  EXPECT_EQ(second.err, native("logxfer: '--adx' is an option, not a path: options go before the "
+                               "paths (logxfer --adx ./--adif); a path that begins with - is "
+                               "written ./--adx\n"));
+  const run_result after_dashes = run_logxfer(dir.path(), {"./--adif", "--", "--adx"}, no_tmp);
+  EXPECT_EQ(after_dashes.status, 1);
+  EXPECT_EQ(after_dashes.err,
             banner() + status_line(status::read, "--adx") + usage("Can't open ", "--adx"));
 }
 

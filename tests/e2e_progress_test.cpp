@@ -19,6 +19,7 @@
 #include "adif_files.h"
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "pseudo_terminal.h"
 #include "station_logs.h"
 
 namespace logxfer::testing {
@@ -65,43 +66,6 @@ class slow_log_writer {
     }
   }
   std::thread thread_;
-};
-
-// A pseudo-terminal whose other side the run's error stream is opened on; raw, so that the
-// bytes the program writes arrive unchanged (no LF made CR LF).
-class pseudo_terminal {
- public:
-  pseudo_terminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
-    }
-    name_ = ptsname(master_);
-    // Held open here too, so that what the run wrote stays to be read after it has ended.
-    slave_ = open(name_.c_str(), O_RDWR | O_NOCTTY);
-    termios t{};
-    if (slave_ < 0 || tcgetattr(slave_, &t) != 0) throw std::runtime_error("no terminal side");
-    cfmakeraw(&t);
-    tcsetattr(slave_, TCSANOW, &t);
-  }
-  ~pseudo_terminal() {
-    close(slave_);
-    close(master_);
-  }
-  const std::string& name() const { return name_; }
-  // Everything written to the terminal so far.
-  std::string written() {
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    std::string bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-    return bytes;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string name_;
 };
 
 class ProgressLine : public ::testing::Test {

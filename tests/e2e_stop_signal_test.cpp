@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +186,99 @@ TEST_F(StopSignal, DatabaseIsPutBackAndTheRunEndsByTheSignal) {
           EXPECT_TRUE(read_file(dir / "MOULOG.DBF") == *before) << "the database changed";
         } else {
           EXPECT_FALSE(file_exists(dir / "MOULOG.DBF")) << "the database the run made stayed";
+        }
+      }
+    }
+  }
+}
+
+// An option run asked to stop while it waits for more of its input (a FIFO that its writer
+// keeps open), for every action and every form of input that can come through one: the run
+// ends by the signal, puts no -o file in place, leaves no temporary file, and a database it
+// would have made is not there.
+TEST(OptionRunStopSignal, EveryActionAndInputFormEndsByTheSignal) {
+  if (windows_target()) GTEST_SKIP() << "FIFOs are POSIX files";
+  const std::string contacts_adi =
+      "<ADIF_VER:5>3.1.4<EOH>\n"
+      "<CALL:6>JA1ABC<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>20m<MODE:3>FT8<EOR>\n";
+  const std::string contacts_adx =
+      "<?xml version=\"1.0\"?>\n<ADX><HEADER></HEADER><RECORDS><RECORD><CALL>JA1ABC</CALL>"
+      "<QSO_DATE>20240101</QSO_DATE><TIME_ON>1200</TIME_ON><BAND>20m</BAND><MODE>FT8</MODE>"
+      "</RECORD>\n";
+  const std::string contacts_csv =
+      "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J  ,TARO,TOKYO,R1,R2,0,\r\n";
+  const struct {
+    const char* name;
+    std::string first_part;
+  } inputs[] = {
+      {"in.adi", contacts_adi},
+      {"in.adx", contacts_adx},
+      {"in.csv", contacts_csv},
+      {"in.zq", fixtures::make_station_log({sample_contact(1, "JX1ABC")})},
+  };
+  const std::vector<std::vector<std::string>> actions = {
+      {"--adif", "-o", "out.file"},
+      {"--adx", "-o", "out.file"},
+      {"--csv", "-o", "out.file"},
+      {"--append", "MOULOG.DBF", "--dry-run", "--report", "out.file"},
+      {"--append", "MOULOG.DBF", "--report", "out.file"},
+  };
+  const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+  std::size_t turn = 0;
+  for (const auto& input : inputs) {
+    for (const std::vector<std::string>& action : actions) {
+      // Each signal in turn, so that every one meets every form and nearly every action.
+      {
+        const int signal_number = stop_signals[turn++ % 3];
+        SCOPED_TRACE(::testing::Message() << input.name << ", " << action[0] << " " << action[2]
+                                          << ", " << strsignal(signal_number));
+        temp_dir dir;
+        const std::string fifo = dir / input.name;
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        // Read and write here, so that opening it waits for no one and it never ends.
+        const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(write(writer, input.first_part.data(), input.first_part.size()),
+                  static_cast<ssize_t>(input.first_part.size()));
+        std::vector<std::string> args = {action[0], input.name};
+        args.insert(args.end(), action.begin() + 1, action.end());
+        std::vector<std::string> command = logxfer_command(args);
+        std::vector<char*> argv;
+        for (std::string& word : command) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+          if (chdir(dir.path().c_str()) != 0) _exit(121);
+          setenv("TMP", dir.path().c_str(), 1);
+          // As a shell at a terminal leaves them: the stop signals at their default.
+          for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+          const int null = open("/dev/null", O_RDWR);
+          if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(122);
+          execvp(argv[0], argv.data());
+          _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        // The run has read the first part and waits for more: a moment, not a measure.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, signal_number);
+        int status = 0;
+        // A run that goes on waiting is given the end of its input, so that it ends and fails
+        // the test instead of hanging it.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < give_up) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        close(writer);
+        if (ended == 0) ended = waitpid(pid, &status, 0);
+        ASSERT_EQ(ended, pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        EXPECT_FALSE(file_exists(dir / "out.file")) << "the output was put in place";
+        EXPECT_FALSE(file_exists(dir / "MOULOG.DBF")) << "the database the run made stayed";
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+          EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path() << " was left";
         }
       }
     }

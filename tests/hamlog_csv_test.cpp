@@ -280,18 +280,20 @@ TEST(HamlogCsvReader, LineEndsQuotesAndOlderExportsShorterLines) {
 
 TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
   const std::string good = "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J  ,TARO,TOKYO,R1,R2,0,";
-  const std::string lines = good + "\r\n" +                                                    // 1
-                            "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1\r\n"  // 2
-                            + good + ",EXTRA\r\n" +                                            // 3
-                            "JA1ABC,92/02/30,08:30J,599,579,7,CW,,,,,,,\r\n" +                 // 4
-                            "JA1ABC,92/10/21,24:00J,599,579,7,CW,,,,,,,\r\n" +                 // 5
-                            "JA1ABC,92/10/21,08:30,599,579,7,CW,,,,,,,\r\n" +                  // 6
-                            "JA1ABC,1992-10-21,08:30J,599,579,7,CW,,,,,,,\r\n" +               // 7
-                            "JA1ABC,2050/10/21,08:30J,599,579,7,CW,,,,,,,\r\n" +               // 8
-                            "\"JA1ABC\nX\",92/10/21,08:30J,,,,,,,,,,,\r\n" +  // 9-10: taken
-                            std::string(hamlog_csv_reader::line_max + 10, 'A') + "\r\n" +  // 11
-                            good + "\r\n" +                                                // 12
-                            "JA1ABC,\"92/10/21,08:30J\n" + good + "\n";                    // 13-14
+  const std::string lines =
+      good + "\r\n" +                                                     // 1
+      "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1\r\n"   // 2
+      + good + ",EXTRA\r\n" +                                             // 3
+      "JA1ABC,92/02/30,08:30J,599,579,7,CW,,,,,,,\r\n" +                  // 4
+      "JA1ABC,92/10/21,24:00J,599,579,7,CW,,,,,,,\r\n" +                  // 5
+      "JA1ABC,92/10/21,08:30,599,579,7,CW,,,,,,,\r\n" +                   // 6
+      "JA1ABC,1992-10-21,08:30J,599,579,7,CW,,,,,,,\r\n" +                // 7
+      "JA1ABC,2050/10/21,08:30J,599,579,7,CW,,,,,,,\r\n" +                // 8
+      "\"JA1ABC\nX\",92/10/21,08:30J,,,,,,,,,,,\r\n" +                    // 9-10: taken
+      std::string(hamlog_csv_reader::line_max + 10, 'A') + "\r\n" +       // 11
+      good + "\r\n" +                                                     // 12
+      "  ,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1,R2\r\n" +  // 13
+      "JA1ABC,\"92/10/21,08:30J\n" + good + "\n";                         // 14-15
   std::vector<skip> skipped;
   const std::vector<contact> out = contacts_of(lines, &skipped);
   ASSERT_EQ(out.size(), 3u);
@@ -302,7 +304,8 @@ TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
   const std::vector<skip> expected = {
       {2, csv_skip::columns},   {3, csv_skip::columns},   {4, csv_skip::date_time},
       {5, csv_skip::date_time}, {6, csv_skip::date_time}, {7, csv_skip::date_time},
-      {8, csv_skip::date_time}, {11, csv_skip::too_long}, {13, csv_skip::cut_off},
+      {8, csv_skip::date_time}, {11, csv_skip::too_long}, {13, csv_skip::no_call},
+      {14, csv_skip::cut_off},
   };
   EXPECT_EQ(skipped, expected);
 }

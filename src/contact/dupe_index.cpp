@@ -14,7 +14,7 @@ constexpr std::uint64_t minute_mask = (std::uint64_t{1} << minute_bits) - 1;
 
 // FNV-1a over the key's bytes, then mixed so that the top bits, which place a slot, depend on
 // every byte.
-std::uint64_t hash_of(std::string_view key) {
+std::uint64_t full_hash_of(std::string_view key) {
   std::uint64_t h = 0xcbf29ce484222325u;
   for (char c : key) {
     h ^= static_cast<unsigned char>(c);
@@ -37,7 +37,39 @@ std::int64_t days_from_civil(int y, int m, int d) {
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
+// A key is the texts of one HAMLOG record, far shorter than this; a longer one is kept and
+// compared by its first text_max bytes.
+constexpr std::size_t text_max = 255;
+
 }  // namespace
+
+dupe_index::dupe_index(int hash_bits)
+    : hash_mask_(hash_bits >= 64 - minute_bits ? ~std::uint64_t{0}
+                                               : (std::uint64_t{1} << hash_bits) - 1) {}
+
+std::uint64_t dupe_index::hash_of(std::string_view key) const {
+  return full_hash_of(key.substr(0, text_max)) & hash_mask_;
+}
+
+std::uint32_t dupe_index::keep_text(std::string_view key) {
+  key = key.substr(0, text_max);
+  if (text_used_ + 1 + key.size() > text_chunk_bytes) {
+    texts_.emplace_back(new char[text_chunk_bytes]);
+    text_used_ = 0;
+  }
+  char* const at = texts_.back().get() + text_used_;
+  at[0] = static_cast<char>(key.size());
+  std::copy(key.begin(), key.end(), at + 1);
+  const std::uint32_t place =
+      static_cast<std::uint32_t>((texts_.size() - 1) * text_chunk_bytes + text_used_);
+  text_used_ += static_cast<std::uint32_t>(1 + key.size());
+  return place;
+}
+
+std::string_view dupe_index::text_at(std::uint32_t at) const {
+  const char* const text = texts_[at / text_chunk_bytes].get() + at % text_chunk_bytes;
+  return {text + 1, static_cast<unsigned char>(text[0])};
+}
 
 std::uint32_t minutes_since_1900(const contact_time& t) {
   const std::int64_t days = days_from_civil(t.year, t.month, t.day) - days_from_civil(1900, 1, 1);
@@ -126,7 +158,7 @@ std::uint32_t dupe_index::first_at_least(const part& p, std::uint64_t key) {
 void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t number) {
   const std::uint64_t packed = hash_of(key) << minute_bits | (minute & minute_mask);
   const entry e{static_cast<std::uint32_t>(packed >> 32), static_cast<std::uint32_t>(packed),
-                number};
+                number, keep_text(key)};
   if (!sealed_) {
     sorted_.push_back(e);
     return;
@@ -162,6 +194,7 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
     }
   }
   const std::uint64_t hash = hash_of(key);
+  key = key.substr(0, text_max);
   minute &= minute_mask;
   // The entries of this key within the window lie between these two keys.
   const std::uint64_t from = hash << minute_bits | (minute > window ? minute - window : 0);
@@ -173,7 +206,7 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
                              [](const entry& e, std::uint64_t k) { return e.key() < k; });
   std::uint32_t lowest = 0;
   for (; it != sorted_.end() && it->key() <= to; ++it) {
-    if (lowest == 0 || it->number < lowest) lowest = it->number;
+    if ((lowest == 0 || it->number < lowest) && is_of(*it, key)) lowest = it->number;
   }
   if (lowest != 0 || count_ == 0) return lowest;
   const std::size_t which = part_of(hash);
@@ -182,12 +215,14 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   for (std::uint32_t i = first_at_least(p, from); i < p.sorted_count; ++i) {
     const entry& e = at(blocks, i);
     if (e.key() > to) break;
-    if (lowest == 0 || e.number < lowest) lowest = e.number;
+    if ((lowest == 0 || e.number < lowest) && is_of(e, key)) lowest = e.number;
   }
   const entry* const tail = tails_.get() + which * tail_limit;
   for (std::uint32_t i = 0; i < p.tail_count; ++i) {
     const std::uint64_t k = tail[i].key();
-    if (k >= from && k <= to && (lowest == 0 || tail[i].number < lowest)) lowest = tail[i].number;
+    if (k >= from && k <= to && (lowest == 0 || tail[i].number < lowest) && is_of(tail[i], key)) {
+      lowest = tail[i].number;
+    }
   }
   return lowest;
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The index that finds duplicate contacts: for each contact already seen, the hash of what makes
-// two contacts one (call with its portable part, band, mode), its start to the minute and its
-// number, twelve bytes each. The entries added before the first find (a database's records) are
-// kept in one array of exactly their number, sorted at that find: a database of 1,000,000
-// records takes 12 MB. The entries added after it (the input's own contacts, whose number is not
-// known beforehand) go into 1,024 parts by their hash, each a sorted run in blocks of 32 entries
-// and a short tail of the newest entries, merged into it when full: 1,000,000 of them take about
-// 13 MB. The records themselves are not kept.
+// two contacts one (call with its portable part, band, mode), its start to the minute, its
+// number and the place of that key's text, sixteen bytes each, and the key texts themselves. A
+// hash match is only a candidate: it is a duplicate when the texts are the same key too, so that
+// two calls whose hashes meet are never taken for one. The entries added before the first find
+// (a database's records) are kept in one array of exactly their number, sorted at that find. The
+// entries added after it (the input's own contacts, whose number is not known beforehand) go
+// into 1,024 parts by their hash, each a sorted run in blocks of 32 entries and a short tail of
+// the newest entries, merged into it when full. The keys lie back to back in chunks of 1 MiB
+// that never move: 1,000,000 contacts of keys like "JA1ABC/|20M|FT8" take about 32 MB.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,10 @@ std::uint32_t minutes_since_1900(const contact_time& t);
 
 class dupe_index {
  public:
+  // hash_bits: how many bits of the key's hash place an entry (at most 37). Fewer make hashes
+  // meet often, which a test uses to see that a match is always confirmed on the key itself.
+  explicit dupe_index(int hash_bits = 37);
+
   // Room for n entries before the first find, so that an index of a database's records is made
   // with one allocation and no room to spare.
   void reserve(std::size_t n);
@@ -39,11 +45,24 @@ class dupe_index {
   std::size_t size() const { return sorted_.size() + count_; }
 
  private:
-  // The key's hash (37 bits) above the minute (27 bits), and the number, in twelve bytes.
+  // The key's hash (37 bits) above the minute (27 bits), the number, and where the key's text
+  // lies among keys_, in sixteen bytes.
   struct entry {
-    std::uint32_t high, low, number;
+    std::uint32_t high, low, number, text_at;
     std::uint64_t key() const { return std::uint64_t{high} << 32 | low; }
   };
+
+  // Two keys that stand for one contact: the only place that says what makes them the same.
+  static bool same_key(std::string_view stored, std::string_view key) { return stored == key; }
+
+  std::uint64_t hash_of(std::string_view key) const;
+  // The key's text kept, and where it lies; the text that lies at a place.
+  std::uint32_t keep_text(std::string_view key);
+  std::string_view text_at(std::uint32_t at) const;
+  // An entry that stands for the key, not for another of the same hash.
+  bool is_of(const entry& e, std::string_view key) const {
+    return same_key(text_at(e.text_at), key);
+  }
 
   // The later entries in parts by their hash. A part's entries lie in blocks of a few, taken in
   // turn from slabs that are never freed, so that a part grows without a copy and no room is
@@ -85,6 +104,11 @@ class dupe_index {
   std::vector<std::unique_ptr<entry[]>> slabs_;
   std::uint32_t slab_blocks_used_ = slab_blocks;
   std::size_t count_ = 0;
+  std::uint64_t hash_mask_;
+  // The key texts, each a length byte and its bytes, in chunks that never move.
+  static constexpr std::uint32_t text_chunk_bytes = 1 << 20;
+  std::vector<std::unique_ptr<char[]>> texts_;
+  std::uint32_t text_used_ = text_chunk_bytes;  // bytes used of the last chunk
 };
 
 }  // namespace logxfer

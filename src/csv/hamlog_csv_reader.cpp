@@ -66,6 +66,8 @@ const char* csv_skip_text(csv_skip why) {
       return "line too long";
     case csv_skip::cut_off:
       return "quote not closed before the end of the file";
+    case csv_skip::no_call:
+      return "no call";
   }
   return "";
 }
@@ -171,6 +173,9 @@ bool hamlog_csv_reader::next(contact& c) {
       skips_.skipped(line_, csv_skip::columns);
     } else if (!map(c)) {
       skips_.skipped(line_, csv_skip::date_time);
+    } else if (c.call.empty()) {
+      // A line without a call is no contact, whatever else it holds.
+      skips_.skipped(line_, csv_skip::no_call);
     } else {
       c.number = line_;
       return true;

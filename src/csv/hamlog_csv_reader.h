@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A HAMLOG CSV file (the layout in hamlog_csv.h) read as contacts: CR LF or LF line ends,
 // fields quoted or not, 14 to 16 columns. A line that cannot be taken (too few or too many
-// columns, a date or time that does not exist, a line beyond any HAMLOG line's length, a quote
-// the file never closes) is skipped and told to the listener with its line number, never more
+// columns, no call, a date or time that does not exist, a line beyond any HAMLOG line's length, a
+// quote the file never closes) is skipped and told to the listener with its line number, never more
 // than one line held in memory. J times become UTC, nine hours back.
 #pragma once
 
@@ -16,7 +16,7 @@
 
 namespace logxfer {
 
-enum class csv_skip : std::uint8_t { columns, date_time, too_long, cut_off };
+enum class csv_skip : std::uint8_t { columns, date_time, too_long, cut_off, no_call };
 
 // The summary's and the report's words for a reason.
 const char* csv_skip_text(csv_skip why);

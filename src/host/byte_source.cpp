@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/host_process.h"
+
 namespace logxfer {
 
 file_source::file_source(file_handle& file) : file_(file) {
@@ -12,7 +14,11 @@ file_source::file_source(file_handle& file) : file_(file) {
 }
 
 long file_source::read(char* out, std::size_t n) {
+  // Every reader of the option runs asks here for its bytes, also one that finds nothing in them
+  // for a long time: a stop is seen at each read.
+  check_stop();
   const long got = file_.read(out, n);
+  check_stop();
   if (got > 0) read_ += static_cast<std::uint64_t>(got);
   return got;
 }

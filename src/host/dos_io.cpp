@@ -231,7 +231,49 @@ bool is_protected_from_overwrite(const std::string& path) {
   return is_protected(path, file_handle::mode::write_truncate);
 }
 
+namespace {
+
+// The process number of a file that create_file_beside made for the target (its last name, a
+// dot, the number, a dash, a count, ".tmp"); 0 for any other name.
+unsigned long temp_file_owner(std::string_view name, std::string_view target_name) {
+  if (!name.starts_with(target_name) || !name.ends_with(".tmp")) return 0;
+  name = name.substr(target_name.size(), name.size() - target_name.size() - 4);
+  const std::size_t dash = name.find('-');
+  if (name.size() < 4 || name[0] != '.' || dash == name.npos || dash < 2 || dash + 1 == name.size())
+    return 0;
+  unsigned long pid = 0;
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    if (i == dash) continue;
+    if (name[i] < '0' || name[i] > '9' || (i < dash && pid > 0xFFFFFFFFul / 10)) return 0;
+    if (i < dash) pid = pid * 10 + static_cast<unsigned long>(name[i] - '0');
+  }
+  return pid;
+}
+
+// The files that a run ended by force left beside the target: those of a process that no longer
+// runs are removed, so that killed runs do not pile up beside a file.
+void remove_left_temp_files(const std::string& target) {
+#ifdef _WIN32
+  const std::size_t cut = target.find_last_of("/\\:");
+#else
+  const std::size_t cut = target.rfind('/');
+#endif
+  const std::string folder = cut == target.npos ? "." : target.substr(0, cut + 1);
+  const std::string name = cut == target.npos ? target : target.substr(cut + 1);
+  if (name.empty()) return;
+  const unsigned long own = process_id();
+  for (const std::string& other : names_in_folder(folder)) {
+    const unsigned long pid = temp_file_owner(other, name);
+    if (pid != 0 && pid != own && !process_is_running(pid)) {
+      remove_file(cut == target.npos ? other : folder + other);
+    }
+  }
+}
+
+}  // namespace
+
 bool create_file_beside(const std::string& target, file_handle& f, std::string& temp_path) {
+  remove_left_temp_files(target);
   const unsigned long pid = process_id();
   for (int n = 0; n < 100; ++n) {
     temp_path = target + "." + std::to_string(pid) + "-" + std::to_string(n) + ".tmp";

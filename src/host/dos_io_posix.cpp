@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The host layer's system calls on POSIX: files by descriptor, their identity, locks, removal,
 // the date and time, the TMP prefix. Built only on POSIX; dos_io_windows.cpp is its twin.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/dos_io.h"
 #include "host/host_process.h"
@@ -140,7 +143,8 @@ long file_handle::read(void* buffer, std::size_t n) {
   for (;;) {
     ssize_t got = ::read(fd_, buffer, n);
     if (got >= 0) return static_cast<long>(got);
-    if (errno != EINTR) return -1;
+    // A stop signal ends a wait for a pipe or a terminal.
+    if (errno != EINTR || stop_signal() != 0) return -1;
   }
 }
 
@@ -221,6 +225,24 @@ bool rename_file(const std::string& from, const std::string& to) {
 }
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+
+bool process_is_running(unsigned long pid) {
+  const pid_t id = static_cast<pid_t>(pid);
+  if (id <= 0 || static_cast<unsigned long>(id) != pid) return false;
+  return ::kill(id, 0) == 0 || errno == EPERM;
+}
+
+std::vector<std::string> names_in_folder(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
 
 bool is_directory(const std::string& path) {
   struct stat st;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -172,7 +173,8 @@ long file_handle::read(void* buffer, std::size_t n) {
   for (;;) {
     const int got = ::_read(fd_, buffer, static_cast<unsigned>(n));
     if (got >= 0) return static_cast<long>(got);
-    if (errno != EINTR) return -1;
+    // A stop signal ends a wait for a pipe or a terminal.
+    if (errno != EINTR || stop_signal() != 0) return -1;
   }
 }
 
@@ -257,6 +259,29 @@ bool rename_file(const std::string& from, const std::string& to) {
 }
 
 unsigned long process_id() { return GetCurrentProcessId(); }
+
+bool process_is_running(unsigned long pid) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
+std::vector<std::string> names_in_folder(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const char last = folder.empty() ? '\\' : folder.back();
+  const std::string pattern = folder + (last == '/' || last == '\\' || last == ':' ? "*" : "\\*");
+  HANDLE search = FindFirstFileW(wide_from_utf8(pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = utf8_from_wide(found.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
 
 bool is_directory(const std::string& path) {
   host_stat st;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/dos_io.h"
 
@@ -49,6 +50,10 @@ void host_close(int fd);
 
 // This process's number, for names of its own.
 unsigned long process_id();
+// True while a process of that number runs (also one this process may not signal).
+bool process_is_running(unsigned long pid);
+// The names in a folder ("." and ".." left out); none when it cannot be read.
+std::vector<std::string> names_in_folder(const std::string& folder);
 
 // A lock on the whole of an open file, tried once: exclusive, or shared with other readers.
 enum class lock_try { taken, busy, failed };

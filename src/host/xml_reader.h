@@ -3,7 +3,8 @@
 // Windows (loaded from xmllite.dll at run time, so that the program needs no file beside it).
 // It reads a document from a byte_source piece by piece and hands its elements and text to a
 // handler, which can pause it after any of them; a document that declares entities is refused,
-// so that no entity can grow into more text than the file holds.
+// so that no entity can grow into more text than the file holds, and so is one whose elements
+// nest deeper than xml_most_depth, each level of which the parser would hold in memory.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,10 @@
 #include "host/byte_source.h"
 
 namespace logxfer {
+
+// Far deeper than an ADX file nests (ADX, RECORDS, RECORD, a field).
+inline constexpr unsigned xml_most_depth = 256;
+inline constexpr const char* xml_too_deep = "elements nested more than 256 deep";
 
 struct xml_attribute {
   std::string_view name;

@@ -25,6 +25,8 @@ struct xml_reader::parser {
   bool suspended = false;
   bool finished = false;
   bool entity_declared = false;
+  bool too_deep = false;
+  unsigned depth = 0;
   XML_Index fed = 0;
 
   static parser& of(void* data) { return *static_cast<parser*>(data); }
@@ -35,13 +37,22 @@ struct xml_reader::parser {
 
   static void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
     parser& p = of(data);
+    if (++p.depth > xml_most_depth) {
+      p.too_deep = true;
+      XML_StopParser(p.expat, XML_FALSE);
+      return;
+    }
     std::size_t count = 0;
     for (; attributes[0] != nullptr && count < p.attributes.size(); attributes += 2) {
       p.attributes[count++] = {attributes[0], attributes[1]};
     }
     p.handler->start_element(name, p.attributes.data(), count);
   }
-  static void on_end(void* data, const XML_Char* name) { of(data).handler->end_element(name); }
+  static void on_end(void* data, const XML_Char* name) {
+    parser& p = of(data);
+    --p.depth;
+    p.handler->end_element(name);
+  }
   static void on_text(void* data, const XML_Char* text, int length) {
     of(data).handler->text({text, static_cast<std::size_t>(length)});
   }
@@ -121,6 +132,7 @@ xml_reader::result xml_reader::run() {
     if (status == XML_STATUS_ERROR) {
       line_ = XML_GetCurrentLineNumber(p.expat);
       error_ = p.entity_declared ? "the file declares entities, which are not read"
+               : p.too_deep      ? xml_too_deep
                                  : XML_ErrorString(XML_GetErrorCode(p.expat));
       p.finished = true;
       return result::failed;

@@ -126,6 +126,7 @@ struct xml_reader::parser {
   HMODULE library = nullptr;
   IXmlReader* reader = nullptr;
   bool paused = false;
+  unsigned depth = 0;  // the elements open
   bool finished = false;
   std::string element;
   std::vector<std::string> attribute_texts;
@@ -203,6 +204,14 @@ xml_reader::result xml_reader::run() {
         p.read_element_name();
         UINT length = 0;
         const bool empty = p.reader->IsEmptyElement() != FALSE;
+        if (!empty && ++p.depth > xml_most_depth) {
+          p.finished = true;
+          UINT line = 0;
+          p.reader->GetLineNumber(&line);
+          line_ = line;
+          error_ = xml_too_deep;
+          return result::failed;
+        }
         p.attribute_texts.clear();
         for (HRESULT a = p.reader->MoveToFirstAttribute();
              a == S_OK && p.attribute_texts.size() < 32; a = p.reader->MoveToNextAttribute()) {
@@ -224,6 +233,7 @@ xml_reader::result xml_reader::run() {
         break;
       }
       case XmlNodeType_EndElement: {
+        --p.depth;
         p.read_element_name();
         p.handler->end_element(p.element);
         break;

@@ -211,24 +211,34 @@ void station_log_reader::look_up(pending_record& p) const {
 }
 
 bool station_log_reader::next(contact& c) {
-  read_ahead();
-  if (pending_ == 0) {
-    handed_out_ = records_->number();  // the empty records at the end of the log
-    return false;
+  for (;;) {
+    read_ahead();
+    if (pending_ == 0) {
+      handed_out_ = records_->number();  // the empty records at the end of the log
+      return false;
+    }
+    pending_record& p = ahead_[first_];
+    if (!p.looked_up) look_up(p);
+    if (pending_ > 1) {
+      pending_record& after = ahead_[(first_ + 1) % ahead_max];
+      if (!after.looked_up) look_up(after);
+    }
+    first_ = (first_ + 1) % ahead_max;
+    --pending_;
+    handed_out_ = p.number;
+    c.number = p.number;
+    // The record stays in its place in the ring until the next call reads over it.
+    const log_texts texts = decode_log_record(p.record);
+    contact_of_record(p.record, texts, p.qth, c);
+    if (c.call.empty() || !c.has_time) {
+      if (skips_ != nullptr) {
+        skips_->skipped(p.number, std::string_view(texts.call_text, texts.call_length),
+                        texts.date_text, texts.time_text, c.call.empty());
+      }
+      continue;
+    }
+    return true;
   }
-  pending_record& p = ahead_[first_];
-  if (!p.looked_up) look_up(p);
-  if (pending_ > 1) {
-    pending_record& after = ahead_[(first_ + 1) % ahead_max];
-    if (!after.looked_up) look_up(after);
-  }
-  first_ = (first_ + 1) % ahead_max;
-  --pending_;
-  handed_out_ = p.number;
-  c.number = p.number;
-  // The record stays in its place in the ring until the next call reads over it.
-  contact_of_record(p.record, decode_log_record(p.record), p.qth, c);
-  return true;
 }
 
 }  // namespace logxfer
