@@ -30,7 +30,8 @@ double seconds_now() {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: bench_exec [-o STDOUT_FILE] [-e STDERR_FILE] -- PROGRAM [ARG ...]\n");
+  std::fprintf(stderr,
+               "usage: bench_exec [-o STDOUT_FILE] [-e STDERR_FILE] -- PROGRAM [ARG ...]\n");
   return 2;
 }
 

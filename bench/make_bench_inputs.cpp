@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_args.h"
+#include "bench_sequence.h"
 #include "fixtures.h"
 #include "samples.h"
 
@@ -36,28 +38,7 @@ namespace fx = logxfer::fixtures;
 
 constexpr std::size_t table_entries = 7999;
 
-// A small fixed pseudo-random sequence (xorshift64*), so that the files do not depend on the
-// standard library's distributions.
-class sequence {
- public:
-  explicit sequence(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    state_ ^= state_ >> 12;
-    state_ ^= state_ << 25;
-    state_ ^= state_ >> 27;
-    return state_ * 0x2545F4914F6CDD1DULL;
-  }
-  // A number from 0 to n - 1.
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-  bool percent(unsigned p) { return below(100) < p; }
-  template <typename T, std::size_t N>
-  const T& pick(const T (&items)[N]) {
-    return items[below(N)];
-  }
-
- private:
-  std::uint64_t state_;
-};
+using logxfer::bench::sequence;
 
 const char* const syllables[] = {"KA", "MI", "SA",  "TO",  "NA", "HA", "YO", "RI", "KU", "MO",
                                  "GA", "WA", "SHI", "TSU", "ZA", "NE", "HO", "TA", "FU", "KI"};
@@ -194,20 +175,13 @@ void write_log(const std::filesystem::path& path, std::size_t n, unsigned long_c
   }
 }
 
-// A whole number from the command line; false when the argument is not one.
-bool parse_count(const char* text, unsigned long long& value) {
-  char* end = nullptr;
-  value = std::strtoull(text, &end, 10);
-  return end != text && *end == '\0' && text[0] != '-';
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int first = 1;
   unsigned long long long_call_percent = 1;
   if (argc > 2 && std::string(argv[1]) == "--long-calls") {
-    if (!parse_count(argv[2], long_call_percent) || long_call_percent > 100) {
+    if (!logxfer::bench::parse_count(argv[2], long_call_percent) || long_call_percent > 100) {
       std::cerr << "make_bench_inputs: not a percentage: " << argv[2] << "\n";
       return 2;
     }
@@ -238,7 +212,7 @@ int main(int argc, char** argv) {
 
   for (int a = first + 1; a < argc; ++a) {
     unsigned long long n = 0;
-    if (!parse_count(argv[a], n)) {
+    if (!logxfer::bench::parse_count(argv[a], n)) {
       std::cerr << "make_bench_inputs: not a record count: " << argv[a] << "\n";
       return 2;
     }

@@ -13,9 +13,9 @@
 
 #include "area/area_table.h"
 #include "console/console.h"
-#include "host/dos_io.h"
 #include "fixtures.h"
 #include "hamlog/hamlog_record.h"
+#include "host/dos_io.h"
 #include "station_log/log_record.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "adif/adi_reader.h"
+#include "adif/adif_record_text.h"
 #include "adif_read_check.h"
-#include "adif_record_text.h"
 #include "console/console.h"
 #include "fuzz_support.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 using namespace logxfer;
 using namespace logxfer::fuzzing;
-using namespace logxfer::testing;
 
 // Every record of the bytes, or false when the reader ended with an error.
 bool read_all(std::string_view bytes, std::vector<read_record>& out, std::string* again) {

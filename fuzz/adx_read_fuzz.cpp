@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "adif/adif_record_text.h"
 #include "adif/adx_reader.h"
 #include "adif_read_check.h"
-#include "adif_record_text.h"
 #include "console/console.h"
 #include "fuzz_support.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 using namespace logxfer;
 using namespace logxfer::fuzzing;
-using namespace logxfer::testing;
 
 bool read_all(std::string_view bytes, std::vector<read_record>& out, std::string* again) {
   memory_source in(bytes, 4096);

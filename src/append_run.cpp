@@ -146,7 +146,9 @@ bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minu
   const hamlog_band* band = bands.band_of(f.freq);
   if (band != nullptr) key.append(band->band.data(), band->band.size());
   key += '|';
-  put_trimmed(f.mode);
+  // The mode as ADIF groups its submodes: SSB and its USB and LSB are one mode.
+  const std::string_view mode = adif_mode_of_hamlog(f.mode).mode;
+  put_trimmed(mode.empty() ? f.mode : mode);
   return true;
 }
 
@@ -190,7 +192,9 @@ std::string summary_of(const append_run::state& s) {
     text += "; " + count_text(skipped, "record", "records") + " skipped (" + reasons + ")";
   }
   std::string changes;
-  for (adif_read_note n : {adif_read_note::fields_dropped, adif_read_note::text_replaced}) {
+  for (adif_read_note n :
+       {adif_read_note::fields_dropped, adif_read_note::text_replaced,
+        adif_read_note::lengths_in_characters, adif_read_note::exchange_left_out}) {
     const std::uint64_t k = s.read_notes[static_cast<std::size_t>(n)];
     if (k > 0)
       changes += (changes.empty() ? "" : ", ") + std::to_string(k) + " " + adif_read_note_text(n);

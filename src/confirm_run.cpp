@@ -17,6 +17,7 @@
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_db_update.h"
+#include "hamlog/hamlog_qsl.h"
 #include "host/dos_io.h"
 #include "option_output.h"
 #include "run_report.h"
@@ -32,13 +33,13 @@ constexpr hamlog_place received_mark = hamlog_field_place("RCV");
 char mark_of(confirmation_source source) {
   switch (source) {
     case confirmation_source::lotw:
-      return 'L';
+      return hamlog_received_lotw;
     case confirmation_source::eqsl:
-      return 'E';
+      return hamlog_received_eqsl;
     case confirmation_source::card:
       break;
   }
-  return '*';
+  return hamlog_received_card;
 }
 
 bool is_set(char mark) { return !is_field_blank(mark); }
@@ -257,7 +258,7 @@ void confirm_in_csv(confirm_state& s) {
     hamlog_csv_input csv(s.target, passed);
     contact c;
     while (csv.next(c)) {
-      s.matcher.offer(static_cast<std::uint32_t>(c.number), c, c.qsl_rcvd ? '*' : ' ');
+      s.matcher.offer(static_cast<std::uint32_t>(c.number), c, hamlog_received_mark(c));
     }
   }
   decide(s, taken, [&marks](std::uint32_t line, char, char value) {

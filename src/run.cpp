@@ -208,6 +208,7 @@ struct option_input {
   std::unique_ptr<csv_skips> lines_skipped = std::make_unique<csv_skips>();
 
   std::uint64_t deleted = 0;  // the database's deleted records passed over, once it is closed
+  std::uint64_t lengths_in_characters = 0;  // ADIF fields whose length counted characters
 
   // The file the contacts come from, for the run's checks of which file is which.
   file_handle* file();
@@ -217,6 +218,7 @@ struct option_input {
 
 void option_input::close() {
   if (database != nullptr) deleted = database->deleted();
+  if (adif != nullptr) lengths_in_characters = adif->lengths_in_characters();
   adif = nullptr;
   csv = nullptr;
   database = nullptr;
@@ -332,6 +334,11 @@ void show_passed_over(const option_input& in, const std::string& input, bool adi
     show_plain_line(std::to_string(lines.count) + (lines.count == 1 ? " line" : " lines") + " of " +
                     input + " skipped: " + lines.shown +
                     (lines.count > csv_skips::shown_max ? ", ..." : ""));
+  }
+  if (in.lengths_in_characters > 0) {
+    show_plain_line("lengths in characters: " + std::to_string(in.lengths_in_characters) +
+                    (in.lengths_in_characters == 1 ? " field" : " fields") + " of " + input +
+                    " read by characters, not bytes");
   }
   if (in.deleted > 0) {
     const std::uint64_t n = in.deleted;

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "adif_record_text.h"
+#include "adif/adif_record_text.h"
 #include "console/console.h"
 
 namespace logxfer {
 namespace {
-
-using testing::append_adi_record;
 
 // A record as one line: "N NAME=value NAME:T=value", "(cut)" when the file ended inside it,
 // "+k dropped" for fields left out.
@@ -162,6 +160,43 @@ TEST(AdiReader, WhatItReadsItWritesAgainUnchanged) {
   }
   const lines second = read_all(again);
   EXPECT_EQ(lines(second.begin() + 1, second.end()), first);
+}
+
+}  // namespace
+}  // namespace logxfer
+
+namespace logxfer {
+namespace {
+
+// Wavelog and PyQSO count a length in characters. The bytes counted are kept where they end on
+// a character and reach the next tag through blanks; else the characters counted, where they
+// do, with the field counted.
+TEST(AdiReader, LengthsCountedInCharactersAreReadByCharacters) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* name;
+    std::size_t in_characters;
+  } cases[] = {
+      {"bytes that end inside a character", "<NAME:5>鈴木 花子 <CALL:6>JA1ABC <EOR>\n", "鈴木 花子",
+       1},
+      {"bytes that leave text before the next tag", "<NAME:6>Müller\r\n<EOR>", "Müller", 1},
+      {"the last field, at the end of the file", "<CALL:3>K1A <NAME:2>ü√", "ü√", 1},
+      {"a length in bytes", "<NAME:7>Müller <EOR>", "Müller", 0},
+      {"Shift-JIS bytes", "<NAME:4>\x97\xe9\x96\xd8<EOR>", "\x97\xe9\x96\xd8", 0},
+      {"characters that do not reach a tag either", "<NAME:3>Mülxyz<EOR>", "Mü", 0},
+  };
+  for (const auto& c : cases) {
+    // Read whole and one byte at a time, where the characters lie beyond the buffer's fill.
+    for (std::size_t piece : {std::size_t{1} << 16, std::size_t{1}}) {
+      memory_source in(c.bytes, piece);
+      adi_reader reader(in, "in.adi");
+      adif_record r;
+      ASSERT_TRUE(reader.next(r)) << c.what;
+      EXPECT_EQ(r.find("NAME"), c.name) << c.what;
+      EXPECT_EQ(r.lengths_in_characters, c.in_characters) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ TEST(AdifContact, EachFieldGoesToItsPlace) {
   } cases[] = {
       {"the least a record needs; the QSL route the bureau", basic,
        "JA1ABC|3|2024-01-01 23:59|U||||||||||||0|J"},
-      {"seconds dropped, prefix form kept as one call, a portable part of three",
+      {"seconds dropped, a prefix before the call as its portable part",
        tag("CALL", "KH6/JA1ABC") + tag("QSO_DATE", "20240229") + tag("TIME_ON", "000059"),
-       "KH6/JA1ABC||2024-02-29 00:00|U||||||||||||0|J"},
+       "JA1ABC|KH6|2024-02-29 00:00|U||||||||||||0|J"},
       {"WSJT-X's FT4: band, frequency, mode and submode, reports, grid",
        basic + tag("band", "20M") + tag("freq", "14.080") + tag("mode", "mfsk") +
            tag("submode", "ft4") + tag("rst_sent", "-10") + tag("rst_rcvd", "+03") +

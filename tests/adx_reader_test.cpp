@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "adif_record_text.h"
+#include "adif/adif_record_text.h"
 #include "console/console.h"
 
 namespace logxfer {
 namespace {
-
-using testing::adx_file_end;
-using testing::adx_file_start;
-using testing::append_adx_record;
 
 std::string text_of(const adif_record& r) {
   std::string line = std::to_string(r.number);

@@ -19,6 +19,11 @@ namespace {
 const std::string inputs = std::string(LOGXFER_SOURCE_DIR) + "/tests/adif_inputs/";
 const std::string interop_dir = std::string(LOGXFER_SOURCE_DIR) + "/tests/interop/";
 
+// A second remarks part too long for the station log's place, at the end of RMKS.
+std::string remarks_at_end(const std::string& text) {
+  return std::string(hamlog_field_place("RMKS").length - text.size(), ' ') + text;
+}
+
 struct appended {
   run_result run;
   std::vector<std::string> records;
@@ -74,12 +79,13 @@ TEST(AdifInputs, FilesOfOtherProgramsGiveTheirRecords) {
        {database_record({"JR2ABC", "", "240501", "1830J", "-05", "-12", "50", "FT8", "", "", "",
                          "PM85", "J", "tnx 73!", " ", " "})},
        ""},
-      // CR LF, upper-case tags with type indicators, contest fields passed over.
+      // CR LF, upper-case tags with type indicators, the contest's exchange as the second
+      // remarks part, at the end of RMKS.
       {"n1mm.adi",
        {database_record({"JA2BB", "", "240615", "1002J", "599", "599", "21", "CW", "", "", "", "",
-                         "J", "", " ", " "}),
+                         "J", remarks_at_end("ALL-JA 599 1 / 599 20M"), " ", " "}),
         database_record({"JA3CCC", "", "240615", "1005J", "599", "599", "14.", "CW", "", "", "", "",
-                         "J", "", " ", " "})},
+                         "J", remarks_at_end("ALL-JA 599 2 / 599 25H"), " ", " "})},
        ""},
       // _INTL text to Shift-JIS, the QTH cut at its width between two characters, the numeric
       // CNTY of a station in Japan as its area code.

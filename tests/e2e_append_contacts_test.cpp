@@ -177,10 +177,11 @@ TEST(AppendContacts, SkipsRecordsWithoutCallDateOrTimeAndCountsThem) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, native("logxfer: 1 contact appended to M.DBF; 2 records skipped (1 no CALL, "
                           "1 a date or time that does not exist)\n"));
-  EXPECT_EQ(
-      records_of(read_file(dir / "M.DBF")),
-      (std::vector<std::string>{database_record({"JA1AA", "", "240615", "1002J", "599", "599", "21",
-                                                 "CW", "", "", "", "", "J", "", " ", " "})}));
+  EXPECT_EQ(records_of(read_file(dir / "M.DBF")),
+            (std::vector<std::string>{database_record(
+                {"JA1AA", "", "240615", "1002J", "599", "599", "21", "CW", "", "", "", "", "J",
+                 std::string(hamlog_field_place("RMKS").length - 20, ' ') + "ALL-JA 599 / 599 10M",
+                 " ", " "})}));
   EXPECT_EQ(read_file(dir / "r.csv"),
             dos("number,call,date,time,what\n"
                 "2,,20240615,0103,skipped: no CALL\n"
@@ -403,6 +404,37 @@ TEST(AppendContacts, AGigabyteValueIsPassedOverInBoundedMemory) {
     ASSERT_NE(at, std::string::npos) << r.err;
     EXPECT_LT(std::stoul(r.err.substr(at + 5)), 64u * 1024) << r.err;
   }
+}
+
+}  // namespace
+}  // namespace logxfer::testing
+
+namespace logxfer::testing {
+namespace {
+
+// A sideband is SSB to the duplicate check, as the confirmation services match it, whether the
+// record says LSB or SSB; another mode at the same minute is a contact of its own.
+TEST(AppendContacts, ASidebandIsTheSameModeAsSsbToTheDuplicateCheck) {
+  temp_dir dir;
+  // A record whose MODE holds HAMLOG's LSB, as this program's export carries it.
+  write_file(dir / "lsb.adi",
+             "<eoh>\n<call:5>K1ABC<qso_date:8>20240301<time_on:4>1000<band:3>20m<mode:3>SSB"
+             "<submode:3>LSB<app_logxfer_mode:3>LSB<eor>\n");
+  ASSERT_EQ(run_logxfer(dir.path(), {"--append", "lsb.adi", "M.DBF"}).status, 0);
+  write_file(dir / "s.adi",
+             "<eoh>\n"
+             "<call:5>K1ABC<qso_date:8>20240301<time_on:4>1002<band:3>20m<mode:3>SSB<eor>\n"
+             "<call:5>K1ABC<qso_date:8>20240301<time_on:4>1004<band:3>20m<mode:3>SSB"
+             "<submode:3>USB<eor>\n"
+             "<call:5>K1ABC<qso_date:8>20240301<time_on:4>1002<band:3>20m<mode:2>CW<eor>\n");
+  const run_result r = run_logxfer(dir.path(), {"--append", "s.adi", "M.DBF"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, native("logxfer: 1 contact appended to M.DBF; 2 duplicates skipped\n"));
+  const std::vector<std::string> records = records_of(read_file(dir / "M.DBF"));
+  ASSERT_EQ(records.size(), 2u);
+  const std::size_t mode_at = hamlog_field_place("MODE").offset;
+  EXPECT_EQ(records[0].substr(mode_at, 3), "LSB");
+  EXPECT_EQ(records[1].substr(mode_at, 3), "CW ");
 }
 
 }  // namespace

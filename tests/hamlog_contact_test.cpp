@@ -337,7 +337,7 @@ TEST(HamlogContact, ModesAndSubmodesBecomeHamlogsModeText) {
       {"FT8", "", "", "FT8", false, false, false},
       {"MFSK", "FT4", "", "FT4", false, false, false},
       {"mfsk", "ft4", "", "FT4", false, false, false},
-      {"SSB", "USB", "", "USB", false, false, false},
+      {"SSB", "USB", "", "SSB", false, true, false},  // HAMLOG logs a sideband as SSB
       {"PSK", "PSK31", "", "PSK", true, false, false},
       {"MFSK", "JT9H", "", "JT9", true, true, false},
       {"", "", "", "   ", false, false, true},

@@ -207,8 +207,9 @@ TEST(HamlogCsvWriter, EachContactsFrequencyAndModeColumnsWhateverCameBefore) {
 TEST(HamlogCsvReader, TheWritersLinesComeBackAsTheirContacts) {
   contact odd = full_contact();
   odd.name = "SATO, \"TARO\"\nJIRO";
-  odd.portable.clear();
-  odd.call = "KH6/JA1ABC";
+  odd.call = "JA1ABC";
+  odd.portable = "KH6";  // a prefix: KH6/JA1ABC
+  odd.portable_first = true;
   const std::vector<contact> in = {full_contact(), odd};
   for (const std::string& bytes : {csv_of(in), csv_of(in, hamlog_zone::utc)}) {
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 16}) {
@@ -221,6 +222,7 @@ TEST(HamlogCsvReader, TheWritersLinesComeBackAsTheirContacts) {
         const contact& b = out[i];
         EXPECT_EQ(b.call, a.call);
         EXPECT_EQ(b.portable, a.portable);
+        EXPECT_EQ(b.portable_first, a.portable_first);
         EXPECT_EQ(b.utc.year, a.utc.year);
         EXPECT_EQ(b.utc.month, a.utc.month);
         EXPECT_EQ(b.utc.day, a.utc.day);

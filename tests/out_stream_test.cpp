@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -45,6 +46,43 @@ TEST(OutStream, EveryLineFeedOfATextStreamIsCrLfWhereverAPieceMeetsTheBufferEnd)
   }
   EXPECT_EQ(written_in_pieces(true, text), expected);
   EXPECT_EQ(written_in_pieces(false, text), text);
+}
+
+// Texts longer than a short text, each written in one piece: a line feed at every place of
+// the text and two in one, among bytes that lie one bit from an LF (0x0B, 0x08, 0x8A), bytes
+// whose borrow in a test of a word at a time could look like one (0x00, 0x01), and 0xFF.
+TEST(OutStream, ATextStreamPutsCrBeforeEveryLineFeedAndBeforeNoOtherByte) {
+  const char backgrounds[] = {'A', '\x0b', '\x08', '\x8a', '\0', '\x01', '\xff'};
+  std::string text, expected;
+  testing::temp_dir dir;
+  file_handle f;
+  ASSERT_TRUE(f.open(dir / "out", file_handle::mode::write_truncate));
+  out_stream out(true);
+  out.attach(std::move(f));
+  for (const char background : backgrounds) {
+    for (std::size_t length = 17; length <= 40; ++length) {
+      for (std::size_t first = 0; first < length; ++first) {
+        for (std::size_t second = first; second < length; second += 3) {
+          std::string piece(length, background);
+          piece[first] = '\n';
+          piece[second] = '\n';
+          out.write(piece);
+          for (char c : piece) {
+            if (c == '\n') expected += '\r';
+            expected += c;
+          }
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(out.close());
+  // Told by the first byte that differs: a diff of two texts this long takes too long.
+  const std::string written = testing::read_file(dir / "out");
+  const std::size_t differs =
+      std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first -
+      written.begin();
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_EQ(differs, expected.size()) << "the first difference is at byte " << differs;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "base/ascii.h"
+#include "base/utf8.h"
 #include "console/console.h"
 
 namespace logxfer {
@@ -187,6 +188,81 @@ void adi_reader::take_value(adif_record& r, const tag& t) {
     at_ += piece;
     left -= piece;
   }
+  if (kept) take_characters(r, t);
+}
+
+namespace {
+
+bool is_gap_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether text is the beginning of a UTF-8 sequence that more bytes would complete.
+bool begins_utf8_sequence(std::string_view text) {
+  std::string_view more[] = {"\x80", "\x80\x80", "\x80\x80\x80"};
+  for (std::string_view m : more) {
+    std::string whole(text);
+    whole += m;
+    if (utf8_length(whole, 0) == whole.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The value just taken by bytes, taken on by characters where its writer plainly counted them:
+// its bytes end inside a UTF-8 character, or leave text before the next tag, while the
+// characters counted end at blanks before a tag or at the end of the input.
+void adi_reader::take_characters(adif_record& r, const tag& t) {
+  const std::string_view value = r.value(r.size() - 1);
+  std::size_t at = 0;
+  while (at < value.size() && static_cast<unsigned char>(value[at]) < 0x80) ++at;
+  if (at == value.size()) return;  // ASCII: its bytes are its characters
+  std::size_t characters = at;
+  for (std::size_t n; at < value.size() && (n = utf8_length(value, at)) != 0; at += n) {
+    ++characters;
+  }
+  const std::string_view cut = value.substr(at);
+  // Bytes that are no UTF-8 (a Shift-JIS text): a length in bytes.
+  if (!cut.empty() && (cut.size() > 3 || !begins_utf8_sequence(cut))) return;
+  const std::size_t wanted = static_cast<std::size_t>(t.length) - characters;
+  const std::size_t asked = std::min<std::size_t>(4 * wanted + 256, sizeof buffer_);
+  const std::size_t ahead = look_ahead(asked);
+  const std::string_view next(buffer_ + at_, ahead);
+  const bool at_input_end = ahead < asked;
+  // The gap after a value must reach a tag (or the end) through blanks alone.
+  const auto gap_ends_at_tag = [&](std::size_t from) {
+    while (from < next.size() && is_gap_byte(next[from])) ++from;
+    return from < next.size() ? next[from] == '<' : at_input_end;
+  };
+  if (cut.empty() && gap_ends_at_tag(0)) return;  // the bytes were right
+  std::string more(cut);
+  more.append(next);
+  std::size_t end = 0;
+  for (std::size_t k = 0; k < wanted; ++k) {
+    const std::size_t n = end < more.size() ? utf8_length(more, end) : 0;
+    if (n == 0) return;
+    end += n;
+  }
+  const std::size_t extra = end - cut.size();
+  if (!gap_ends_at_tag(extra) || !r.room_for_more(extra)) return;
+  r.append_value(next.substr(0, extra));
+  at_ += extra;
+  ++r.lengths_in_characters;
+}
+
+std::size_t adi_reader::look_ahead(std::size_t n) {
+  n = std::min(n, sizeof buffer_);
+  if (end_ - at_ < n) {
+    std::memmove(buffer_, buffer_ + at_, end_ - at_);
+    end_ -= at_;
+    at_ = 0;
+    while (end_ < n) {
+      const long got = in_.read(buffer_ + end_, sizeof buffer_ - end_);
+      if (got < 0) fatal_usage(message::cant_read, name_);
+      if (got == 0) break;
+      end_ += static_cast<std::size_t>(got);
+    }
+  }
+  return std::min(n, end_ - at_);
 }
 
 bool adi_reader::next(adif_record& r) {

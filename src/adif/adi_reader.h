@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The ADI reader: the tagged form of ADIF, read as the ADIF standard defines it and as real files
 // demand. A header is free text and fields up to <EOH>, or absent when the file starts with a
-// tag; a field is <NAME:LENGTH> or <NAME:LENGTH:TYPE> followed by exactly LENGTH bytes (bytes,
-// not characters); a record ends at <EOR>. Names and the two markers in any case; whatever
-// stands between fields (line ends, blanks, text, a '<' that starts no tag) is passed over.
+// tag; a field is <NAME:LENGTH> or <NAME:LENGTH:TYPE> followed by exactly LENGTH bytes; a record
+// ends at <EOR>. Some writers count the length in characters of UTF-8: where the bytes counted
+// would end inside a character, or would leave text before the next tag that the characters counted
+// take in, the value is taken by characters and the record counts it. Names and the two markers in
+// any case; whatever stands between fields (line ends, blanks, text, a '<' that starts no tag) is
+// passed over.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,10 @@ class adi_reader {
   template <class Bytes>
   bool scan_tag(tag& t, Bytes& in);
   void take_value(adif_record& r, const tag& t);
+  void take_characters(adif_record& r, const tag& t);
+  // At least n bytes (at most the buffer's size) from at_ on in the buffer, its rest moved to
+  // its start and more read; fewer only at the end of the input. Returns how many there are.
+  std::size_t look_ahead(std::size_t n);
   [[noreturn]] void fail_in_record(const std::string& what) const;
 
   byte_source& in_;

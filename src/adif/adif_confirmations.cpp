@@ -16,10 +16,6 @@ namespace logxfer {
 
 namespace {
 
-// The header's PROGRAMID of the two services' downloads.
-constexpr std::string_view lotw_program = "LoTW";
-constexpr std::string_view eqsl_inbox_program = "eQSL.cc DownloadInBox";
-
 // ADIF's received marks: Y (yes) and V (verified) both say it came back.
 bool received(std::string_view value) {
   const std::string_view v = trim_blanks(value);
@@ -28,10 +24,16 @@ bool received(std::string_view value) {
 
 enum class file_kind { not_known_yet, lotw, eqsl_inbox, other };
 
+// The two services' downloads, by the header's PROGRAMID.
 file_kind kind_of(const adif_record& header) {
-  const std::string_view program = trim_blanks(header.find("PROGRAMID"));
-  if (same_letters(program, lotw_program)) return file_kind::lotw;
-  if (same_letters(program, eqsl_inbox_program)) return file_kind::eqsl_inbox;
+  switch (adif_download_of(header)) {
+    case adif_download::lotw_report:
+      return file_kind::lotw;
+    case adif_download::eqsl_inbox:
+      return file_kind::eqsl_inbox;
+    case adif_download::none:
+      break;
+  }
   return file_kind::other;
 }
 

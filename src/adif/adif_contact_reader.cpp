@@ -12,7 +12,9 @@
 #include "console/console.h"
 #include "contact/call_sign.h"
 #include "contact/japan.h"
+#include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_fields.h"
+#include "hamlog/hamlog_qsl.h"
 #include "host/shift_jis.h"
 
 namespace logxfer {
@@ -32,19 +34,28 @@ enum class in_field : std::uint8_t {
   cnty,
   comment,
   comment_intl,
+  contest_id,
   dxcc,
+  eqsl_qsl_rcvd,
   freq,
   gridsquare,
+  lotw_qsl_rcvd,
   mode,
   name,
   name_intl,
   qsl_rcvd,
+  qsl_rcvd_via,
   qsl_sent,
+  qsl_sent_via,
   qso_date,
   qth,
   qth_intl,
   rst_rcvd,
   rst_sent,
+  srx,
+  srx_string,
+  stx,
+  stx_string,
   submode,
   time_on,
   count
@@ -65,19 +76,28 @@ constexpr std::array<field_name, static_cast<std::size_t>(in_field::count)> fiel
     {"CNTY", in_field::cnty},
     {"COMMENT", in_field::comment},
     {"COMMENT_INTL", in_field::comment_intl},
+    {"CONTEST_ID", in_field::contest_id},
     {"DXCC", in_field::dxcc},
+    {"EQSL_QSL_RCVD", in_field::eqsl_qsl_rcvd},
     {"FREQ", in_field::freq},
     {"GRIDSQUARE", in_field::gridsquare},
+    {"LOTW_QSL_RCVD", in_field::lotw_qsl_rcvd},
     {"MODE", in_field::mode},
     {"NAME", in_field::name},
     {"NAME_INTL", in_field::name_intl},
     {"QSL_RCVD", in_field::qsl_rcvd},
+    {"QSL_RCVD_VIA", in_field::qsl_rcvd_via},
     {"QSL_SENT", in_field::qsl_sent},
+    {"QSL_SENT_VIA", in_field::qsl_sent_via},
     {"QSO_DATE", in_field::qso_date},
     {"QTH", in_field::qth},
     {"QTH_INTL", in_field::qth_intl},
     {"RST_RCVD", in_field::rst_rcvd},
     {"RST_SENT", in_field::rst_sent},
+    {"SRX", in_field::srx},
+    {"SRX_STRING", in_field::srx_string},
+    {"STX", in_field::stx},
+    {"STX_STRING", in_field::stx_string},
     {"SUBMODE", in_field::submode},
     {"TIME_ON", in_field::time_on},
 }};
@@ -92,9 +112,11 @@ struct values {
   std::string_view operator[](in_field f) const { return of[static_cast<std::size_t>(f)]; }
 };
 
-// The names found through a table of 128 places by a hash of the name's length and four of its
+// The names found through a table of 128 places by a hash of the name's length and six of its
 // bytes (the first, the last, the second and the fourth from the end, where the names that share
-// a beginning such as APP_LOGXFER_ differ): one comparison of bytes for each field of a record.
+// a beginning such as APP_LOGXFER_ differ, and the second and fifth, where SRX_STRING and
+// STX_STRING, QSL_RCVD_VIA and QSL_SENT_VIA do): one comparison of bytes for each field of a
+// record.
 // The hash's multiplier is the first that gives every name a place of its own.
 constexpr std::size_t longest_name = 16;
 constexpr std::size_t name_places = 128;
@@ -104,7 +126,8 @@ constexpr std::uint8_t no_name = 0xFF;
 constexpr std::size_t name_place(std::string_view name, std::uint32_t multiplier) {
   const std::size_t n = name.size();
   std::uint32_t h = static_cast<std::uint32_t>(n);
-  for (const char c : {name[0], name[n - 1], name[n - 2], name[n >= 4 ? n - 4 : 0]}) {
+  for (const char c : {name[0], name[1], name[n - 1], name[n - 2], name[n >= 4 ? n - 4 : 0],
+                       name[n >= 5 ? 4 : 0]}) {
     h = h * multiplier + static_cast<unsigned char>(c);
   }
   return (h ^ h >> 7) % name_places;
@@ -250,11 +273,97 @@ bool yes(std::string_view mark) {
   return mark.size() == 1 && (mark[0] == 'Y' || mark[0] == 'y');
 }
 
+// A card received: Y, or V (a confirmation verified against the card, for an award).
+bool received(std::string_view mark) {
+  mark = trimmed(mark);
+  return yes(mark) || (mark.size() == 1 && (mark[0] == 'V' || mark[0] == 'v'));
+}
+
+// The QSL marks of a record, read from the side its file speaks from. An eQSL inbox holds the
+// cards other stations sent: their report (RST_SENT, the user's MY), their card (QSL_SENT, not
+// the user's), each one an eQSL the user received. A LoTW report holds LoTW's confirmations.
+// A route is chosen by QSL_SENT_VIA, else QSL_RCVD_VIA.
+void read_qsl(const values& v, adif_download download, bool own_export, contact& c) {
+  const std::string_view route = trimmed(v[in_field::app_qsl]);
+  const std::string_view via =
+      trimmed(!trimmed(v[in_field::qsl_sent_via]).empty() ? v[in_field::qsl_sent_via]
+                                                          : v[in_field::qsl_rcvd_via]);
+  const char via_route = via.size() == 1 ? hamlog_route_of_via(via[0]) : 0;
+  // The bureau unless the record says otherwise; a record of this program's own export, which
+  // writes the mark whenever there is one, had none when it carries no APP_LOGXFER_QSL.
+  c.qsl_route = !route.empty() ? route[0] : via_route != 0 ? via_route : own_export ? 0 : 'J';
+  c.qsl_sent = yes(v[in_field::qsl_sent]);
+  c.qsl_rcvd = received(v[in_field::qsl_rcvd]);
+  c.qsl_rcvd_by = contact_confirmation::card;
+  switch (download) {
+    case adif_download::eqsl_inbox:
+      std::swap(c.rst_sent, c.rst_rcvd);
+      c.qsl_sent = false;
+      c.qsl_rcvd = true;
+      c.qsl_rcvd_by = contact_confirmation::eqsl;
+      if (route.empty() && via_route == 0) c.qsl_route = 'E';
+      break;
+    case adif_download::lotw_report:
+      c.qsl_rcvd_by = contact_confirmation::lotw;
+      if (route.empty() && via_route == 0) c.qsl_route = hamlog_route_lotw;
+      break;
+    case adif_download::none:
+      // This program's export tells an electronic confirmation by its own field.
+      if (own_export && !c.qsl_rcvd) {
+        if (yes(v[in_field::lotw_qsl_rcvd])) {
+          c.qsl_rcvd = true;
+          c.qsl_rcvd_by = contact_confirmation::lotw;
+        } else if (yes(v[in_field::eqsl_qsl_rcvd])) {
+          c.qsl_rcvd = true;
+          c.qsl_rcvd_by = contact_confirmation::eqsl;
+        }
+      }
+      break;
+  }
+}
+
 // CALL as a call and its portable part: "JA1ABC/3" is JA1ABC portable 3.
 void split_call(std::string_view text, contact& c) {
   const call_parts parts = split_call_text(text);
   assign_upper(c.call, parts.call);
   assign_upper(c.portable, parts.portable);
+  c.portable_first = parts.portable_first;
+}
+
+// A contest's exchange as HAMLOG's second remarks part: "CQ-WW-SSB 59 014 / 59 027", the contest,
+// the report and number sent, the report and number received (a STX_STRING, SRX_STRING in place
+// of the number where given). The remarks become the two parts, the comment first, where RMKS
+// has room for them; false when it has none, the remarks left as they were.
+bool add_contest_exchange(const values& v, contact& c) {
+  const std::string_view contest = trimmed(v[in_field::contest_id]);
+  const auto either = [&v](in_field text, in_field number) {
+    const std::string_view t = trimmed(v[text]);
+    return t.empty() ? trimmed(v[number]) : t;
+  };
+  const std::string_view sent = either(in_field::stx_string, in_field::stx);
+  const std::string_view rcvd = either(in_field::srx_string, in_field::srx);
+  if (contest.empty() && sent.empty() && rcvd.empty()) return true;
+  std::string exchange(contest);
+  const auto add = [&exchange](std::string_view piece) {
+    if (piece.empty()) return;
+    if (!exchange.empty()) exchange += ' ';
+    exchange.append(piece);
+  };
+  if (!sent.empty() || !rcvd.empty()) {
+    add(c.rst_sent);
+    add(sent);
+    add("/");
+    add(c.rst_rcvd);
+    add(rcvd);
+  }
+  char layout[hamlog_remarks_width];
+  if (!c.hamlog.remarks.empty() || !hamlog_remarks_layout(c.remarks, exchange, layout)) {
+    return false;
+  }
+  c.hamlog.remarks.assign(layout, sizeof layout);
+  if (!c.remarks.empty()) c.remarks += ' ';
+  c.remarks += exchange;
+  return true;
 }
 
 }  // namespace
@@ -273,6 +382,10 @@ const char* adif_read_note_text(adif_read_note note) {
       return "a field left out for its size";
     case adif_read_note::text_replaced:
       return "a character Shift-JIS cannot hold replaced by ?";
+    case adif_read_note::lengths_in_characters:
+      return "a length read in characters";
+    case adif_read_note::exchange_left_out:
+      return "contest exchange left out of the remarks for their width";
   }
   return "";
 }
@@ -310,12 +423,20 @@ bool convert_text(std::string& to, std::string_view value, cp932_encoder& encode
 
 }  // namespace
 
+adif_download adif_download_of(const adif_record& header) {
+  const std::string_view program = trimmed(header.find("PROGRAMID"));
+  if (same_letters(program, "eQSL.cc DownloadInBox")) return adif_download::eqsl_inbox;
+  if (same_letters(program, "LoTW")) return adif_download::lotw_report;
+  return adif_download::none;
+}
+
 bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
-                     adif_read_notes& notes, adif_read_note& why) {
+                     adif_read_notes& notes, adif_read_note& why, adif_download download) {
   values v;
   collect(r, v);
   notes = {};
   if (r.dropped > 0) notes.add(adif_read_note::fields_dropped);
+  if (r.lengths_in_characters > 0) notes.add(adif_read_note::lengths_in_characters);
   if (!r.complete) {
     why = adif_read_note::cut_off;
     return false;
@@ -374,14 +495,9 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   }
   c.grid.assign(trimmed(v[in_field::gridsquare]));
 
-  // The bureau unless the record says otherwise; a record of this program's own export, which
-  // writes the mark whenever there is one, had none when it carries no APP_LOGXFER_QSL.
-  const std::string_view route = trimmed(v[in_field::app_qsl]);
   const bool own_export = !v[in_field::app_zone].empty() || !v[in_field::app_code].empty() ||
                           !v[in_field::app_freq].empty() || !v[in_field::app_mode].empty();
-  c.qsl_route = !route.empty() ? route[0] : own_export ? 0 : 'J';
-  c.qsl_sent = yes(v[in_field::qsl_sent]);
-  c.qsl_rcvd = yes(v[in_field::qsl_rcvd]);
+  read_qsl(v, download, own_export, c);
 
   // The HAMLOG texts as the export carried them, blanks and all.
   c.hamlog.freq.assign(v[in_field::app_freq]);
@@ -394,6 +510,11 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
     if (c.hamlog.remarks.size() < width) c.hamlog.remarks.resize(width, ' ');
   }
   c.hamlog.potbl.clear();
+  if (!add_contest_exchange(v, c)) notes.add(adif_read_note::exchange_left_out);
+
+  c.adif.clear();
+  c.adif.from_adif = true;
+  for (std::size_t i = 0; i < r.size(); ++i) c.adif.add(r.name(i), r.value(i), r.type(i));
   return true;
 }
 
@@ -413,8 +534,13 @@ bool adif_contact_reader::next_record() { return adi_ ? adi_->next(record_) : ad
 
 bool adif_contact_reader::next(contact& c) {
   while (next_record()) {
+    lengths_in_characters_ += record_.lengths_in_characters;
     adif_read_note why{};
-    if (contact_of_adif(record_, c, encoder_, notes_, why)) {
+    if (!download_known_) {
+      download_ = adif_download_of(adi_ ? adi_->header() : adx_->header());
+      download_known_ = true;
+    }
+    if (contact_of_adif(record_, c, encoder_, notes_, why, download_)) {
       c.number = record_.number;
       return true;
     }

@@ -10,10 +10,13 @@
 //   MODE, SUBMODE             the mode and submode, in capitals
 //   RST_SENT, RST_RCVD        the reports
 //   NAME, QTH, COMMENT        their _INTL forms where present, as code page 932
+//   CONTEST_ID, STX, SRX      the exchange as the remarks' second part ("CQ-WW-SSB 59 014 /
+//   (_STRING)                 59 027"), where RMKS has room
 //   APP_LOGXFER_CODE, CNTY    the area code; a numeric CNTY for a station in Japan
 //   GRIDSQUARE, DXCC          the grid locator and the entity
-//   APP_LOGXFER_QSL           the QSL route, else J (the bureau)
-//   QSL_SENT, QSL_RCVD        the marks, set by Y
+//   APP_LOGXFER_QSL           the QSL route, else QSL_SENT_VIA or QSL_RCVD_VIA, else J
+//   QSL_SENT, QSL_RCVD        the marks, set by Y (QSL_RCVD also by V); an eQSL inbox or a
+//                             LoTW report read from its side (adif_download)
 //   APP_LOGXFER_FREQ, _MODE, _RMKS   the HAMLOG texts as this program's export carried them
 #pragma once
 
@@ -35,14 +38,16 @@ class adx_reader;
 
 // Why a record gave no contact, or what a contact lost on the way.
 enum class adif_read_note : std::uint8_t {
-  no_call,         // skipped: no CALL
-  no_date_time,    // skipped: no QSO_DATE or TIME_ON
-  bad_date_time,   // skipped: a date or time that does not exist
-  cut_off,         // skipped: the file ended before the record's <EOR>
-  fields_dropped,  // fields left out for their size or number
-  text_replaced,   // a character code page 932 cannot hold, put as '?'
+  no_call,                // skipped: no CALL
+  no_date_time,           // skipped: no QSO_DATE or TIME_ON
+  bad_date_time,          // skipped: a date or time that does not exist
+  cut_off,                // skipped: the file ended before the record's <EOR>
+  fields_dropped,         // fields left out for their size or number
+  text_replaced,          // a character code page 932 cannot hold, put as '?'
+  lengths_in_characters,  // a field whose length its writer counted in characters
+  exchange_left_out,      // a contest exchange the remarks had no room for
 };
-inline constexpr std::size_t adif_read_note_count = 6;
+inline constexpr std::size_t adif_read_note_count = 8;
 
 // The report's words for a note.
 const char* adif_read_note_text(adif_read_note note);
@@ -64,6 +69,12 @@ class adif_skip_listener {
   ~adif_skip_listener() = default;
 };
 
+// The downloads whose fields speak from the other side: an eQSL inbox (PROGRAMID "eQSL.cc
+// DownloadInBox"), the cards other stations sent; a LoTW report (PROGRAMID "LoTW"), LoTW's
+// confirmations.
+enum class adif_download : std::uint8_t { none, eqsl_inbox, lotw_report };
+adif_download adif_download_of(const adif_record& header);
+
 class adif_contact_reader final : public contact_reader {
  public:
   adif_contact_reader(adif_form form, byte_source& in, std::string name, adif_skip_listener& skips);
@@ -75,6 +86,8 @@ class adif_contact_reader final : public contact_reader {
 
   // What the mapping changed in the contact next gave last.
   adif_read_notes notes() const { return notes_; }
+  // The fields so far whose length counted characters, not bytes.
+  std::uint64_t lengths_in_characters() const { return lengths_in_characters_; }
 
  private:
   bool next_record();
@@ -87,12 +100,16 @@ class adif_contact_reader final : public contact_reader {
   adif_skip_listener& skips_;
   adif_record record_;
   adif_read_notes notes_;
+  std::uint64_t lengths_in_characters_ = 0;
+  adif_download download_ = adif_download::none;
+  bool download_known_ = false;  // the header read, which tells it
   cp932_encoder encoder_;
 };
 
 // Maps one record into c (every member but number set afresh); false, with why, when the
 // record gives no contact. For the reader above and for tests.
 bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
-                     adif_read_notes& notes, adif_read_note& why);
+                     adif_read_notes& notes, adif_read_note& why,
+                     adif_download download = adif_download::none);
 
 }  // namespace logxfer

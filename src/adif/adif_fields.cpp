@@ -7,6 +7,7 @@
 #include "base/ascii.h"
 #include "contact/call_sign.h"
 #include "contact/japan.h"
+#include "hamlog/hamlog_bands.h"
 
 namespace logxfer {
 
@@ -110,10 +111,75 @@ bool any_international(const Values& v) {
   return false;
 }
 
+// The fields of ADIF whose international text goes into a twin named NAME_INTL.
+constexpr std::string_view intl_twins[] = {
+    "ADDRESS",        "COMMENT", "COUNTRY", "MY_ANTENNA",  "MY_CITY",   "MY_COUNTRY", "MY_NAME",
+    "MY_POSTAL_CODE", "MY_RIG",  "MY_SIG",  "MY_SIG_INFO", "MY_STREET", "NAME",       "NOTES",
+    "QSLMSG",         "QTH",     "RIG",     "SIG",         "SIG_INFO"};
+
+bool all_ascii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The fields the run writes for its station, whatever the record said.
+bool is_station_field(std::size_t i) {
+  return i == adif_field_at("STATION_CALLSIGN") || i == adif_field_at("OPERATOR") ||
+         i == adif_field_at("MY_GRIDSQUARE");
+}
+
+// What a record of an ADIF source gains from the export where it lacks the field: the band of
+// its frequency, the entity and the subdivisions of a Japanese call, the run's station. Every
+// other value stands for a field of the record, which goes as it came, or for none, which is not
+// made up (no QSL_RCVD N, none of this program's own fields, no remarks made of an exchange).
+bool is_added_to_adif(std::size_t i) {
+  return i == adif_field_at("BAND") || i == adif_field_at("DXCC") || i == adif_field_at("STATE") ||
+         i == adif_field_at("CNTY") || is_station_field(i);
+}
+
+// A contact of an ADIF source: its record's fields first, the values above only where the
+// record has no field of their name.
+void use_source_fields(const contact& c, adif_values& out) {
+  const adif_source& source = c.adif;
+  out.source = &source;
+  out.source_skipped.assign(source.count, false);
+  out.source_international = false;
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) {
+    if (!is_added_to_adif(i)) {
+      out.values[i] = {};
+      out.international[i] = false;
+    }
+  }
+  for (std::size_t k = 0; k < source.count; ++k) {
+    const adif_source::field& f = source.fields[k];
+    const std::size_t i = adif_field_index(f.name);
+    if (i < adif_fields.size()) {
+      if (is_station_field(i) && !out.values[i].empty()) {
+        out.source_skipped[k] = true;
+        continue;
+      }
+      out.values[i] = {};
+      out.international[i] = false;
+    }
+    if (!all_ascii(f.value)) out.source_international = true;
+  }
+}
+
 }  // namespace
 
+bool has_intl_twin(std::string_view name) {
+  for (std::string_view twin : intl_twins) {
+    if (twin == name) return true;
+  }
+  return false;
+}
+
 bool adif_contact::has_international() const { return any_international(*this); }
-bool adif_values::has_international() const { return any_international(*this); }
+bool adif_values::has_international() const {
+  return source_international || any_international(*this);
+}
 
 void adif_values_of(const contact& c, const adif_station& station, adif_values& out) {
   out.values.fill({});
@@ -136,8 +202,12 @@ void adif_values_of(const contact& c, const adif_station& station, adif_values& 
     omit(adif_omission::date_time);
   }
 
-  out.values[adif_field_at("BAND")] = c.band;
-  if (c.band.empty()) omit(adif_omission::band);
+  // A source without a band but with a frequency: the band the frequency lies in.
+  bool exact = false;
+  const hamlog_band* band =
+      c.band.empty() && is_frequency(c.freq_mhz) ? hamlog_band_of_text(c.freq_mhz, exact) : nullptr;
+  out.values[adif_field_at("BAND")] = band != nullptr ? band->band : std::string_view(c.band);
+  if (out.values[adif_field_at("BAND")].empty()) omit(adif_omission::band);
   if (is_frequency(c.freq_mhz)) out.values[adif_field_at("FREQ")] = c.freq_mhz;
   out.values[adif_field_at("MODE")] = c.mode;
   if (c.mode.empty()) omit(adif_omission::mode);
@@ -153,7 +223,15 @@ void adif_values_of(const contact& c, const adif_station& station, adif_values& 
 
   // QSL_SENT N would say "do not send": a card not yet sent gets none.
   if (c.qsl_sent) out.values[adif_field_at("QSL_SENT")] = "Y";
-  out.values[adif_field_at("QSL_RCVD")] = c.qsl_rcvd ? "Y" : "N";
+  // A card received is QSL_RCVD; an eQSL or a LoTW confirmation is the service's own field.
+  const bool card = c.qsl_rcvd && c.qsl_rcvd_by == contact_confirmation::card;
+  out.values[adif_field_at("QSL_RCVD")] = card ? "Y" : "N";
+  if (c.qsl_rcvd && c.qsl_rcvd_by == contact_confirmation::eqsl) {
+    out.values[adif_field_at("EQSL_QSL_RCVD")] = "Y";
+  }
+  if (c.qsl_rcvd && c.qsl_rcvd_by == contact_confirmation::lotw) {
+    out.values[adif_field_at("LOTW_QSL_RCVD")] = "Y";
+  }
 
   set_japan(out, c);
   out.values[adif_field_at("STATION_CALLSIGN")] = station.call;
@@ -171,6 +249,9 @@ void adif_values_of(const contact& c, const adif_station& station, adif_values& 
   if (!comment_gives_remarks(c.remarks, c.hamlog.remarks)) {
     set_hamlog_text(out, adif_field_at("APP_LOGXFER_RMKS"), c.hamlog.remarks);
   }
+  out.source = nullptr;
+  out.source_international = false;
+  if (c.adif.from_adif) use_source_fields(c, out);
 }
 
 void adif_values_of(const contact& c, const adif_station& station, adif_contact& out) {

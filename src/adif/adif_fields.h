@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contact/contact.h"
 
@@ -36,7 +37,7 @@ struct adif_field {
   std::string_view app_field;  // empty for the fields ADIF itself defines
 };
 
-inline constexpr std::array<adif_field, 27> adif_fields{{
+inline constexpr std::array<adif_field, 29> adif_fields{{
     {"CALL", {}, {}},
     {"QSO_DATE", {}, {}},
     {"TIME_ON", {}, {}},
@@ -52,6 +53,8 @@ inline constexpr std::array<adif_field, 27> adif_fields{{
     {"COMMENT", "COMMENT_INTL", {}},
     {"QSL_SENT", {}, {}},
     {"QSL_RCVD", {}, {}},
+    {"EQSL_QSL_RCVD", {}, {}},
+    {"LOTW_QSL_RCVD", {}, {}},
     {"DXCC", {}, {}},
     {"STATE", {}, {}},
     {"CNTY", {}, {}},
@@ -115,6 +118,13 @@ struct adif_values {
 
   bool has_international() const;
 
+  // A contact of an ADIF source: its record's fields, written before the values above in their
+  // own order, each one but those of source_skipped; a value above whose field the record has
+  // is left empty, so that the record's own field stands for it.
+  const adif_source* source = nullptr;
+  std::vector<bool> source_skipped;
+  bool source_international = false;  // a field of the record holds more than ASCII
+
   // The texts made for the record.
   std::string call;
   char date[8];
@@ -129,7 +139,13 @@ struct adif_station {
   std::string grid;
 };
 
-// Maps one contact into out, every value set afresh and its memory reused.
+// Whether an ADIF field holds an international text in its _INTL twin ("NAME", "QTH", ...).
+bool has_intl_twin(std::string_view name);
+
+// Maps one contact into out, every value set afresh and its memory reused. For a contact of an
+// ADIF source, the record's fields stand for the values of their names, but for the station's
+// fields that the run gives; the marks and this program's own fields that the record lacks are
+// not made up for it.
 void adif_values_of(const contact& c, const adif_station& station, adif_values& out);
 // The same values as texts of their own.
 void adif_values_of(const contact& c, const adif_station& station, adif_contact& out);

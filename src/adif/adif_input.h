@@ -21,6 +21,7 @@ class adif_input final : public contact_reader {
   std::uint64_t bytes_total() const override { return source_->bytes_total(); }
 
   adif_read_notes notes() const { return reader_->notes(); }
+  std::uint64_t lengths_in_characters() const { return reader_->lengths_in_characters(); }
   const adif_contact_reader& mapping() const { return *reader_; }
   // The open file, for the run's checks of which file is which.
   file_handle& file() { return file_; }

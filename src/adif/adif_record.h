@@ -41,12 +41,15 @@ class adif_record {
   std::size_t dropped = 0;
   // False for fields that the end of the file cut off before their end of record.
   bool complete = true;
+  // Fields whose length its writer counted in characters rather than bytes.
+  std::size_t lengths_in_characters = 0;
 
   void clear() {
     fields_.clear();
     used_ = 0;
     dropped = 0;
     complete = true;
+    lengths_in_characters = 0;
   }
   std::size_t size() const { return fields_.size(); }
   bool empty() const { return fields_.empty(); }

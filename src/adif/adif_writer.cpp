@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "adif/adif_record_text.h"
 #include "base/roomy_text.h"
+#include "base/utf8.h"
 #include "host/shift_jis.h"
 
 namespace logxfer {
@@ -173,13 +175,78 @@ void adif_writer::record(std::string& out, const adif_contact& contact) {
   out.append(record(values));
 }
 
+namespace {
+
+bool all_ascii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool is_utf8(std::string_view text) {
+  for (std::size_t i = 0, n; i < text.size(); i += n) {
+    if ((n = utf8_length(text, i)) == 0) return false;
+  }
+  return true;
+}
+
+bool is_intl_name(std::string_view name) {
+  return name.size() > 5 && name.substr(name.size() - 5) == "_INTL";
+}
+
+// Whether the record's field k is written: not skipped, and in an ADI neither an _INTL field nor
+// a text beyond ASCII, which only the ADX holds.
+bool writes_source_field(const adif_values& contact, std::size_t k, adif_form form) {
+  if (contact.source_skipped[k]) return false;
+  if (form == adif_form::adx) return true;
+  const adif_source::field& f = contact.source->fields[k];
+  return !is_intl_name(f.name) && all_ascii(f.value);
+}
+
+}  // namespace
+
+// The record's own fields of a contact of an ADIF source, each as it came.
+void adif_writer::source_fields(const adif_values& contact) {
+  source_text_.clear();
+  if (contact.source == nullptr) return;
+  const adif_source& source = *contact.source;
+  for (std::size_t k = 0; k < source.count; ++k) {
+    if (!writes_source_field(contact, k, form_)) continue;
+    const adif_source::field& f = source.fields[k];
+    if (form_ == adif_form::adi) {
+      source_text_.append("<").append(f.name).append(":").append(std::to_string(f.value.size()));
+      if (f.type != 0) source_text_.append(":").append(1, f.type);
+      source_text_.append(">").append(f.value).append(" ");
+      continue;
+    }
+    std::string_view value = f.value;
+    if (!is_utf8(value)) {
+      // An ADI of a program that writes the log's code page.
+      source_utf8_.clear();
+      bytes_not_shift_jis_ += append_shift_jis_as_utf8(value, converter_, source_utf8_);
+      value = source_utf8_;
+    }
+    // A text beyond ASCII in a field of a twin goes into the twin, unless the record has it.
+    std::string name = f.name;
+    if (!all_ascii(value) && has_intl_twin(name) && source.find(name + "_INTL") == nullptr) {
+      name += "_INTL";
+    }
+    source_text_ += adx_field_indent;
+    bytes_not_shift_jis_ += append_adx_field(source_text_, name, value, f.type);
+    source_text_ += '\n';
+  }
+}
+
 std::string_view adif_writer::adi_record(const adif_values& contact) {
+  source_fields(contact);
   // Room for every field first, so that no byte is checked against the room left.
-  std::size_t room = adi_record_end.size();
+  std::size_t room = adi_record_end.size() + source_text_.size();
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     room += adi_field_room(contact.values[i].size());
   }
   text_writer w(record_, room);
+  w.put(source_text_);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty() || contact.international[i]) continue;
@@ -193,7 +260,8 @@ std::string_view adif_writer::adi_record(const adif_values& contact) {
 std::string_view adif_writer::adx_record(const adif_values& contact) {
   // An international value is converted first, so that every text's length is known before the
   // room for the record is made.
-  std::size_t room = adx_record_begin.size() + adx_record_end.size();
+  source_fields(contact);
+  std::size_t room = adx_record_begin.size() + adx_record_end.size() + source_text_.size();
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty()) continue;
@@ -212,6 +280,7 @@ std::string_view adif_writer::adx_record(const adif_values& contact) {
   }
   text_writer w(record_, room);
   w.put(adx_record_begin);
+  w.put(source_text_);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty()) continue;

@@ -56,6 +56,7 @@ class adif_writer {
  private:
   std::string_view adi_record(const adif_values& contact);
   std::string_view adx_record(const adif_values& contact);
+  void source_fields(const adif_values& contact);
 
   adif_form form_;
   std::string program_version_;
@@ -64,6 +65,9 @@ class adif_writer {
   shift_jis_converter converter_;
   std::size_t bytes_not_shift_jis_ = 0;
   std::string record_;  // one record's text at a time, its memory reused
+  // The fields of a contact's ADIF record, as text of the form, and a value of it made UTF-8.
+  std::string source_text_;
+  std::string source_utf8_;
   // The ADX's international values converted to UTF-8, one record's at a time.
   std::array<std::string, adif_fields.size()> utf8_;
 };

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace logxfer {
 
@@ -30,12 +32,54 @@ struct hamlog_texts {
   std::string potbl;
 };
 
+// The record of an ADIF source, every field as it came, so that an ADIF writer gives it again
+// whole (the fields the members below do not map, APP_ and USERDEF ones included, NAME beside
+// NAME_INTL, every character of the texts). Values are UTF-8 where the source wrote UTF-8, which
+// the members' code page 932 texts cannot all hold. Empty when the source was no ADIF.
+struct adif_source {
+  struct field {
+    std::string name;  // in capitals; APP_PROGRAM_FIELD for an application's field
+    std::string value;
+    char type = 0;  // the type indicator, 0 when none was given
+  };
+  bool from_adif = false;
+  // The record's fields, count of them; the entries behind them keep their memory for the next
+  // record.
+  std::vector<field> fields;
+  std::size_t count = 0;
+
+  void clear() {
+    from_adif = false;
+    count = 0;
+  }
+  void add(std::string_view name, std::string_view value, char type) {
+    if (count == fields.size()) fields.emplace_back();
+    field& f = fields[count++];
+    f.name.assign(name);
+    f.value.assign(value);
+    f.type = type;
+  }
+  // The value of the first field of that name, nullptr when there is none.
+  const std::string* find(std::string_view name) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (fields[i].name == name) return &fields[i].value;
+    }
+    return nullptr;
+  }
+};
+
+// How a confirmation came: a card, an eQSL or a LoTW confirmation.
+enum class contact_confirmation : std::uint8_t { card, eqsl, lotw };
+
 struct contact {
   // Its place in the input, counted from 1: the record, line or ADIF record number.
   std::uint64_t number = 0;
 
   std::string call;      // the call sign without its portable part, in capitals
   std::string portable;  // the portable designation ("3" of JA1ABC/3), empty when none
+  // The portable part is a prefix written before the call ("VK9" of VK9/VK3TKB): HAMLOG keeps
+  // the home call in CALLS and the prefix in POTBL.
+  bool portable_first = false;
 
   bool has_time = false;  // false when the source held no valid date and time
   contact_time utc;       // the start of the contact, in UTC
@@ -65,8 +109,11 @@ struct contact {
   char qsl_route = 0;  // HAMLOG's QSL mark as it stands ('J' the bureau, ...), 0 when none
   bool qsl_sent = false;
   bool qsl_rcvd = false;
+  contact_confirmation qsl_rcvd_by = contact_confirmation::card;  // what qsl_rcvd received
 
   hamlog_texts hamlog;
+
+  adif_source adif;  // the ADIF record it came from, for the ADIF writers
 };
 
 // A reader turns its input into contacts, one at a time, in input order.

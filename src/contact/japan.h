@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "contact/call_sign.h"
 #include "contact/contact.h"
 
 namespace logxfer {
@@ -24,10 +25,12 @@ constexpr bool is_japanese_call(std::string_view call) {
   return (first == '7' || first == '8') && second >= 'J' && second <= 'N';
 }
 
-// A Japanese call signed from where its portable part keeps it in Japan: none, a call area
-// digit ("JA1ABC/3"), or portable, mobile or low power ("/P", "/M", "/QRP"). Any other part
-// ("/KH2", "/MM") may put the station elsewhere.
+// A station in Japan by its call and portable part: a prefix says where it works from ("JA/W1AW"
+// is in Japan, "JD1/JA1ABC" and "KH2/JA1ABC" are not); else a Japanese call whose part keeps it
+// there: none, a call area digit ("JA1ABC/3"), or portable, mobile or low power ("/P", "/M",
+// "/QRP"). Any other part ("/MM") may put the station elsewhere.
 constexpr bool is_station_in_japan(std::string_view call, std::string_view portable) {
+  if (is_call_prefix(portable)) return is_japanese_call(portable);
   if (!is_japanese_call(call)) return false;
   if (portable.empty() || portable == "P" || portable == "M" || portable == "QRP") return true;
   for (char c : portable) {
@@ -49,9 +52,9 @@ constexpr std::string_view prefecture_of_area_code(std::string_view code) {
 }
 
 // A contact with a station in Japan: the DXCC entity when the source gave one, else the call
-// sign's prefix. The HAMLOG writers choose the zone and the DX flag by it.
+// sign and the prefix it worked under. The HAMLOG writers choose the zone and the DX flag by it.
 constexpr bool in_japan(const contact& c) {
-  return c.dxcc != 0 ? c.dxcc == dxcc_japan : is_japanese_call(c.call);
+  return c.dxcc != 0 ? c.dxcc == dxcc_japan : is_station_in_japan(c.call, c.portable);
 }
 
 }  // namespace logxfer

@@ -14,6 +14,7 @@
 #include "contact/japan.h"
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_bands.h"
+#include "hamlog/hamlog_qsl.h"
 
 namespace logxfer {
 
@@ -179,7 +180,7 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
                             remarks.second.size();
   line_builder l(buffer, line_fixed_room + 2 * texts + 2 * 16);
 
-  if (needs_quotes(c.call) || needs_quotes(c.portable)) {
+  if (needs_quotes(c.call) || needs_quotes(c.portable) || c.portable_first) {
     std::string call;  // an odd source's call: not met in HAMLOG's own files
     append_call_with_portable(call, c);
     l.field(call);
@@ -227,7 +228,8 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
 
   l.put(csv_route(c.qsl_route));
   l.put(c.qsl_sent ? csv_mark : ' ');
-  l.put(c.qsl_rcvd ? csv_mark : ' ');
+  static_assert(csv_mark == hamlog_received_card);
+  l.put(hamlog_received_mark(c));  // a card's mark, or an eQSL's or LoTW's
   l.put(',');
 
   l.field(c.name);

@@ -6,6 +6,7 @@
 #include "base/answer_cache.h"
 #include "base/ascii.h"
 #include "base/blank_text.h"
+#include "contact/adif_modes.h"
 
 namespace logxfer {
 
@@ -76,6 +77,9 @@ struct mode_row {
 constexpr mode_row modes[] = {
     {"CW", "CW", "", ""},
     {"SSB", "SSB", "", ""},
+    // HAMLOG logs a sideband as SSB; its USB and LSB texts are read as the sideband.
+    {"SSB", "SSB", "USB", ""},
+    {"SSB", "SSB", "LSB", ""},
     {"USB", "SSB", "USB", ""},
     {"LSB", "SSB", "LSB", ""},
     {"AM", "AM", "", ""},
@@ -211,7 +215,10 @@ adif_mode_pair adif_mode_of_hamlog(std::string_view text) {
     for (const mode_row& m : modes) {
       if (same_letters(text, m.text)) return adif_mode_pair{m.mode, m.submode};
     }
-    return adif_mode_pair{};
+    // A text of the field's width cut from a longer mode ("JT6", "OLI"): the one mode that
+    // begins with it.
+    const adif_mode_name named = adif_mode_of_text(text);
+    return adif_mode_pair{named.mode, named.submode};
   });
 }
 

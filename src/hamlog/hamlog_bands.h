@@ -32,8 +32,9 @@ bool parse_mhz(std::string_view text, std::uint64_t& hz);
 inline constexpr std::size_t mhz_text_max = 20;
 std::size_t format_mhz(std::uint64_t hz, char* out);
 
-// The ADIF mode and submode a MODE text stands for (any case, blanks around it ignored); both
-// empty when the text is no mode this program knows.
+// The ADIF mode and submode a MODE text stands for (any case, blanks around it ignored): HAMLOG's
+// own texts ("RTY"), else the one ADIF mode or submode that begins with the text, as the field's
+// three characters cut them ("JT6" JT65); both empty when the text is no mode this program knows.
 struct adif_mode_pair {
   std::string_view mode;
   std::string_view submode;

@@ -9,8 +9,10 @@
 #include "base/blank_text.h"
 #include "base/decimal_text.h"
 #include "base/set_text.h"
+#include "contact/call_sign.h"
 #include "contact/contact_time.h"
 #include "contact/japan.h"
+#include "hamlog/hamlog_qsl.h"
 #include "host/shift_jis.h"
 
 namespace logxfer {
@@ -193,6 +195,7 @@ hamlog_field_texts hamlog_field_texts_of(const hamlog_record& image) {
 void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   assign_upper(c.call, trimmed(f.calls));
   assign_upper(c.portable, trimmed(f.potbl));
+  c.portable_first = is_call_prefix(c.portable);
 
   c.has_time = parse_time(f.date, f.time, c);
   if (!c.has_time) {
@@ -226,6 +229,7 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   c.qsl_route = is_visible_ascii(route) ? static_cast<char>(route) : 0;
   c.qsl_sent = set_mark(f.send);
   c.qsl_rcvd = set_mark(f.rcv);
+  c.qsl_rcvd_by = confirmation_of_mark(trimmed(f.rcv).empty() ? ' ' : trimmed(f.rcv).front());
 
   set_text(c.hamlog.freq, f.freq);
   set_text(c.hamlog.mode, f.mode);
@@ -359,7 +363,7 @@ void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image
     note_if(put(image, hamlog_field_place("RMKS"), c.remarks, true), hamlog_note::remarks_cut);
   }
   const char send = mark(c.qsl_sent);
-  const char rcv = mark(c.qsl_rcvd);
+  const char rcv = hamlog_received_mark(c);
   put(image, hamlog_field_place("SEND"), {&send, 1});
   put(image, hamlog_field_place("RCV"), {&rcv, 1});
 }

@@ -59,6 +59,7 @@ std::string_view characters(std::string_view text, std::size_t from, std::size_t
 
 // The call and its portable part; a text of six characters or fewer is a call alone.
 void split_call(std::string_view call_text, contact& c) {
+  c.portable_first = false;  // the log's field holds a portable part behind the call alone
   if (call_text.size() <= call_sign_width || has_call_separator(call_text)) {
     assign_upper(c.call, trimmed(call_text.substr(0, call_sign_width)));
     assign_upper(c.portable, trimmed(portable_of_call_text(call_text)));
@@ -162,6 +163,7 @@ void contact_of_record(const log_record& record, const log_texts& texts, std::st
   c.qsl_route = static_cast<char>(record.byte(log_field::qsl_mark));
   c.qsl_sent = record.byte(log_field::send_flag) == '1';
   c.qsl_rcvd = record.byte(log_field::rcv_flag) == '1';
+  c.qsl_rcvd_by = contact_confirmation::card;
   set_hamlog_texts(record, texts, c.hamlog);
 }
 

@@ -2,7 +2,8 @@
 // An ADIF record written back as it was read: every field under its own name, with its value's
 // bytes unchanged. ADI writes <NAME:LENGTH[:TYPE]>; ADX writes a plain field as an element,
 // APP_PROGRAM_FIELD as an APP element and any other name (one that is no XML name) as a USERDEF
-// element, escaping what XML would read otherwise. The readers' fuzz targets and tests check
+// element, escaping what XML would read otherwise. The ADX writer puts the fields a contact does
+// not hold through it as they came (append_adx_field); the readers' fuzz targets and tests check
 // with it that what a reader takes it gives again unchanged.
 #pragma once
 
@@ -11,7 +12,7 @@
 
 #include "adif/adif_record.h"
 
-namespace logxfer::testing {
+namespace logxfer {
 
 void append_adi_record(std::string& out, const adif_record& r);
 
@@ -19,9 +20,15 @@ void append_adi_record(std::string& out, const adif_record& r);
 // other than tab, line feed and carriage return, or bytes that are not UTF-8).
 bool append_adx_record(std::string& out, const adif_record& r);
 
+// One field as an ADX element, by the same rules: an element, an APP element or a USERDEF one.
+// The value is UTF-8; what XML 1.0 cannot carry is put as U+FFFD, and the count of such
+// characters returned.
+std::size_t append_adx_field(std::string& out, std::string_view name, std::string_view value,
+                             char type);
+
 // The start and end of an ADX file around its records.
 inline constexpr std::string_view adx_file_start =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n<HEADER></HEADER>\n<RECORDS>\n";
 inline constexpr std::string_view adx_file_end = "</RECORDS>\n</ADX>\n";
 
-}  // namespace logxfer::testing
+}  // namespace logxfer

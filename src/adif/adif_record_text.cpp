@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "adif_record_text.h"
+#include "adif/adif_record_text.h"
 
 #include <cstdint>
 
 #include "base/utf8.h"
 
-namespace logxfer::testing {
+namespace logxfer {
 
 namespace {
 
@@ -64,7 +64,59 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
+// The value's characters that XML carries, each other byte or sequence as U+FFFD.
+std::size_t append_xml_value(std::string& out, std::string_view text) {
+  std::size_t replaced = 0;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = xml_character_length(text, i);
+    if (n != 0) {
+      i += n;
+      continue;
+    }
+    append_escaped(out, text.substr(from, i - from));
+    out += "\xEF\xBF\xBD";
+    ++replaced;
+    from = ++i;
+  }
+  append_escaped(out, text.substr(from));
+  return replaced;
+}
+
 }  // namespace
+
+std::size_t append_adx_field(std::string& out, std::string_view name, std::string_view value,
+                             char type) {
+  std::size_t replaced = 0;
+  const std::size_t split = name.find('_', 4);
+  if (name.substr(0, 4) == "APP_" && split != std::string_view::npos && split > 4 &&
+      split + 1 < name.size()) {
+    out += "<APP PROGRAMID=\"";
+    replaced += append_xml_value(out, name.substr(4, split - 4));
+    out += "\" FIELDNAME=\"";
+    replaced += append_xml_value(out, name.substr(split + 1));
+    out += '"';
+    if (type != 0) {
+      out += " TYPE=\"";
+      replaced += append_xml_value(out, std::string_view(&type, 1));
+      out += '"';
+    }
+    out += '>';
+    replaced += append_xml_value(out, value);
+    out += "</APP>";
+  } else if (xml_name(name)) {
+    out.append("<").append(name).append(">");
+    replaced += append_xml_value(out, value);
+    out.append("</").append(name).append(">");
+  } else {
+    out += "<USERDEF FIELDNAME=\"";
+    replaced += append_xml_value(out, name);
+    out += "\">";
+    replaced += append_xml_value(out, value);
+    out += "</USERDEF>";
+  }
+  return replaced;
+}
 
 void append_adi_record(std::string& out, const adif_record& r) {
   for (std::size_t i = 0; i < r.size(); ++i) {
@@ -80,39 +132,10 @@ bool append_adx_record(std::string& out, const adif_record& r) {
     if (!xml_text(r.value(i)) || !xml_text(r.name(i))) return false;
   }
   out += "<RECORD>";
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    const std::string_view name = r.name(i);
-    const std::size_t split = name.find('_', 4);
-    if (name.substr(0, 4) == "APP_" && split != std::string_view::npos && split > 4 &&
-        split + 1 < name.size()) {
-      out += "<APP PROGRAMID=\"";
-      append_escaped(out, name.substr(4, split - 4));
-      out += "\" FIELDNAME=\"";
-      append_escaped(out, name.substr(split + 1));
-      out += '"';
-      if (r.type(i) != 0) {
-        out += " TYPE=\"";
-        const char type = r.type(i);
-        append_escaped(out, std::string_view(&type, 1));
-        out += '"';
-      }
-      out += '>';
-      append_escaped(out, r.value(i));
-      out += "</APP>";
-    } else if (xml_name(name)) {
-      out.append("<").append(name).append(">");
-      append_escaped(out, r.value(i));
-      out.append("</").append(name).append(">");
-    } else {
-      out += "<USERDEF FIELDNAME=\"";
-      append_escaped(out, name);
-      out += "\">";
-      append_escaped(out, r.value(i));
-      out += "</USERDEF>";
-    }
-  }
+  for (std::size_t i = 0; i < r.size(); ++i)
+    append_adx_field(out, r.name(i), r.value(i), r.type(i));
   out += "</RECORD>\n";
   return true;
 }
 
-}  // namespace logxfer::testing
+}  // namespace logxfer
