@@ -18,14 +18,9 @@ namespace {
 using interop::python;
 using interop::run_program;
 using interop::runs;
+using interop::script;
 
 const std::string examples = std::string(LOGXFER_SOURCE_DIR) + "/examples/";
-
-std::string plain_line(const std::string& text) { return native("logxfer: " + text + "\n"); }
-
-std::string script(const std::string& name) {
-  return std::string(LOGXFER_SOURCE_DIR) + "/tests/interop/" + name;
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
