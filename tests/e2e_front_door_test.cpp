@@ -372,13 +372,15 @@ TEST(FrontDoor, ARunWithoutArgumentsAtATerminalShowsTodaysUsage) {
 TEST(FrontDoor, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
   temp_dir dir;
   write_file(dir / "w.adi", adi);
-  const std::string alive = std::to_string(getpid());
+  // Under Wine the program sees Windows processes only, not this test's own: there the running
+  // process it must spare is itself, which cannot be named beforehand.
+  const std::string alive = windows_target() ? "" : std::to_string(getpid());
   // Process numbers end far below this one on the systems the tests run on.
   const std::vector<std::string> left = {"out.adi.999999999-0.tmp", "out.adi.999999998-3.tmp",
                                          "report.csv.999999999-0.tmp"};
-  const std::vector<std::string> kept = {"out.adi." + alive + "-0.tmp", "out.adi.x-0.tmp",
-                                         "out.adi.999999999-0.tmp.keep", "out.adi.999999999.tmp",
-                                         "other.adi.999999999-0.tmp"};
+  std::vector<std::string> kept = {"out.adi.x-0.tmp", "out.adi.999999999-0.tmp.keep",
+                                   "out.adi.999999999.tmp", "other.adi.999999999-0.tmp"};
+  if (!alive.empty()) kept.push_back("out.adi." + alive + "-0.tmp");
   for (const std::string& name : left) write_file(dir / name, "cut");
   for (const std::string& name : kept) write_file(dir / name, "kept");
   EXPECT_EQ(run_logxfer(dir.path(), {"--adif", "w.adi", "-o", "out.adi"}).status, 0);
