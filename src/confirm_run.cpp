@@ -238,7 +238,7 @@ void confirm_in_database(confirm_state& s) {
 
 // The lines of a HAMLOG CSV that gave no contact are copied as they are.
 struct csv_lines_passed final : csv_skip_listener {
-  void skipped(std::uint64_t, csv_skip) override {}
+  void skipped(std::uint64_t, csv_skip, std::string_view) override {}
 };
 
 void confirm_in_csv(confirm_state& s) {

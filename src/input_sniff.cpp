@@ -61,14 +61,17 @@ bool shows_dbase(std::string_view head) {
 // The lines of a HAMLOG CSV file that are contacts, or would be but for a missing call.
 struct csv_lines final : csv_skip_listener {
   bool found = false;
-  void skipped(std::uint64_t, csv_skip why) override { found |= why == csv_skip::no_call; }
+  void skipped(std::uint64_t, csv_skip why, std::string_view) override {
+    found |= why == csv_skip::no_call;
+  }
 };
 
 // HAMLOG CSV: a line of 14 to 16 comma-separated fields with a date and a time in the second and
 // third. A head cut in the middle of a line is looked at up to its last whole line.
 bool shows_csv(std::string_view head) {
   if (head.size() == input_head_size) {
-    const std::size_t last = head.rfind('\n');
+    // A line ends at LF or at a CR alone, as the reader takes them.
+    const std::size_t last = head.find_last_of("\r\n");
     head = last == head.npos ? std::string_view() : head.substr(0, last + 1);
   }
   memory_source bytes(head);

@@ -189,10 +189,12 @@ struct csv_skips final : csv_skip_listener {
   static constexpr std::size_t shown_max = 10;
   std::uint64_t count = 0;
   std::string shown;
-  void skipped(std::uint64_t line, csv_skip why) override {
+  void skipped(std::uint64_t line, csv_skip why, std::string_view seen) override {
     if (++count > shown_max) return;
     if (!shown.empty()) shown += ", ";
-    shown += std::to_string(line) + " (" + csv_skip_text(why) + ")";
+    shown += std::to_string(line) + " (" + csv_skip_text(why);
+    if (!seen.empty()) shown.append(": ").append(seen);
+    shown += ")";
   }
 };
 
@@ -209,6 +211,8 @@ struct option_input {
 
   std::uint64_t deleted = 0;  // the database's deleted records passed over, once it is closed
   std::uint64_t lengths_in_characters = 0;  // ADIF fields whose length counted characters
+  std::uint64_t utf8_lines = 0;             // the CSV file's lines read as UTF-8, once it is closed
+  std::uint64_t replaced = 0;               // ... and their characters code page 932 has none for
 
   // The file the contacts come from, for the run's checks of which file is which.
   file_handle* file();
@@ -219,6 +223,10 @@ struct option_input {
 void option_input::close() {
   if (database != nullptr) deleted = database->deleted();
   if (adif != nullptr) lengths_in_characters = adif->lengths_in_characters();
+  if (csv != nullptr) {
+    utf8_lines = csv->reader().utf8_lines();
+    replaced = csv->reader().characters_replaced();
+  }
   adif = nullptr;
   csv = nullptr;
   database = nullptr;
@@ -334,6 +342,17 @@ void show_passed_over(const option_input& in, const std::string& input, bool adi
     show_plain_line(std::to_string(lines.count) + (lines.count == 1 ? " line" : " lines") + " of " +
                     input + " skipped: " + lines.shown +
                     (lines.count > csv_skips::shown_max ? ", ..." : ""));
+  }
+  if (in.utf8_lines > 0) {
+    const std::uint64_t n = in.utf8_lines;
+    std::string line =
+        std::to_string(n) + (n == 1 ? " line" : " lines") + " of " + input + " read as UTF-8";
+    if (in.replaced > 0) {
+      line += "; " + std::to_string(in.replaced) +
+              (in.replaced == 1 ? " character" : " characters") +
+              " without a Shift-JIS (CP932) form written as ?";
+    }
+    show_plain_line(line);
   }
   if (in.lengths_in_characters > 0) {
     show_plain_line("lengths in characters: " + std::to_string(in.lengths_in_characters) +

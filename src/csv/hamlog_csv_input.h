@@ -22,6 +22,7 @@ class hamlog_csv_input final : public contact_reader {
 
   // The open file, for the run's checks of which file is which.
   file_handle& file() { return file_; }
+  const hamlog_csv_reader& reader() const { return *reader_; }
 
  private:
   file_handle file_;
