@@ -137,6 +137,10 @@ void dupe_index::merge_tail(part& p, entry* tail) {
   // The tail in the order of its keys, entries of one key in the order they came.
   const std::uint32_t sorted = p.sorted_count;
   const std::uint32_t count = p.tail_count;
+  for (std::uint32_t n = 0; n < count; ++n) {
+    const auto minute = static_cast<std::uint32_t>(tail[n].key() & minute_mask);
+    p.latest_sorted_minute = std::max(p.latest_sorted_minute, minute);
+  }
   for (std::uint32_t n = 1; n < count; ++n) {
     const entry e = tail[n];
     std::uint32_t to = n;
@@ -264,7 +268,10 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   const std::size_t which = part_of(hash);
   const part& p = parts_[which];
   entry* const* const blocks = p.blocks.data();
-  for (std::uint32_t i = first_at_least(p, from); i < p.sorted_count; ++i) {
+  const std::uint32_t earliest = static_cast<std::uint32_t>(from & minute_mask);
+  const bool in_reach = p.sorted_count > 0 && p.latest_sorted_minute >= earliest;
+  for (std::uint32_t i = in_reach ? first_at_least(p, from) : p.sorted_count; i < p.sorted_count;
+       ++i) {
     const entry& e = at(blocks, i);
     if (e.key() > to) break;
     if ((lowest == 0 || e.number < lowest) && is_of(e, key)) lowest = e.number;

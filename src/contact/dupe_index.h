@@ -80,6 +80,9 @@ class dupe_index {
     std::uint32_t sorted_count = 0;
     // Then its newest entries, at most tail_limit in the order they came, in tails_.
     std::uint32_t tail_count = 0;
+    // The latest minute of the sorted entries: a log comes in the order of time, so that its
+    // contacts' windows seldom reach back to them, and the search of them is passed over.
+    std::uint32_t latest_sorted_minute = 0;
   };
   // The tails of all parts lie together, so that they stay in the cache.
   static constexpr std::uint32_t tail_limit = 32;
