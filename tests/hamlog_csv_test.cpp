@@ -528,6 +528,10 @@ TEST(HamlogCsvWriter, TextsInHamlogsFormsAndWidths) {
          c.rst_rcvd = "+7";
        },
        "24/01/01,00:30J,-04,+07,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"a report signed once cut to its width, as it is read back",
+       [](contact& c) { c.rst_rcvd = "+7  =42"; },
+       "24/01/01,00:30J,599,+07,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 my report"},
       {"the grid in capitals, 6 characters of 8", [](contact& c) { c.grid = "pm95vq12"; },
        "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
        "1 grid"},

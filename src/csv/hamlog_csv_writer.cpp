@@ -313,9 +313,15 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   }
   l.put(',');
 
-  char report[3];
-  field(report_text(c.rst_sent, report), csv_column::his);
-  field(report_text(c.rst_rcvd, report), csv_column::my);
+  // A report in HAMLOG's form as its column holds it when read back: cut first, then signed.
+  const auto report_field = [&field, &tally](std::string_view text, std::size_t column) {
+    const std::string_view held = text.substr(0, cut_width(text, csv_width_of(column).bytes));
+    if (held.size() < text.size()) ++tally.cut[column];
+    char report[3];
+    field(report_text(held, report), column);
+  };
+  report_field(c.rst_sent, csv_column::his);
+  report_field(c.rst_rcvd, csv_column::my);
   if (f.empty()) ++tally.no_band;
   field(f, csv_column::freq);
   if (mode.empty()) ++tally.no_mode;
