@@ -147,6 +147,30 @@ TEST(AdifMeaning, AdiThroughAdxAndBackKeepsEveryFieldOfEveryRecord) {
   }
 }
 
+// An application's field given with no value is a field all the same: an empty APP element in
+// the ADX, an empty field again in the ADI made of it, its type kept.
+TEST(AdifMeaning, EmptyApplicationFieldsComeBackFromAdxAsEmptyFields) {
+  temp_dir dir;
+  const std::string original = "<ADIF_VER:5>3.1.4 <EOH>\n" +
+                               adi_record("JA1ABC", "1200", "CW",
+                                          "<APP_N1MM_EXCHANGE1:0><APP_QLOG_RIG_ID:0:N>"
+                                          "<APP_N1MM_ISMULT:1>Y") +
+                               adi_record("JA1XYZ", "1201", "CW", "<APP_N1MM_EXCHANGE1:0>");
+  write_file(dir / "in.adi", original);
+  const run_result adx = run_logxfer(dir.path(), {"--adx", "in.adi", "-o", "x.adx"});
+  ASSERT_EQ(adx.status, 0) << adx.err;
+  const std::string x = read_file(dir / "x.adx");
+  EXPECT_NE(x.find("<APP PROGRAMID=\"QLOG\" FIELDNAME=\"RIG_ID\" TYPE=\"N\"></APP>"),
+            std::string::npos)
+      << x;
+  const run_result back = run_logxfer(dir.path(), {"--adif", "x.adx"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_NE(back.out.find("<APP_QLOG_RIG_ID:0:N>"), std::string::npos) << back.out;
+  std::vector<adif_fields_read> expected = adi_records(original);
+  for (adif_fields_read& r : expected) r["DXCC"] = "339";
+  EXPECT_EQ(adi_records(back.out), expected);
+}
+
 TEST(AdifMeaning, AdxToAdxKeepsTheNameBesideItsInternationalFormAndEveryCharacter) {
   temp_dir dir;
   write_file(dir / "in.adx",
