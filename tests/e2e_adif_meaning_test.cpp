@@ -171,6 +171,50 @@ TEST(AdifMeaning, EmptyApplicationFieldsComeBackFromAdxAsEmptyFields) {
   EXPECT_EQ(adi_records(back.out), expected);
 }
 
+// The user fields an ADI's header declares go into the ADX as its USERDEF declarations and
+// USERDEF elements (any name, capitals or not), the structure an ADX reader checks, and come
+// back into an ADI as the header's USERDEFn fields and the records' own fields.
+TEST(AdifMeaning, UserFieldsDeclaredByTheHeaderAreUserdefElementsInTheAdx) {
+  temp_dir dir;
+  const std::string original =
+      "made by hand\n<ADIF_VER:5>3.1.4 <USERDEF1:19:E>SweaterSize,{S,M,L} "
+      "<USERDEF2:15:N>SHOESIZE,{5:20} <USERDEF3:3>EPC <EOH>\n" +
+      adi_record("JA1ABC", "1200", "CW", "<SWEATERSIZE:1>M<SHOESIZE:2>10<EPC:4>3212") +
+      adi_record("JA1XYZ", "1201", "CW", "<EPC:0>");
+  write_file(dir / "in.adi", original);
+  const run_result adx = run_logxfer(dir.path(), {"--adx", "in.adi", "-o", "x.adx"});
+  ASSERT_EQ(adx.status, 0) << adx.err;
+  const std::string x = read_file(dir / "x.adx");
+  for (const char* element :
+       {"<USERDEF FIELDID=\"1\" TYPE=\"E\" ENUM=\"{S,M,L}\">SweaterSize</USERDEF>",
+        "<USERDEF FIELDID=\"2\" TYPE=\"N\" RANGE=\"{5:20}\">SHOESIZE</USERDEF>",
+        "<USERDEF FIELDID=\"3\">EPC</USERDEF>\r\n  </HEADER>",
+        "<USERDEF FIELDNAME=\"SWEATERSIZE\">M</USERDEF>",
+        "<USERDEF FIELDNAME=\"SHOESIZE\">10</USERDEF>", "<USERDEF FIELDNAME=\"EPC\"></USERDEF>"}) {
+    EXPECT_NE(x.find(element), std::string::npos) << element << "\n" << x;
+  }
+  EXPECT_EQ(x.find("<SHOESIZE>"), std::string::npos) << x;
+  if (interop::runs({"sh", "-c", "command -v xmllint"})) {
+    const interop::program_result lint = interop::run_program(
+        {"xmllint", "--noout", "--relaxng",
+         std::string(LOGXFER_SOURCE_DIR) + "/tests/interop/adx_structure.rng", dir / "x.adx"});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+  }
+
+  // Back into an ADI, and through a second ADX: the declarations and the fields as they were.
+  const run_result again = run_logxfer(dir.path(), {"--adx", "x.adx", "-o", "y.adx"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const run_result back = run_logxfer(dir.path(), {"--adif", "y.adx"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_NE(back.out.find("<USERDEF1:19:E>SweaterSize,{S,M,L}\r\n<USERDEF2:15:N>SHOESIZE,{5:20}\r\n"
+                          "<USERDEF3:3>EPC\r\n<EOH>"),
+            std::string::npos)
+      << back.out;
+  std::vector<adif_fields_read> expected = adi_records(original);
+  for (adif_fields_read& r : expected) r["DXCC"] = "339";
+  EXPECT_EQ(adi_records(back.out), expected);
+}
+
 TEST(AdifMeaning, AdxToAdxKeepsTheNameBesideItsInternationalFormAndEveryCharacter) {
   temp_dir dir;
   write_file(dir / "in.adx",
