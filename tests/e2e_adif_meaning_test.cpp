@@ -120,6 +120,38 @@ TEST(AdifMeaning, PrefixCallsKeepTheHomeCallAndThePrefixThroughTheDatabase) {
   EXPECT_EQ(back.substr(hamlog_header_length), db.substr(hamlog_header_length));
 }
 
+// A prefix and a portable part behind the call: POTBL holds one of them, the prefix, which says
+// where the station worked from; the part behind is told as left out, and the export writes what
+// the database holds. A text form keeps the call whole.
+TEST(AdifMeaning, APrefixAndAPortablePartBehindTheCallKeepThePrefixInTheDatabase) {
+  temp_dir dir;
+  write_file(dir / "p.adi", "<EOH>\n" + adi_record("DL/JA1ABC/P", "1000", "CW") +
+                                adi_record("JA1ABC/P", "1001", "CW"));
+  const run_result append =
+      run_logxfer(dir.path(), {"--append", "p.adi", "A.DBF", "--report", "r.csv"});
+  ASSERT_EQ(append.status, 0) << append.err;
+  EXPECT_NE(append.err.find("1 portable part behind the call left out (POTBL holds the prefix)"),
+            std::string::npos)
+      << append.err;
+  EXPECT_NE(read_file(dir / "r.csv").find("1,DL/JA1ABC/P,2024-05-01,10:00,portable part behind"),
+            std::string::npos);
+  const std::string db = read_file(dir / "A.DBF");
+  EXPECT_EQ(field_of_records(db, hamlog_field_place("CALLS")),
+            (std::vector<std::string>{"JA1ABC", "JA1ABC"}));
+  EXPECT_EQ(field_of_records(db, hamlog_field_place("POTBL")),
+            (std::vector<std::string>{"DL ", "P  "}));
+  const run_result adi = run_logxfer(dir.path(), {"--adif", "A.DBF"});
+  ASSERT_EQ(adi.status, 0) << adi.err;
+  const std::vector<adif_fields_read> records = adi_records(adi.out);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].at("CALL"), "DL/JA1ABC");
+  EXPECT_EQ(records[1].at("CALL"), "JA1ABC/P");
+
+  const run_result csv = run_logxfer(dir.path(), {"--csv", "p.adi"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out.substr(0, 12), "DL/JA1ABC/P,") << csv.out;
+}
+
 }  // namespace
 }  // namespace logxfer::testing
 

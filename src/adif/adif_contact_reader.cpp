@@ -329,6 +329,7 @@ void split_call(std::string_view text, contact& c) {
   assign_upper(c.call, parts.call);
   assign_upper(c.portable, parts.portable);
   c.portable_first = parts.portable_first;
+  assign_upper(c.portable_behind, parts.behind);
 }
 
 // A contest's exchange as HAMLOG's second remarks part: "CQ-WW-SSB 59 014 / 59 027", the contest,

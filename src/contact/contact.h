@@ -97,6 +97,9 @@ struct contact {
   // The portable part is a prefix written before the call ("VK9" of VK9/VK3TKB): HAMLOG keeps
   // the home call in CALLS and the prefix in POTBL.
   bool portable_first = false;
+  // Behind the call of a prefix, a portable part too ("P" of DL/JA1ABC/P); empty when none.
+  // HAMLOG's POTBL holds one part: the prefix, which tells where the station worked from.
+  std::string portable_behind;
 
   bool has_time = false;  // false when the source held no valid date and time
   contact_time utc;       // the start of the contact, in UTC
