@@ -275,7 +275,7 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   if (c.has_time) {
     const hamlog_time t = hamlog_time_of(c, zone);
     // Two digits stand for 1950-2049; any other year is written whole, which is read back.
-    if (t.local.year < 1950 || t.local.year > 2049) {
+    if (!hamlog_date_holds(t.local.year)) {
       l.two_digits(t.local.year / 100 % 100);
     }
     l.two_digits(t.local.year % 100);
