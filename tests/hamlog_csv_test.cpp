@@ -418,8 +418,14 @@ TEST(HamlogCsvReader, TheShapesHamlogAndOtherProgramsWrite) {
        "JA1AM 1992-10-21 12:00U 40m  WSPR/ 599 59  [||] "},
       {csv_line("JA1AN", "92/10/21", "12:00U", "430", "C4FM"),
        "JA1AN 1992-10-21 12:00U 70cm  DIGITALVOICE/C4FM 599 59  [||] "},
+      // A mode written with a hyphen, whole or cut to the column's four characters, is its ADIF
+      // mode; a text that names none stays out of the mode.
       {csv_line("JA1AO", "92/10/21", "12:00U", "430", "D-STAR"),
-       "JA1AO 1992-10-21 12:00U 70cm  D-STAR/ 599 59  [||] "},
+       "JA1AO 1992-10-21 12:00U 70cm  DIGITALVOICE/DSTAR 599 59  [||] "},
+      {csv_line("JA1AY", "92/10/21", "12:00U", "430", "D-ST"),
+       "JA1AY 1992-10-21 12:00U 70cm  DIGITALVOICE/DSTAR 599 59  [||] "},
+      {csv_line("JA1AZ", "92/10/21", "12:00U", "430", "XYZW"),
+       "JA1AZ 1992-10-21 12:00U 70cm  / 599 59  [||] "},
       // The two remarks apart, remarks 2 alone too.
       {csv_line("JA1AP", "92/10/21", "12:00U", "7", "CW", "", "R2"),
        "JA1AP 1992-10-21 12:00U 40m  CW/ 599 59  [|R2|R2] "},

@@ -262,10 +262,10 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   const std::string_view mode = mode_column(c, mode_room);
   const hamlog_remarks_parts remarks = hamlog_remarks_of(c);
   // Every text at most doubled by quoting, and two quotes around it.
-  const std::size_t texts = c.call.size() + c.portable.size() + c.rst_sent.size() +
-                            c.rst_rcvd.size() + mode.size() + c.area_code.size() + c.grid.size() +
-                            c.name.size() + c.qth.size() + remarks.first.size() +
-                            remarks.second.size();
+  const std::size_t texts = c.call.size() + c.portable.size() + c.portable_behind.size() +
+                            c.rst_sent.size() + c.rst_rcvd.size() + mode.size() +
+                            c.area_code.size() + c.grid.size() + c.name.size() + c.qth.size() +
+                            remarks.first.size() + remarks.second.size();
   line_builder l(buffer, line_fixed_room + 2 * texts + 2 * 16);
   const auto field = [&l, &tally](std::string_view text, std::size_t column) {
     if (l.field(text, csv_width_of(column).bytes)) ++tally.cut[column];
@@ -281,6 +281,8 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
     if (c.portable_first && !c.portable.empty()) text.append(c.portable).append("/");
     text.append(call);
     if (!c.portable_first && !c.portable.empty()) text.append("/").append(c.portable);
+    // The column, unlike POTBL, has room for a portable part behind a prefix's call.
+    if (c.portable_first && !c.portable_behind.empty()) text.append("/").append(c.portable_behind);
     l.field(text, text.size());
   } else {
     l.put(call);
@@ -294,7 +296,7 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   if (c.has_time) {
     const hamlog_time t = hamlog_time_of(c, zone);
     // Two digits stand for 1950-2049; any other year is written whole, which is read back.
-    if (t.local.year < 1950 || t.local.year > 2049) {
+    if (!hamlog_date_holds(t.local.year)) {
       l.two_digits(t.local.year / 100 % 100);
     }
     l.two_digits(t.local.year % 100);
