@@ -534,6 +534,14 @@ TEST(HamlogCsvWriter, TextsInHamlogsFormsAndWidths) {
       {"the grid, 4 characters of 5", [](contact& c) { c.grid = "pm95v"; },
        "24/01/01,00:30J,599,579,7.026,CW,100101,PM95,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
        "1 grid"},
+      {"a grid cut where blanks follow the cut ends at its last character",
+       [](contact& c) { c.grid = "PM95  AB"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 grid"},
+      {"a grid whose cut leaves five characters is cut again to four",
+       [](contact& c) { c.grid = "PM95V AB"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 grid"},
       {"a year outside 1950-2049 in four digits",
        [](contact& c) {
          c.utc = {1945, 8, 14, 15, 0};
@@ -559,6 +567,11 @@ TEST(HamlogCsvWriter, TextsInHamlogsFormsAndWidths) {
        "24/01/01,00:30J,599,579,7.026,OLIV,100101,PM95VQ,J* ,\x8e\x52\x93\x63," +
            std::string(28, 'Q') + "," + std::string(54, 'R') + ",",
        "1 mode, 1 area code, 1 QTH, 1 remarks 1"},
+      {"a QTH cut where blanks follow the cut ends at its last character, as it is read back",
+       [](contact& c) { c.qth = std::string(25, 'Q') + "     TOWN"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63," +
+           std::string(25, 'Q') + ",HELLO TAIL,",
+       "1 QTH"},
       {"a line break in a value is a blank, not a quoted line end",
        [](contact& c) { c.qth = "TOKYO\r\nCHIYODA"; },
        "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO CHIYODA,HELLO "
