@@ -25,6 +25,9 @@ namespace {
 // with this bit set.
 constexpr std::uint32_t input_bit = 0x80000000u;
 
+// The report's words for a contact whose year the database's DATE cannot hold.
+constexpr const char* year_outside_text = "skipped: a year outside DATE's 1950-2049";
+
 // A station log's call-sign field as LOGXFER.ERR takes it: the call, its portable part behind
 // a slash, blanks up to the field's ten characters.
 void long_call_text(const contact& c, std::string& text) {
@@ -86,6 +89,7 @@ struct append_run::state {
 
   std::uint64_t appended = 0;
   std::uint64_t duplicates = 0;
+  std::uint64_t years_outside = 0;  // contacts of a year DATE cannot hold, skipped
   std::array<std::uint64_t, adif_read_note_count> read_notes{};
   std::array<std::uint64_t, hamlog_note_count> hamlog_notes_seen{};
 
@@ -188,6 +192,11 @@ std::string summary_of(const append_run::state& s) {
     reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " " +
                (adif_read_note_text(why) + std::string_view("skipped: ").size());
   }
+  if (s.years_outside > 0) {
+    skipped += s.years_outside;
+    reasons += (reasons.empty() ? "" : ", ") + std::to_string(s.years_outside) + " " +
+               (year_outside_text + std::string_view("skipped: ").size());
+  }
   if (skipped > 0) {
     text += "; " + count_text(skipped, "record", "records") + " skipped (" + reasons + ")";
   }
@@ -241,6 +250,12 @@ bool duplicate(append_run::state& s, const contact& c) {
 
 // One contact: its record made, checked against the index, noted and appended.
 void take(append_run::state& s, const contact& c, const adif_contact_reader* adif) {
+  // DATE's two digits would make another century of the year (1949 read back as 2049).
+  if (c.has_time && !hamlog_date_holds(hamlog_time_of(c, s.o.zone).local.year)) {
+    ++s.years_outside;
+    report_contact(s, c, year_outside_text);
+    return;
+  }
   hamlog_notes notes;
   make_hamlog_record(c, s.o.zone, s.image, notes);
   const adif_read_notes read = adif != nullptr ? adif->notes() : adif_read_notes{};

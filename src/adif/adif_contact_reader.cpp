@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "adif/adi_reader.h"
+#include "adif/adif_user_fields.h"
 #include "adif/adx_reader.h"
 #include "base/ascii.h"
 #include "base/utf8.h"
@@ -328,6 +329,7 @@ void split_call(std::string_view text, contact& c) {
   assign_upper(c.call, parts.call);
   assign_upper(c.portable, parts.portable);
   c.portable_first = parts.portable_first;
+  assign_upper(c.portable_behind, parts.behind);
 }
 
 // A contest's exchange as HAMLOG's second remarks part: "CQ-WW-SSB 59 014 / 59 027", the contest,
@@ -514,6 +516,7 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   c.hamlog.remarks2.clear();
   if (!add_contest_exchange(v, c)) notes.add(adif_read_note::exchange_left_out);
 
+  c.adif.clear();
   c.adif.from_adif = true;
   c.adif.bytes.assign(r.bytes());
   c.adif.fields.assign(r.fields().begin(), r.fields().end());
@@ -539,11 +542,14 @@ bool adif_contact_reader::next(contact& c) {
     lengths_in_characters_ += record_.lengths_in_characters;
     adif_read_note why{};
     if (!download_known_) {
-      download_ = adif_download_of(adi_ ? adi_->header() : adx_->header());
+      const adif_record& header = adi_ ? adi_->header() : adx_->header();
+      download_ = adif_download_of(header);
+      user_fields_ = adif_user_fields_of(header);
       download_known_ = true;
     }
     if (contact_of_adif(record_, c, encoder_, notes_, why, download_)) {
       c.number = record_.number;
+      if (!user_fields_.empty()) c.adif.user_fields = &user_fields_;
       return true;
     }
     skips_.skipped(record_.number, trimmed(record_.find("CALL")), trimmed(record_.find("QSO_DATE")),

@@ -37,6 +37,14 @@ struct hamlog_texts {
   std::string remarks2;
 };
 
+// A field its ADIF file's header declares for the user (USERDEF1, USERDEF2, ...), which the
+// records then give by its own name.
+struct adif_user_field {
+  std::string name;    // as the header wrote it ("SweaterSize")
+  char type = 0;       // its data type indicator ('E', 'N', 'S', ...), 0 when none was given
+  std::string limits;  // its enumeration "{S,M,L}" or range "{5:20}", empty when none
+};
+
 // The record of an ADIF source, every field as it came, so that an ADIF writer gives it again
 // whole (the fields the members below do not map, APP_ and USERDEF ones included, NAME beside
 // NAME_INTL, every character of the texts). Values are UTF-8 where the source wrote UTF-8, which
@@ -54,11 +62,15 @@ struct adif_source {
   // a record is taken in two copies.
   std::string bytes;
   std::vector<field> fields;
+  // The user fields its file declares, the same list for every record of the file and owned by
+  // its reader; nullptr when the header declares none.
+  const std::vector<adif_user_field>* user_fields = nullptr;
 
   void clear() {
     from_adif = false;
     bytes.clear();
     fields.clear();
+    user_fields = nullptr;
   }
   std::size_t size() const { return fields.size(); }
   std::string_view name(std::size_t k) const {
@@ -93,6 +105,9 @@ struct contact {
   // The portable part is a prefix written before the call ("VK9" of VK9/VK3TKB): HAMLOG keeps
   // the home call in CALLS and the prefix in POTBL.
   bool portable_first = false;
+  // Behind the call of a prefix, a portable part too ("P" of DL/JA1ABC/P); empty when none.
+  // HAMLOG's POTBL holds one part: the prefix, which tells where the station worked from.
+  std::string portable_behind;
 
   bool has_time = false;  // false when the source held no valid date and time
   contact_time utc;       // the start of the contact, in UTC

@@ -196,6 +196,7 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   assign_upper(c.call, trimmed(f.calls));
   assign_upper(c.portable, trimmed(f.potbl));
   c.portable_first = is_call_prefix(c.portable);
+  c.portable_behind.clear();  // POTBL holds one part
 
   c.has_time = parse_time(f.date, f.time, c);
   if (!c.has_time) {
@@ -350,6 +351,8 @@ void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image
                                      ? std::string_view(c.hamlog.potbl)
                                      : std::string_view(c.portable);
   note_if(put(image, hamlog_field_place("POTBL"), potbl), hamlog_note::portable_cut);
+  // POTBL holds the prefix; a portable part behind the call too has no place.
+  note_if(!c.portable_behind.empty(), hamlog_note::portable_left_out);
   if (c.has_time) {
     put_time(image, hamlog_time_of(c, zone));
   } else {
@@ -395,6 +398,8 @@ const char* hamlog_note_text(hamlog_note note) {
       return "call longer than the CALLS field";
     case hamlog_note::portable_cut:
       return "portable designation longer than the POTBL field";
+    case hamlog_note::portable_left_out:
+      return "portable part behind the call left out (POTBL holds the prefix)";
     case hamlog_note::report_cut:
       return "report longer than the HIS or MY field";
     case hamlog_note::mode_cut:
