@@ -302,7 +302,7 @@ std::string_view adif_writer::adi_record(const adif_values& contact) {
     room += adi_field_room(contact.values[i].size());
   }
   text_writer w(record_, room);
-  put_source_fields(w, contact);
+  if (!source_pieces_.empty()) put_source_fields(w, contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty() || contact.international[i]) continue;
@@ -335,7 +335,7 @@ std::string_view adif_writer::adx_record(const adif_values& contact) {
   }
   text_writer w(record_, room);
   w.put(adx_record_begin);
-  put_source_fields(w, contact);
+  if (!source_pieces_.empty()) put_source_fields(w, contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty()) continue;
