@@ -511,6 +511,17 @@ TEST(HamlogCsvReader, CrLineEndsTheByteOrderMarkAndUtf8Files) {
     EXPECT_EQ(reader.characters_replaced(), 0u) << k.what;
   }
 
+  // Two files joined: the second one's mark at the start of its first line is no text either.
+  const std::vector<contact> joined =
+      contacts_of(named("JA1AA", "TARO") + "\xef\xbb\xbf" + named("JA1AB", "TARO"));
+  ASSERT_EQ(joined.size(), 2u);
+  EXPECT_EQ(joined[1].call, "JA1AB");
+  // Nor is a mark behind blanks at the start of a call in a file of code page 932.
+  const std::vector<contact> behind_blanks =
+      contacts_of(named("JA1AA", yamada_sjis) + named(" \xef\xbb\xbfJA1AC", "TARO"));
+  ASSERT_EQ(behind_blanks.size(), 2u);
+  EXPECT_EQ(behind_blanks[1].call, "JA1AC");
+
   // The mark's bytes at the start of a later field, behind an empty call, are text of that
   // field, not the file's mark.
   const std::string marked_name = "\xef\xbb\xbf" + yamada_sjis;

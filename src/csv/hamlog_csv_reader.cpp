@@ -26,6 +26,15 @@ constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
 
+// The call column's text: a byte order mark behind blanks, which the line's start did not take
+// for one, is no more part of the call than the mark at the line's start.
+std::string_view call_text(std::string_view column) {
+  std::string_view text = trimmed(column);
+  if (text.starts_with(utf8_byte_order_mark))
+    text = trimmed(text.substr(utf8_byte_order_mark.size()));
+  return text;
+}
+
 // A number of one or two digits ("1", "05") at the front of text, taken off it.
 bool take_number(std::string_view& text, std::size_t max_digits, int& value) {
   std::size_t n = 0;
@@ -161,10 +170,10 @@ bool hamlog_csv_reader::read_line() {
     ++next_line_;
     return true;
   };
-  // The file's first field may begin with the byte order mark of UTF-8, which is no text.
+  // A line's first field may begin with the byte order mark of UTF-8, which is no text: the
+  // file's own, or that of a file joined to the end of another.
   const auto at_field_start = [&] {
-    return text_.size() == field_start ||
-           (line_ == 1 && field_count_ == 0 && text_ == utf8_byte_order_mark);
+    return text_.size() == field_start || (field_count_ == 0 && text_ == utf8_byte_order_mark);
   };
   for (;; c = get()) {
     if (c == no_more) {
@@ -199,8 +208,7 @@ bool hamlog_csv_reader::read_line() {
   }
   end_field();
   // The mark begins the first field: the bytes of an empty first field's followers do not.
-  if (line_ == 1 && fields_[0].length >= utf8_byte_order_mark.size() &&
-      text_.starts_with(utf8_byte_order_mark)) {
+  if (fields_[0].length >= utf8_byte_order_mark.size() && text_.starts_with(utf8_byte_order_mark)) {
     drop_byte_order_mark();
   }
   return true;
@@ -304,7 +312,7 @@ bool hamlog_csv_reader::map(contact& c) {
   }
 
   hamlog_field_texts f{};
-  const call_parts parts = split_call_text(trimmed(column(csv_column::call)));
+  const call_parts parts = split_call_text(call_text(column(csv_column::call)));
   f.calls = parts.call;
   f.potbl = parts.portable;
   f.his = column(csv_column::his);
