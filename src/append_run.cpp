@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "base/ascii.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
 #include "contact/dupe_index.h"
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
+#include "hamlog/hamlog_dupe_key.h"
 #include "hamlog/long_call_log.h"
 #include "host/host_process.h"
 #include "option_output.h"
@@ -80,6 +80,7 @@ struct append_run::state {
   // One contact at a time, reused.
   hamlog_record image;
   std::string key;
+  std::string other_key;
   std::string line;
   std::string call_text;
   std::string what;
@@ -102,56 +103,6 @@ struct append_run::state {
 
 namespace {
 
-// What makes two contacts one: the call and portable part, the band and the mode, as the
-// HAMLOG record holds them, so that a contact and a record of the database compare alike; and
-// its start, in minutes of UTC. False for a record without a date and time of its own.
-bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minute,
-                   band_cache& bands) {
-  const hamlog_field_texts f = hamlog_field_texts_of(r);
-  const auto digits = [](std::string_view text, std::size_t at, int& value) {
-    value = 0;
-    for (std::size_t i = at; i < at + 2; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      value = value * 10 + (text[i] - '0');
-    }
-    return true;
-  };
-  contact_time t;
-  int yy = 0;
-  if (!digits(f.date, 0, yy) || !digits(f.date, 2, t.month) || !digits(f.date, 4, t.day) ||
-      !digits(f.time, 0, t.hour) || !digits(f.time, 2, t.minute) || t.month < 1 || t.month > 12 ||
-      t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59) {
-    return false;
-  }
-  const char zone = f.time[4];
-  if (zone != 'J' && zone != 'U') return false;
-  // Years 50-99 are 1950-1999, 00-49 are 2000-2049, as HAMLOG's DATE is read everywhere.
-  t.year = yy >= 50 ? 1900 + yy : 2000 + yy;
-  minute = minutes_since_1900(t);
-  if (zone == 'J') minute = minute >= 9 * 60 ? minute - 9 * 60 : 0;
-
-  const auto put_trimmed = [&key](std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    const std::size_t at = key.size();
-    key.append(text.data(), text.size());
-    char* const added = key.data() + at;
-    for (std::size_t i = 0; i < text.size(); ++i) added[i] = ascii_upper(added[i]);
-  };
-  key.clear();
-  put_trimmed(f.calls);
-  key += '/';
-  put_trimmed(f.potbl);
-  key += '|';
-  const hamlog_band* band = bands.band_of(f.freq);
-  if (band != nullptr) key.append(band->band.data(), band->band.size());
-  key += '|';
-  // The mode as ADIF groups its submodes: SSB and its USB and LSB are one mode.
-  const std::string_view mode = adif_mode_of_hamlog(f.mode).mode;
-  put_trimmed(mode.empty() ? f.mode : mode);
-  return true;
-}
-
 // Every record of the database into the duplicate index, under its number, through the
 // database's one record loop; then the file is put back behind them for the append.
 void index_records(append_run::state& s) {
@@ -161,7 +112,8 @@ void index_records(append_run::state& s) {
   while (records.next(s.image)) {
     // A database of a million records takes a while to index: a stop is seen at each of them.
     check_stop();
-    if (key_of_record(s.image, s.key, minute, s.bands)) {
+    const hamlog_field_texts f = hamlog_field_texts_of(s.image);
+    if (hamlog_dupe_key_of_record(f, s.bands.band_of(f.freq), s.key, minute)) {
       s.dupes.add(s.key, minute, records.number());
     }
   }
@@ -222,8 +174,11 @@ void report_contact(append_run::state& s, const contact& c, std::string_view wha
 // reported. Otherwise the contact goes into the index for the contacts after it.
 bool duplicate(append_run::state& s, const contact& c) {
   std::uint32_t minute = 0;
-  if (!key_of_record(s.image, s.key, minute, s.bands)) return false;
-  const std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
+  if (!hamlog_dupe_key_of_contact(c, s.key, s.other_key, minute)) return false;
+  std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
+  if (earlier == 0 && !s.other_key.empty()) {
+    earlier = s.dupes.find(s.other_key, minute, s.o.dupes_minutes);
+  }
   if (earlier == 0) {
     s.dupes.add(s.key, minute, static_cast<std::uint32_t>(c.number) | input_bit);
     return false;
@@ -263,7 +218,7 @@ void take(append_run::state& s, const contact& c, const adif_contact_reader* adi
   }
   ++s.appended;
   if (s.o.dry_run) return;
-  if (c.call.size() > 6) {
+  if (c.call.size() > hamlog_calls_width) {
     long_call_text(c, s.call_text);
     log_long_call(s.long_calls, s.call_text.c_str());
   }

@@ -285,6 +285,49 @@ TEST(AppendContacts, StationLogThroughAdxAndAdiComesBackAsThePositionalRecords) 
   }
 }
 
+TEST(AppendContacts, TheSampleThroughAdifIsItsOwnDuplicateInThePositionalDatabase) {
+  temp_dir dir;
+  write_file(dir / "LOG.ZQ", read_file(std::string(LOGXFER_SOURCE_DIR) + "/examples/SAMPLE.ZQ"));
+  write_file(dir / "ALLJA.TXT", read_file(std::string(LOGXFER_SOURCE_DIR) + "/examples/ALLJA.TXT"));
+  ASSERT_EQ(run_logxfer(dir.path(), {"LOG.ZQ", "ALLJA.TXT", "P.DBF"}).status, 0);
+  const std::string positional = read_file(dir / "P.DBF");
+  // JX7KUMO1 is record 10: the positional run keeps JX7KUM in CALLS and "1" in POTBL, the
+  // exports carry the call whole.
+  for (const std::string form : {"--adif", "--adx"}) {
+    const std::string file = form == "--adx" ? "s.adx" : "s.adi";
+    ASSERT_EQ(run_logxfer(dir.path(), {form, "LOG.ZQ", "ALLJA.TXT", "-o", file}).status, 0);
+    const run_result r = run_logxfer(dir.path(), {"--append", file, "P.DBF", "--report", "r.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, native("logxfer: 0 contacts appended to P.DBF; 14 duplicates skipped\n"))
+        << form;
+    EXPECT_NE(read_file(dir / "r.csv").find("10,JX7KUMO1,1993-03-01,04:40,duplicate of record 10"),
+              std::string::npos)
+        << form;
+    EXPECT_EQ(read_file(dir / "P.DBF"), positional) << form;
+  }
+  // The same call in a database the option runs made, POTBL blank, is found as well; in the
+  // positional one a long call that only begins alike is not (the option runs' CALLS cannot tell
+  // the two apart).
+  ASSERT_EQ(run_logxfer(dir.path(), {"--append", "s.adi", "A.DBF"}).status, 0);
+  write_file(
+      dir / "other.adi",
+      "<eoh>\n<call:8>JX7KUMO1<qso_date:8>19930301<time_on:4>0445<band:4>70cm<mode:2>FM<eor>\n"
+      "<call:8>JX7KUMA9<qso_date:8>19930301<time_on:4>0445<band:4>70cm<mode:2>FM<eor>\n");
+  for (const char* db : {"A.DBF", "P.DBF"}) {
+    const run_result r =
+        run_logxfer(dir.path(), {"--append", "other.adi", db, "--dry-run", "--report", "r.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string report = read_file(dir / "r.csv");
+    EXPECT_NE(report.find("1,JX7KUMO1,1993-03-01,04:45,duplicate of record 10"), std::string::npos)
+        << db << "\n"
+        << report;
+    if (std::string_view(db) == "P.DBF") {
+      EXPECT_EQ(report.find("2,JX7KUMA9,1993-03-01,04:45,duplicate of record"), std::string::npos)
+          << report;
+    }
+  }
+}
+
 TEST(AppendContacts, CommandLineMistakesArePlainErrors) {
   const struct {
     std::vector<std::string> args;

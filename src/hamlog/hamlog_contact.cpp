@@ -252,6 +252,15 @@ std::string_view hamlog_freq_for(const contact& c) {
   return band != nullptr ? band->freq_text : std::string_view();
 }
 
+std::string_view hamlog_potbl_for(const contact& c) {
+  // A call longer than CALLS, with no portable part, from a station log: POTBL as the log's
+  // call-sign field gave it, characters 8-10, as the runs without options write it.
+  if (c.portable.empty() && c.call.size() > hamlog_calls_width && !c.hamlog.potbl.empty()) {
+    return c.hamlog.potbl;
+  }
+  return c.portable;
+}
+
 hamlog_mode_text hamlog_mode_for(const contact& c) {
   if (!trimmed(c.hamlog.mode).empty()) {
     const adif_mode_pair pair = adif_mode_of_hamlog(c.hamlog.mode);
@@ -323,12 +332,7 @@ void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image
   };
   image.bytes[hamlog_deletion_flag.offset] = ' ';  // a present record
   note_if(put(image, hamlog_field_place("CALLS"), c.call), hamlog_note::call_cut);
-  // A call longer than CALLS, with no portable part, from a station log: POTBL as the log's
-  // call-sign field gave it, characters 8-10, as the runs without options write it.
-  const std::string_view potbl = c.portable.empty() && c.call.size() > 6 && !c.hamlog.potbl.empty()
-                                     ? std::string_view(c.hamlog.potbl)
-                                     : std::string_view(c.portable);
-  note_if(put(image, hamlog_field_place("POTBL"), potbl), hamlog_note::portable_cut);
+  note_if(put(image, hamlog_field_place("POTBL"), hamlog_potbl_for(c)), hamlog_note::portable_cut);
   if (c.has_time) {
     put_time(image, hamlog_time_of(c, zone));
   } else {
