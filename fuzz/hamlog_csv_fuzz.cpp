@@ -18,9 +18,9 @@ namespace {
 
 using namespace logxfer;
 
-struct counted final : csv_skip_listener {
+struct counted final : skip_listener {
   std::uint64_t lines = 0;
-  void skipped(std::uint64_t, csv_skip) override { ++lines; }
+  void skipped(const input_skip&) override { ++lines; }
 };
 
 bool same(const contact& a, const contact& b) {

@@ -21,6 +21,10 @@ namespace logxfer {
 
 namespace {
 
+// The kinds of skip the summary counts, in its order: no call, no date or time, a date or time
+// that does not exist, cut off.
+constexpr std::size_t skip_kinds_counted = static_cast<std::size_t>(skip_kind::cut_off) + 1;
+
 // The numbers of the duplicate index: a database record as itself, a contact of this input
 // with this bit set.
 constexpr std::uint32_t input_bit = 0x80000000u;
@@ -87,7 +91,12 @@ struct append_run::state {
 
   std::uint64_t appended = 0;
   std::uint64_t duplicates = 0;
-  std::array<std::uint64_t, adif_read_note_count> read_notes{};
+  // The records skipped by kind, with the words of each kind's reason; the changes the
+  // reading made, by their number.
+  std::array<std::uint64_t, skip_kinds_counted> skipped{};
+  std::array<std::string, skip_kinds_counted> skipped_why;
+  std::array<std::uint64_t, 32> read_changes{};
+  const contact_reader* reader = nullptr;
   std::array<std::uint64_t, hamlog_note_count> hamlog_notes_seen{};
 
   state(const option_run& run) : o(run), db_path(run.paths.back()) {}
@@ -132,24 +141,21 @@ std::string summary_of(const append_run::state& s) {
     text += "; " + count_text(s.duplicates, "duplicate", "duplicates") + " skipped";
   std::uint64_t skipped = 0;
   std::string reasons;
-  for (adif_read_note why : {adif_read_note::no_call, adif_read_note::no_date_time,
-                             adif_read_note::bad_date_time, adif_read_note::cut_off}) {
-    const std::uint64_t n = s.read_notes[static_cast<std::size_t>(why)];
+  for (std::size_t k = 0; k < skip_kinds_counted; ++k) {
+    const std::uint64_t n = s.skipped[k];
     if (n == 0) continue;
     skipped += n;
-    reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " " +
-               (adif_read_note_text(why) + std::string_view("skipped: ").size());
+    reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " " + s.skipped_why[k];
   }
   if (skipped > 0) {
     text += "; " + count_text(skipped, "record", "records") + " skipped (" + reasons + ")";
   }
   std::string changes;
-  for (adif_read_note n :
-       {adif_read_note::fields_dropped, adif_read_note::text_replaced,
-        adif_read_note::lengths_in_characters, adif_read_note::exchange_left_out}) {
-    const std::uint64_t k = s.read_notes[static_cast<std::size_t>(n)];
-    if (k > 0)
-      changes += (changes.empty() ? "" : ", ") + std::to_string(k) + " " + adif_read_note_text(n);
+  for (unsigned n = 0; s.reader != nullptr && n < s.reader->change_count(); ++n) {
+    const std::uint64_t k = s.read_changes[n];
+    if (k > 0) {
+      changes += (changes.empty() ? "" : ", ") + std::to_string(k) + " " + s.reader->change_text(n);
+    }
   }
   for (std::size_t i = 0; i < hamlog_note_count; ++i) {
     const std::uint64_t k = s.hamlog_notes_seen[i];
@@ -195,18 +201,18 @@ bool duplicate(append_run::state& s, const contact& c) {
 }
 
 // One contact: its record made, checked against the index, noted and appended.
-void take(append_run::state& s, const contact& c, const adif_contact_reader* adif) {
+void take(append_run::state& s, const contact& c, const contact_reader& reader) {
   hamlog_notes notes;
   make_hamlog_record(c, s.o.zone, s.image, notes);
-  const adif_read_notes read = adif != nullptr ? adif->notes() : adif_read_notes{};
+  const std::uint32_t read = reader.changes();
   if (s.o.dupes_minutes > 0 && duplicate(s, c)) return;
-  if (!read.empty() || !notes.empty()) {
+  if (read != 0 || !notes.empty()) {
     s.what.clear();
-    for (std::size_t k = 0; k < adif_read_note_count; ++k) {
-      if (!read.has(static_cast<adif_read_note>(k))) continue;
-      ++s.read_notes[k];
+    for (unsigned k = 0; k < reader.change_count(); ++k) {
+      if ((read >> k & 1u) == 0) continue;
+      ++s.read_changes[k];
       if (!s.what.empty()) s.what += "; ";
-      s.what += adif_read_note_text(static_cast<adif_read_note>(k));
+      s.what += reader.change_text(k);
     }
     for (std::size_t k = 0; k < hamlog_note_count; ++k) {
       if (!notes.has(static_cast<hamlog_note>(k))) continue;
@@ -228,16 +234,29 @@ void take(append_run::state& s, const contact& c, const adif_contact_reader* adi
 append_run::append_run(const option_run& o) : state_(std::make_unique<state>(o)) {}
 append_run::~append_run() = default;
 
-void append_run::skipped(std::uint64_t number, std::string_view call, std::string_view date,
-                         std::string_view time, adif_read_note why) {
-  ++state_->read_notes[static_cast<std::size_t>(why)];
-  state_->report_line(number, call, date, time, adif_read_note_text(why));
+void append_run::skipped(const input_skip& skip) {
+  state& s = *state_;
+  // A deleted record of a database is no contact of the input: neither counted nor reported.
+  if (skip.kind == skip_kind::deleted) return;
+  // The lines of a CSV file are told on a line of their own after the summary.
+  if (!skip.line) {
+    const auto k = static_cast<std::size_t>(skip.kind);
+    if (k < skip_kinds_counted) {
+      if (s.skipped[k]++ == 0) s.skipped_why[k] = skip.why;
+    }
+  }
+  if (!s.report) return;
+  s.what.assign(skipped_prefix);
+  s.what += skip.why;
+  s.report_line(skip.number, skip.call, skip.date, skip.time, s.what);
 }
 
 void append_run::run(const append_input& in) {
   state& s = *state_;
   // A database that is the input itself would read back every record appended to it.
-  if (in.file != nullptr && in.file->is_at(s.db_path)) {
+  s.reader = in.reader;
+  file_handle* input_file = in.reader->file();
+  if (input_file != nullptr && input_file->is_at(s.db_path)) {
     fail_plainly("cannot append to " + s.db_path + ": it is the input");
   }
   if (!s.o.report.empty()) {
@@ -255,7 +274,7 @@ void append_run::run(const append_input& in) {
   contact c;
   long contacts = 0;
   while (in.reader->next(c)) {
-    take(s, c, in.adif);
+    take(s, c, *in.reader);
     check_stop();
     if (in.progress != nullptr) in.progress->tick(++contacts, in.reader->bytes_read());
   }

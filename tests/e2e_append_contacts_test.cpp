@@ -21,6 +21,7 @@
 namespace logxfer::testing {
 namespace {
 
+using fixtures::log_fields;
 using fixtures::make_station_log;
 
 std::string tag(std::string_view name, std::string_view value) {
@@ -206,6 +207,46 @@ TEST(AppendContacts, SkipsRecordsWithoutCallDateOrTimeAndCountsThem) {
             dos("number,call,date,time,what\n"
                 "2,,20240615,0103,skipped: no CALL\n"
                 "3,JA2BB,20240631,0104,skipped: a date or time that does not exist\n"));
+}
+
+TEST(AppendContacts, EachFormsSkippedRecordsAndLinesReachTheReportInTheFormsOwnWords) {
+  temp_dir dir;
+  const log_fields no_call = testing::contact(2, "", "1001");
+  log_fields bad_date = testing::contact(3, "JX1FFF", "1001");
+  bad_date.date = 930229;
+  write_file(dir / "LOG.ZQ",
+             make_station_log({testing::contact(1, "JX1AAA", "1001"), no_call, bad_date}));
+  const std::string good_line = "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1,R2";
+  write_file(dir / "IN.csv", good_line + "\r\nJA1ABC,92/10/21\r\n" +
+                                 "  ,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1,R2\r\n");
+  write_file(dir / "ALLJA.TXT", read_file(std::string(LOGXFER_SOURCE_DIR) + "/examples/ALLJA.TXT"));
+  const struct {
+    std::vector<std::string> input;
+    std::string summary;  // the error stream's lines after the program's name
+    std::string report;   // the report's lines after its header
+  } cases[] = {
+      {{"LOG.ZQ", "ALLJA.TXT"},
+       "1 contact appended to M.DBF; 2 records skipped (1 no call sign, 1 a date or time that does "
+       "not exist)",
+       "2,,921021,1234,skipped: no call sign\n3,JX1FFF,930229,1234,skipped: a date or time that "
+       "does not exist\n"},
+      // The CSV lines are told on a line of their own, as by the exports, and in the report.
+      {{"IN.csv"},
+       "1 contact appended to M.DBF\nlogxfer: 2 lines of IN.csv skipped: 2 (not 14 to 16 "
+       "columns), 3 (no call)",
+       "2,,,,skipped: not 14 to 16 columns\n3,,,,skipped: no call\n"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / "M.DBF");
+    std::vector<std::string> args = {"--append"};
+    args.insert(args.end(), c.input.begin(), c.input.end());
+    args.insert(args.end(), {"M.DBF", "--report", "r.csv"});
+    const run_result r = run_logxfer(dir.path(), args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, native("logxfer: " + c.summary + "\n")) << c.input[0];
+    EXPECT_EQ(read_file(dir / "r.csv"), dos("number,call,date,time,what\n" + c.report))
+        << c.input[0];
+  }
 }
 
 TEST(AppendContacts, TheReportIsCsvInUtf8WhateverTheRecordsHold) {

@@ -32,15 +32,20 @@ std::string csv_of(const std::vector<contact>& contacts, hamlog_zone zone = haml
   return testing::read_file(dir / "out.csv");
 }
 
+// A line skipped: its number and the words of its reason.
 struct skip {
   std::uint64_t line;
-  csv_skip why;
+  std::string why;
   bool operator==(const skip&) const = default;
 };
+skip line_skip(std::uint64_t line, csv_skip why) { return {line, csv_skip_text(why)}; }
 
-struct skips_seen final : csv_skip_listener {
+struct skips_seen final : skip_listener {
   std::vector<skip> seen;
-  void skipped(std::uint64_t line, csv_skip why) override { seen.push_back({line, why}); }
+  void skipped(const input_skip& s) override {
+    EXPECT_TRUE(s.line);
+    seen.push_back({s.number, std::string(s.why)});
+  }
 };
 
 // The contacts of CSV bytes, handed to the reader piece bytes at a time.
@@ -304,10 +309,11 @@ TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
   EXPECT_EQ(out[1].call, "JA1ABC\nX");
   EXPECT_EQ(out[2].number, 12u);
   const std::vector<skip> expected = {
-      {2, csv_skip::columns},   {3, csv_skip::columns},   {4, csv_skip::date_time},
-      {5, csv_skip::date_time}, {6, csv_skip::date_time}, {7, csv_skip::date_time},
-      {8, csv_skip::date_time}, {11, csv_skip::too_long}, {13, csv_skip::no_call},
-      {14, csv_skip::cut_off},
+      line_skip(2, csv_skip::columns),   line_skip(3, csv_skip::columns),
+      line_skip(4, csv_skip::date_time), line_skip(5, csv_skip::date_time),
+      line_skip(6, csv_skip::date_time), line_skip(7, csv_skip::date_time),
+      line_skip(8, csv_skip::date_time), line_skip(11, csv_skip::too_long),
+      line_skip(13, csv_skip::no_call),  line_skip(14, csv_skip::cut_off),
   };
   EXPECT_EQ(skipped, expected);
 }

@@ -368,6 +368,20 @@ bool add_contest_exchange(const values& v, contact& c) {
 
 }  // namespace
 
+input_skip adif_record_skip(const adif_record& record, adif_read_note why) {
+  input_skip skip;
+  skip.number = record.number;
+  skip.call = trimmed(record.find("CALL"));
+  skip.date = trimmed(record.find("QSO_DATE"));
+  skip.time = trimmed(record.find("TIME_ON"));
+  skip.kind = why == adif_read_note::no_call        ? skip_kind::no_call
+              : why == adif_read_note::no_date_time ? skip_kind::no_date_time
+              : why == adif_read_note::cut_off      ? skip_kind::cut_off
+                                                    : skip_kind::bad_date_time;
+  skip.why = std::string_view(adif_read_note_text(why)).substr(skipped_prefix.size());
+  return skip;
+}
+
 const char* adif_read_note_text(adif_read_note note) {
   switch (note) {
     case adif_read_note::no_call:
@@ -519,7 +533,7 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
 }
 
 adif_contact_reader::adif_contact_reader(adif_form form, byte_source& in, std::string name,
-                                         adif_skip_listener& skips)
+                                         skip_listener& skips)
     : in_(in), skips_(skips) {
   if (form == adif_form::adi) {
     adi_ = std::make_unique<adi_reader>(in, std::move(name));
@@ -531,6 +545,13 @@ adif_contact_reader::adif_contact_reader(adif_form form, byte_source& in, std::s
 adif_contact_reader::~adif_contact_reader() = default;
 
 bool adif_contact_reader::next_record() { return adi_ ? adi_->next(record_) : adx_->next(record_); }
+
+std::string adif_contact_reader::input_note(const std::string& input) const {
+  const std::uint64_t n = lengths_in_characters_;
+  if (n == 0) return {};
+  return "lengths in characters: " + std::to_string(n) + (n == 1 ? " field" : " fields") + " of " +
+         input + " read by characters, not bytes";
+}
 
 bool adif_contact_reader::next(contact& c) {
   while (next_record()) {
@@ -544,8 +565,7 @@ bool adif_contact_reader::next(contact& c) {
       c.number = record_.number;
       return true;
     }
-    skips_.skipped(record_.number, trimmed(record_.find("CALL")), trimmed(record_.find("QSO_DATE")),
-                   trimmed(record_.find("TIME_ON")), why);
+    skips_.skipped(adif_record_skip(record_, why));
   }
   return false;
 }

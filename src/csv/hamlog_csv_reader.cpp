@@ -72,6 +72,18 @@ const char* csv_skip_text(csv_skip why) {
   return "";
 }
 
+void hamlog_csv_reader::skip(csv_skip why) {
+  input_skip s;
+  s.number = line_;
+  s.kind = why == csv_skip::no_call     ? skip_kind::no_call
+           : why == csv_skip::date_time ? skip_kind::bad_date_time
+           : why == csv_skip::cut_off   ? skip_kind::cut_off
+                                        : skip_kind::line_shape;
+  s.why = csv_skip_text(why);
+  s.line = true;
+  skips_.skipped(s);
+}
+
 int hamlog_csv_reader::get() {
   if (at_ == filled_) {
     if (ended_) return no_more;
@@ -166,16 +178,16 @@ bool hamlog_csv_reader::next(contact& c) {
     // A line with nothing on it is no contact and no fault.
     if (field_count_ == 1 && fields_[0].length == 0 && !cut_off_) continue;
     if (cut_off_) {
-      skips_.skipped(line_, csv_skip::cut_off);
+      skip(csv_skip::cut_off);
     } else if (too_long_) {
-      skips_.skipped(line_, csv_skip::too_long);
+      skip(csv_skip::too_long);
     } else if (field_count_ < csv_min_columns || field_count_ > csv_columns) {
-      skips_.skipped(line_, csv_skip::columns);
+      skip(csv_skip::columns);
     } else if (!map(c)) {
-      skips_.skipped(line_, csv_skip::date_time);
+      skip(csv_skip::date_time);
     } else if (c.call.empty()) {
       // A line without a call is no contact, whatever else it holds.
-      skips_.skipped(line_, csv_skip::no_call);
+      skip(csv_skip::no_call);
     } else {
       c.number = line_;
       return true;

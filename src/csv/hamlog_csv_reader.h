@@ -21,23 +21,16 @@ enum class csv_skip : std::uint8_t { columns, date_time, too_long, cut_off, no_c
 // The summary's and the report's words for a reason.
 const char* csv_skip_text(csv_skip why);
 
-class csv_skip_listener {
- public:
-  virtual void skipped(std::uint64_t line, csv_skip why) = 0;
-
- protected:
-  ~csv_skip_listener() = default;
-};
-
 class hamlog_csv_reader final : public contact_reader {
  public:
   // name is the input's, for the error of a failed read.
-  hamlog_csv_reader(byte_source& in, std::string name, csv_skip_listener& skips)
+  hamlog_csv_reader(byte_source& in, std::string name, skip_listener& skips)
       : in_(in), name_(std::move(name)), skips_(skips) {}
 
   bool next(contact& c) override;
   std::uint64_t bytes_read() const override { return in_.bytes_read(); }
   std::uint64_t bytes_total() const override { return in_.bytes_total(); }
+  file_handle* file() override { return nullptr; }
 
   // The longest line taken: far beyond HAMLOG's own, short enough to keep memory bounded.
   static constexpr std::size_t line_max = 1 << 16;
@@ -50,7 +43,9 @@ class hamlog_csv_reader final : public contact_reader {
 
   byte_source& in_;
   std::string name_;
-  csv_skip_listener& skips_;
+  skip_listener& skips_;
+  // Tells the listener of the line read last, skipped for why.
+  void skip(csv_skip why);
   char buffer_[1 << 16];
   std::size_t at_ = 0;
   std::size_t filled_ = 0;

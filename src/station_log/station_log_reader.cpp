@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ascii.h"
+#include "base/blank_text.h"
 #include "base/set_text.h"
 #include "console/console.h"
 #include "contact/contact_time.h"
@@ -234,8 +235,14 @@ bool station_log_reader::next(contact& c) {
     contact_of_record(p.record, texts, p.qth, c);
     if (c.call.empty() || !c.has_time) {
       if (skips_ != nullptr) {
-        skips_->skipped(p.number, std::string_view(texts.call_text, texts.call_length),
-                        texts.date_text, texts.time_text, c.call.empty());
+        input_skip s;
+        s.number = p.number;
+        s.call = trim_blanks(std::string_view(texts.call_text, texts.call_length));
+        s.date = trim_blanks(texts.date_text);
+        s.time = trim_blanks(texts.time_text);
+        s.kind = c.call.empty() ? skip_kind::no_call : skip_kind::bad_date_time;
+        s.why = c.call.empty() ? "no call sign" : "a date or time that does not exist";
+        skips_->skipped(s);
       }
       continue;
     }
