@@ -9,6 +9,7 @@
 #include "adif/adif_fields.h"
 #include "adif/adx_reader.h"
 #include "base/ascii.h"
+#include "base/blank_text.h"
 #include "base/utf8.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
@@ -136,15 +137,6 @@ void collect(const adif_record& r, values& v) {
   }
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 void assign_lower(std::string& to, std::string_view from) {
   to.assign(from);
   for (char& c : to) {
@@ -214,13 +206,13 @@ bool append_as_shift_jis(std::string& to, std::string_view text) {
 
 // Parses "Y" the way ADIF's QSL fields give it, in either case.
 bool yes(std::string_view mark) {
-  mark = trimmed(mark);
+  mark = trim_line_space(mark);
   return mark.size() == 1 && (mark[0] == 'Y' || mark[0] == 'y');
 }
 
 // A card received: Y, or V (a confirmation verified against the card, for an award).
 bool received(std::string_view mark) {
-  mark = trimmed(mark);
+  mark = trim_line_space(mark);
   return yes(mark) || (mark.size() == 1 && (mark[0] == 'V' || mark[0] == 'v'));
 }
 
@@ -229,9 +221,10 @@ bool received(std::string_view mark) {
 // the user's), each one an eQSL the user received. A LoTW report holds LoTW's confirmations.
 // A route is chosen by QSL_SENT_VIA, else QSL_RCVD_VIA.
 void read_qsl(const values& v, adif_download download, bool own_export, contact& c) {
-  const std::string_view route = trimmed(v[in("APP_LOGXFER_QSL")]);
-  const std::string_view via = trimmed(
-      !trimmed(v[in("QSL_SENT_VIA")]).empty() ? v[in("QSL_SENT_VIA")] : v[in("QSL_RCVD_VIA")]);
+  const std::string_view route = trim_line_space(v[in("APP_LOGXFER_QSL")]);
+  const std::string_view via =
+      trim_line_space(!trim_line_space(v[in("QSL_SENT_VIA")]).empty() ? v[in("QSL_SENT_VIA")]
+                                                                      : v[in("QSL_RCVD_VIA")]);
   const char via_route = via.size() == 1 ? hamlog_route_of_via(via[0]) : 0;
   // The bureau unless the record says otherwise; a record of this program's own export, which
   // writes the mark whenever there is one, had none when it carries no APP_LOGXFER_QSL.
@@ -279,10 +272,10 @@ void split_call(std::string_view text, contact& c) {
 // of the number where given). The remarks become the two parts, the comment first, where RMKS
 // has room for them; false when it has none, the remarks left as they were.
 bool add_contest_exchange(const values& v, contact& c) {
-  const std::string_view contest = trimmed(v[in("CONTEST_ID")]);
+  const std::string_view contest = trim_line_space(v[in("CONTEST_ID")]);
   const auto either = [&v](std::size_t text, std::size_t number) {
-    const std::string_view t = trimmed(v[text]);
-    return t.empty() ? trimmed(v[number]) : t;
+    const std::string_view t = trim_line_space(v[text]);
+    return t.empty() ? trim_line_space(v[number]) : t;
   };
   const std::string_view sent = either(in("STX_STRING"), in("STX"));
   const std::string_view rcvd = either(in("SRX_STRING"), in("SRX"));
@@ -315,9 +308,9 @@ bool add_contest_exchange(const values& v, contact& c) {
 input_skip adif_record_skip(const adif_record& record, adif_read_note why) {
   input_skip skip;
   skip.number = record.number;
-  skip.call = trimmed(record.find("CALL"));
-  skip.date = trimmed(record.find("QSO_DATE"));
-  skip.time = trimmed(record.find("TIME_ON"));
+  skip.call = trim_line_space(record.find("CALL"));
+  skip.date = trim_line_space(record.find("QSO_DATE"));
+  skip.time = trim_line_space(record.find("TIME_ON"));
   skip.kind = why == adif_read_note::no_call        ? skip_kind::no_call
               : why == adif_read_note::no_date_time ? skip_kind::no_date_time
               : why == adif_read_note::cut_off      ? skip_kind::cut_off
@@ -382,7 +375,7 @@ bool convert_text(std::string& to, std::string_view value, cp932_encoder& encode
 }  // namespace
 
 adif_download adif_download_of(const adif_record& header) {
-  const std::string_view program = trimmed(header.find("PROGRAMID"));
+  const std::string_view program = trim_line_space(header.find("PROGRAMID"));
   if (same_letters(program, "eQSL.cc DownloadInBox")) return adif_download::eqsl_inbox;
   if (same_letters(program, "LoTW")) return adif_download::lotw_report;
   return adif_download::none;
@@ -399,13 +392,13 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
     why = adif_read_note::cut_off;
     return false;
   }
-  const std::string_view call = trimmed(v[in("CALL")]);
+  const std::string_view call = trim_line_space(v[in("CALL")]);
   if (call.empty()) {
     why = adif_read_note::no_call;
     return false;
   }
-  const std::string_view date = trimmed(v[in("QSO_DATE")]);
-  const std::string_view time = trimmed(v[in("TIME_ON")]);
+  const std::string_view date = trim_line_space(v[in("QSO_DATE")]);
+  const std::string_view time = trim_line_space(v[in("TIME_ON")]);
   if (date.empty() || time.empty()) {
     why = adif_read_note::no_date_time;
     return false;
@@ -419,31 +412,31 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
 
   // The zone HAMLOG gave the time, as this program's export keeps it; ADIF itself is UTC and
   // says nothing of a zone.
-  const std::string_view zone = trimmed(v[in("APP_LOGXFER_ZONE")]);
+  const std::string_view zone = trim_line_space(v[in("APP_LOGXFER_ZONE")]);
   c.zone_given = zone.size() == 1 && (zone[0] == 'J' || zone[0] == 'U');
   c.zone = c.zone_given ? zone[0] : 'U';
 
-  assign_lower(c.band, trimmed(v[in("BAND")]));
-  c.freq_mhz.assign(trimmed(v[in("FREQ")]));
-  assign_upper(c.mode, trimmed(v[in("MODE")]));
-  assign_upper(c.submode, trimmed(v[in("SUBMODE")]));
-  c.rst_sent.assign(trimmed(v[in("RST_SENT")]));
-  c.rst_rcvd.assign(trimmed(v[in("RST_RCVD")]));
+  assign_lower(c.band, trim_line_space(v[in("BAND")]));
+  c.freq_mhz.assign(trim_line_space(v[in("FREQ")]));
+  assign_upper(c.mode, trim_line_space(v[in("MODE")]));
+  assign_upper(c.submode, trim_line_space(v[in("SUBMODE")]));
+  c.rst_sent.assign(trim_line_space(v[in("RST_SENT")]));
+  c.rst_rcvd.assign(trim_line_space(v[in("RST_RCVD")]));
 
   const auto text_of = [&](std::size_t intl, std::size_t plain) {
-    const std::string_view i = trimmed(v[intl]);
-    return i.empty() ? trimmed(v[plain]) : i;
+    const std::string_view i = trim_line_space(v[intl]);
+    return i.empty() ? trim_line_space(v[plain]) : i;
   };
   bool replaced = convert_text(c.name, text_of(in("NAME_INTL"), in("NAME")), encoder);
   replaced |= convert_text(c.qth, text_of(in("QTH_INTL"), in("QTH")), encoder);
   replaced |= convert_text(c.remarks, text_of(in("COMMENT_INTL"), in("COMMENT")), encoder);
   if (replaced) notes.add(adif_read_note::text_replaced);
 
-  const std::string_view dxcc = trimmed(v[in("DXCC")]);
+  const std::string_view dxcc = trim_line_space(v[in("DXCC")]);
   c.dxcc = all_ascii_digits(dxcc) && dxcc.size() <= 4 ? number_of(dxcc) : 0;
   const bool japan = in_japan(c);
-  const std::string_view code = trimmed(v[in("APP_LOGXFER_CODE")]);
-  const std::string_view county = trimmed(v[in("CNTY")]);
+  const std::string_view code = trim_line_space(v[in("APP_LOGXFER_CODE")]);
+  const std::string_view county = trim_line_space(v[in("CNTY")]);
   if (!code.empty()) {
     c.area_code.assign(code);
   } else if (japan && all_ascii_digits(county)) {
@@ -451,7 +444,7 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   } else {
     c.area_code.clear();
   }
-  c.grid.assign(trimmed(v[in("GRIDSQUARE")]));
+  c.grid.assign(trim_line_space(v[in("GRIDSQUARE")]));
 
   const bool own_export = !v[in("APP_LOGXFER_ZONE")].empty() ||
                           !v[in("APP_LOGXFER_CODE")].empty() ||

@@ -93,7 +93,6 @@ class adif_contact_reader final : public contact_reader {
  private:
   bool next_record();
   bool map(contact& c);
-  void set_text(std::string& to, std::string_view value);
 
   byte_source& in_;
   std::unique_ptr<adi_reader> adi_;

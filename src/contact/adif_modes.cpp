@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/ascii.h"
+#include "base/blank_text.h"
 
 namespace logxfer {
 
@@ -241,16 +242,10 @@ bool begins_with(std::string_view name, std::string_view text) {
   return name.size() >= text.size() && same_letters(name.substr(0, text.size()), text);
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 adif_mode_name adif_mode_of_text(std::string_view text) {
-  text = trimmed(text);
+  text = trim_spaces(text);
   if (text.empty()) return {};
   // A whole name first: a mode's before a submode's (PSK, not a submode beginning with it).
   for (const mode_entry& e : entries) {

@@ -20,11 +20,9 @@ namespace {
 constexpr int end_of_file_mark = 0x1A;
 constexpr int no_more = -1;
 
-std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
-
 // YY/MM/DD (or YYYY/MM/DD for the years 1950-2049 that YY stands for) as DATE's YYMMDD.
 bool date_text(std::string_view column, char (&out)[6]) {
-  column = trimmed(column);
+  column = trim_blanks(column);
   if (column.size() == 10 && all_ascii_digits(column.substr(0, 4))) {
     const int year = (column[0] - '0') * 1000 + (column[1] - '0') * 100 + (column[2] - '0') * 10 +
                      (column[3] - '0');
@@ -44,7 +42,7 @@ bool date_text(std::string_view column, char (&out)[6]) {
 
 // HH:MM and the zone letter as TIME's HHMM and the letter.
 bool time_text(std::string_view column, char (&out)[5]) {
-  column = trimmed(column);
+  column = trim_blanks(column);
   if (column.size() != 6 || column[2] != ':' || !all_ascii_digits(column.substr(0, 2)) ||
       !all_ascii_digits(column.substr(3, 2))) {
     return false;
@@ -208,7 +206,7 @@ bool hamlog_csv_reader::map(contact& c) {
   }
 
   hamlog_field_texts f{};
-  const call_parts parts = split_call_text(trimmed(column(csv_column::call)));
+  const call_parts parts = split_call_text(trim_blanks(column(csv_column::call)));
   f.calls = parts.call;
   f.potbl = parts.portable;
   f.date = {date, sizeof date};
@@ -226,8 +224,8 @@ bool hamlog_csv_reader::map(contact& c) {
   f.rcv = qsl.size() > 2 ? qsl.substr(2, 1) : std::string_view();
   f.name = column(csv_column::name);
   f.qth = column(csv_column::qth);
-  const std::string_view first = trimmed(column(csv_column::remarks1));
-  const std::string_view second = trimmed(column(csv_column::remarks2));
+  const std::string_view first = trim_blanks(column(csv_column::remarks1));
+  const std::string_view second = trim_blanks(column(csv_column::remarks2));
   char layout[hamlog_remarks_width];
   const bool laid_out = hamlog_remarks_layout(first, second, layout);
   f.rmks = laid_out ? std::string_view(layout, sizeof layout) : first;
@@ -240,8 +238,8 @@ bool hamlog_csv_reader::map(contact& c) {
   c.remarks.append(second);
   if (!laid_out) c.hamlog.remarks.clear();
   // HAMLOG's texts as the database holds them, only where they fit its fields.
-  if (trimmed(f.freq).size() > hamlog_field_place("FREQ").length) c.hamlog.freq.clear();
-  if (trimmed(f.mode).size() > hamlog_field_place("MODE").length) c.hamlog.mode.clear();
+  if (trim_blanks(f.freq).size() > hamlog_field_place("FREQ").length) c.hamlog.freq.clear();
+  if (trim_blanks(f.mode).size() > hamlog_field_place("MODE").length) c.hamlog.mode.clear();
   return true;
 }
 

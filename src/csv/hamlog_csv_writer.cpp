@@ -55,14 +55,8 @@ std::string_view make_freq_column(const contact& c, char (&buffer)[freq_column_m
 // A field is quoted where it holds a comma, a quote or a line break, and where it begins with the
 // end-of-file mark: at the start of a line the reader takes an unquoted Ctrl-Z for the end of a
 // DOS file, so a call beginning with one would end the file it is written to.
-//
-// The bytes that need quotes anywhere in a field, as a table: a field's bytes are tested as they
-// are copied, one look each.
-constexpr std::array<bool, 256> quoted_bytes = [] {
-  std::array<bool, 256> t{};
-  for (unsigned char c : {',', '"', '\r', '\n'}) t[c] = true;
-  return t;
-}();
+// The bytes that need quotes anywhere in a field are csv_quoted_bytes, a table: a field's bytes
+// are tested as they are copied, one look each.
 // A column's text in bytes of its own, as answer_cache keeps it for the contact texts that
 // make it. Only texts that fit a slot are kept, and the columns kept are made of them or of the
 // tables' texts, so none is longer than Max.
@@ -109,7 +103,7 @@ bool needs_quotes_at_start(std::string_view text) {
 bool needs_quotes(std::string_view text) {
   if (needs_quotes_at_start(text)) return true;
   for (char c : text) {
-    if (quoted_bytes[static_cast<unsigned char>(c)]) return true;
+    if (csv_quoted_bytes[static_cast<unsigned char>(c)]) return true;
   }
   return false;
 }
@@ -142,7 +136,7 @@ class line_builder : public roomy_text {
     bool quotes = needs_quotes_at_start(text);
     for (char c : text) {
       *at_++ = c;
-      quotes |= quoted_bytes[static_cast<unsigned char>(c)];
+      quotes |= csv_quoted_bytes[static_cast<unsigned char>(c)];
     }
     if (!quotes) return;
     at_ = start;

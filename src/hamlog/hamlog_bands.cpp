@@ -64,8 +64,6 @@ constexpr band_alias band_aliases[] = {
     {"134000", "2mm"}, {"241000", "1mm"}, {"0.136", "2190m"},  {"0.472", "630m"}, {"0.501", "560m"},
 };
 
-std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
-
 // MODE texts and the ADIF mode and submode each stands for. The first row of a pair is the
 // text written for it; db_text, where given, is HAMLOG's own three letters for it.
 struct mode_row {
@@ -139,7 +137,7 @@ const hamlog_band* hamlog_band_of_name(std::string_view band) {
 
 const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
   static answer_cache<band_answer> cache;
-  text = trimmed(text);
+  text = trim_blanks(text);
   const band_answer answer = cache.get({text}, [text] { return find_band_of_text(text); });
   exact = answer.exact;
   return answer.band;
@@ -210,7 +208,7 @@ std::size_t format_mhz(std::uint64_t hz, char* out) {
 
 adif_mode_pair adif_mode_of_hamlog(std::string_view text) {
   static answer_cache<adif_mode_pair> cache;
-  text = trimmed(text);
+  text = trim_blanks(text);
   return cache.get({text}, [text] {
     for (const mode_row& m : modes) {
       if (same_letters(text, m.text)) return adif_mode_pair{m.mode, m.submode};
