@@ -16,6 +16,7 @@
 #include "host/host_process.h"
 #include "option_output.h"
 #include "run_report.h"
+#include "station_log/log_record.h"
 
 namespace logxfer {
 
@@ -34,7 +35,7 @@ constexpr std::uint32_t input_bit = 0x80000000u;
 void long_call_text(const contact& c, std::string& text) {
   text.clear();
   append_call_with_portable(text, c);
-  if (text.size() < 10) text.resize(10, ' ');
+  if (text.size() < log_field::call_field.width) text.resize(log_field::call_field.width, ' ');
 }
 
 std::string count_text(std::uint64_t n, const char* one, const char* many) {

@@ -3,8 +3,10 @@
 
 #include "base/ascii.h"
 #include "base/blank_text.h"
+#include "contact/contact_time.h"
 #include "contact/dupe_index.h"
 #include "hamlog/hamlog_fields.h"
+#include "station_log/log_record.h"
 
 namespace logxfer {
 
@@ -12,8 +14,7 @@ namespace {
 
 constexpr std::size_t potbl_width = hamlog_field_place("POTBL").length;
 constexpr std::size_t mode_width = hamlog_field_place("MODE").length;
-// Where a long call's part in POTBL begins: the station log's character 8.
-constexpr std::size_t long_call_tail_at = 7;
+constexpr std::uint32_t japan_minutes = japan_utc_offset_hours * 60;
 
 // The text without its blanks around it, in capitals, behind the key so far.
 void put_upper(std::string& key, std::string_view text) {
@@ -75,8 +76,8 @@ bool hamlog_dupe_key_of_contact(const contact& c, std::string& key, std::string&
   put_key(key, calls, potbl, band, mode);
   if (c.portable.empty() && c.call.size() > hamlog_calls_width) {
     const std::string_view tail =
-        c.call.size() > long_call_tail_at
-            ? cut(std::string_view(c.call).substr(long_call_tail_at), potbl_width)
+        c.call.size() > portable_offset
+            ? cut(std::string_view(c.call).substr(portable_offset), potbl_width)
             : std::string_view();
     const std::string_view other = trim_blanks(potbl).empty() ? tail : std::string_view();
     if (trim_blanks(other) != trim_blanks(potbl)) put_key(other_key, calls, other, band, mode);
@@ -98,7 +99,7 @@ bool hamlog_dupe_key_of_record(const hamlog_field_texts& f, const hamlog_band* b
   if (zone != 'J' && zone != 'U') return false;
   t.year = hamlog_year(yy);
   minute = minutes_since_1900(t);
-  if (zone == 'J') minute = minute >= 9 * 60 ? minute - 9 * 60 : 0;
+  if (zone == 'J') minute = minute >= japan_minutes ? minute - japan_minutes : 0;
   put_key(key, f.calls, f.potbl, band, f.mode);
   return true;
 }
