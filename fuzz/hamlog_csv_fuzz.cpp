@@ -2,7 +2,8 @@
 // Fuzz target: any bytes read as a HAMLOG CSV file.
 //
 // Invariants: the reader ends with contacts and skipped lines, never a crash; each contact has a
-// time; its line as the writer makes it is read back as one contact with the same members; and
+// time; its line as the writer makes it is read back as one contact with the same members (the
+// texts where none was cut) that gives the same line again; and
 // its HAMLOG record image is 135 bytes of which none is a control character.
 #include <cstdint>
 #include <cstring>
@@ -23,14 +24,18 @@ struct counted final : skip_listener {
   void skipped(const input_skip&) override { ++lines; }
 };
 
+// The members a line carries whole: the texts it cuts to HAMLOG's widths or writes in HAMLOG's
+// form (reports, grid) are compared by the line they give.
 bool same(const contact& a, const contact& b) {
-  return a.call == b.call && a.portable == b.portable && a.has_time == b.has_time &&
-         a.utc.year == b.utc.year && a.utc.month == b.utc.month && a.utc.day == b.utc.day &&
-         a.utc.hour == b.utc.hour && a.utc.minute == b.utc.minute && a.zone == b.zone &&
-         a.band == b.band && a.mode == b.mode && a.submode == b.submode &&
-         a.rst_sent == b.rst_sent && a.rst_rcvd == b.rst_rcvd && a.name == b.name &&
-         a.qth == b.qth && a.area_code == b.area_code && a.grid == b.grid &&
+  return a.portable == b.portable && a.has_time == b.has_time && a.utc.year == b.utc.year &&
+         a.utc.month == b.utc.month && a.utc.day == b.utc.day && a.utc.hour == b.utc.hour &&
+         a.utc.minute == b.utc.minute && a.zone == b.zone && a.band == b.band &&
          a.qsl_route == b.qsl_route && a.qsl_sent == b.qsl_sent && a.qsl_rcvd == b.qsl_rcvd;
+}
+
+bool same_texts(const contact& a, const contact& b) {
+  return a.call == b.call && a.name == b.name && a.qth == b.qth && a.area_code == b.area_code &&
+         a.mode == b.mode && a.submode == b.submode && a.remarks == b.remarks;
 }
 
 }  // namespace
@@ -44,14 +49,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   csv_tally tally;
   while (reader.next(c)) {
     FUZZ_CHECK(c.has_time);
-    const std::string_view text = hamlog_csv_line(c, hamlog_zone::auto_zone, line, tally);
+    const csv_tally before = tally;
+    const std::string text(hamlog_csv_line(c, hamlog_zone::auto_zone, line, tally));
     memory_source again(text, 7);
     counted skips_again;
     hamlog_csv_reader back(again, "again.csv", skips_again);
     contact d;
     FUZZ_CHECK(back.next(d));
     FUZZ_CHECK(skips_again.lines == 0);
-    FUZZ_CHECK(same(c, d));
+    // Code page 932 text that is also UTF-8 by chance is read again as UTF-8 on its own line:
+    // the texts then differ, and are not compared.
+    if (back.utf8_lines() == 0) {
+      FUZZ_CHECK(same(c, d));
+      if (before.cut == tally.cut) FUZZ_CHECK(same_texts(c, d));
+      // The line of the contact read back is the same line.
+      std::string again_line;
+      FUZZ_CHECK(hamlog_csv_line(d, hamlog_zone::auto_zone, again_line, tally) == text);
+    }
     FUZZ_CHECK(!back.next(d));
 
     hamlog_record image;

@@ -191,6 +191,18 @@ corpus hamlog_csv_seeds(const fs::path& source) {
   c["quote_route"] = "JA1ABC,24/01/01,00:30J,,,,,,,\"\"\"**\",,,,,0,\r\n";
   c["band_text_frequency"] = "JA1ABC,24/01/01,00:30J,,,5.0,,,,,,,,,0,\r\n";
   c["crs_in_quotes"] = "JA1ABC,24/01/01,00:30J,,,,,,,,\"TOKYO\r\r\nCHIYODA\",,,,0,\r\n";
+  // The shapes other programs write: CR alone, times and dates of other forms, a byte order
+  // mark and UTF-8 text, a frequency at a band's edge, texts beyond HAMLOG's widths.
+  c["cr_only"] =
+      "JA1ABC,2026/1/5,0100J,,,7,CW,,,,,,,,0,\rJA1ABD,26/1/5,21:30:15Z,,,7,CW,,,,,,,,0,\r";
+  c["utf8_mark"] =
+      "\xef\xbb\xbf\"JA1ABC\",1949/01/02,12:00U,,,5.6G,wspr,,,,\xe5\xb1\xb1,,,R2,0,\r\n";
+  // The mark's bytes behind an empty first field: no mark of the file.
+  c["mark_in_later_field"] = ",,,,,,,,,,\xef\xbb\xbf,,,,,\r\n";
+  c["band_edge"] = "JA1ABC,24/01/01,00:30J,-4,+7,.5042,OLIVIA,,pm95vq12,,,,,,0,\r\n";
+  c["wide_texts"] =
+      "JA1ABCDEFGHIJKLMNOPQRSTU,24/01/01,00:30J,5999,5999,14.07412345,ABCDEF,1234567,"
+      "PM95VQ12,J**,AAAAAAAAAA\x8e\x52\x93\x63,QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ,,,0,\r\n";
   return c;
 }
 

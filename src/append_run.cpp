@@ -249,6 +249,7 @@ void append_run::skipped(const input_skip& skip) {
   if (!s.report) return;
   s.what.assign(skipped_prefix);
   s.what += skip.why;
+  if (!skip.seen.empty()) s.what.append(": ").append(skip.seen);
   s.report_line(skip.number, skip.call, skip.date, skip.time, s.what);
 }
 

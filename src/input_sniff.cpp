@@ -68,7 +68,8 @@ struct csv_lines final : skip_listener {
 // third. A head cut in the middle of a line is looked at up to its last whole line.
 bool shows_csv(std::string_view head) {
   if (head.size() == input_head_size) {
-    const std::size_t last = head.rfind('\n');
+    // A line ends at LF or at a CR alone, as the reader takes them.
+    const std::size_t last = head.find_last_of("\r\n");
     head = last == head.npos ? std::string_view() : head.substr(0, last + 1);
   }
   memory_source bytes(head);

@@ -169,7 +169,9 @@ struct input_skips final : skip_listener {
       ++records;
     } else if (++lines <= lines_shown_max) {
       if (!lines_shown.empty()) lines_shown += ", ";
-      lines_shown += std::to_string(skip.number) + " (" + std::string(skip.why) + ")";
+      lines_shown += std::to_string(skip.number) + " (" + std::string(skip.why);
+      if (!skip.seen.empty()) lines_shown.append(": ").append(skip.seen);
+      lines_shown += ")";
     }
   }
 };

@@ -46,14 +46,6 @@ std::string station_log() {
   });
 }
 
-std::set<std::string> files_in(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 class AdifFaultLoop : public ::testing::TestWithParam<export_case> {
  protected:
   void SetUp() override {
@@ -116,7 +108,7 @@ class AdifFaultLoop : public ::testing::TestWithParam<export_case> {
       }
     }
     EXPECT_EQ(snapshot(), inputs) << what;
-    EXPECT_EQ(files_in(dir / "in"), files_in_inputs()) << what;
+    EXPECT_EQ(file_names_in(dir / "in"), files_in_inputs()) << what;
   }
 
   std::set<std::string> files_in_inputs() const {
@@ -190,7 +182,7 @@ TEST(AdifOutputFaultLoop, TheOutputFileIsWholeOrTheOldOneStays) {
       const in_process_result r = runner.run(args, {.fail_at = n, .fail_onward = onward});
       if (r.ops_seen < n) break;
       const std::string what = (onward ? "operations from " : "operation ") + std::to_string(n);
-      std::set<std::string> left = files_in(dir / "out");
+      std::set<std::string> left = file_names_in(dir / "out");
       if (r.status == 0) {
         EXPECT_EQ(unstamp(read_file(out_path)).text, whole) << what;
       } else {
@@ -208,11 +200,11 @@ TEST(AdifOutputFaultLoop, TheOutputFileIsWholeOrTheOldOneStays) {
           for (const std::string& name : left) {
             if (name != "LOG.adx") std::filesystem::remove(dir / ("out/" + name));
           }
-          left = files_in(dir / "out");
+          left = file_names_in(dir / "out");
         }
       }
       EXPECT_EQ(left, (std::set<std::string>{"LOG.adx"})) << what;
-      EXPECT_EQ(files_in(dir / "in"), (std::set<std::string>{"LOG.ZQ"})) << what;
+      EXPECT_EQ(file_names_in(dir / "in"), (std::set<std::string>{"LOG.ZQ"})) << what;
       EXPECT_EQ(r.out, "") << what;
     }
     EXPECT_GT(n, 5);

@@ -387,7 +387,7 @@ TEST(AdifContact, HamlogTextsThatAdifCannotSayGoInTheProgramsOwnFields) {
     c.utc = {1993, 7, 15, 1, 30};
     c.zone = 'J';
     c.remarks = k.remarks;
-    c.hamlog = {"7   ", "CW ", k.rmks, ""};
+    c.hamlog = {"7   ", "CW ", k.rmks, "", "", ""};
     std::string fields = fields_of(values_of(c), {"APP_LOGXFER_ZONE", "APP_LOGXFER_FREQ",
                                                   "APP_LOGXFER_MODE", "APP_LOGXFER_RMKS"});
     for (std::size_t at; (at = fields.find("APP_LOGXFER_")) != std::string::npos;) {

@@ -40,14 +40,6 @@ std::string adi_log() {
   return file;
 }
 
-std::set<std::string> files_in(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // TMP names the test's folder while it lives, so that the runs' long-callsign log goes there and
 // not into the working directory of the test binary.
 class tmp_names {
@@ -106,7 +98,7 @@ TEST(AppendFaultLoop, EveryFailedOperationLeavesTheDatabaseAsItWasOrTheRunComple
       const std::string what = "operation " + std::to_string(n) + (onward ? " onward" : "");
       EXPECT_EQ(read_file(input), adi_log()) << what;
       const std::string now = read_file(db);
-      std::set<std::string> left = files_in(dir / "run");
+      std::set<std::string> left = file_names_in(dir / "run");
       if (onward) {
         // The removal of a temporary report fails too, when every operation from N on fails.
         std::erase_if(left, [](const std::string& name) { return name.ends_with(".tmp"); });

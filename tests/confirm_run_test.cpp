@@ -64,14 +64,6 @@ char mark_of_record(const std::string& db, std::uint32_t number) {
   return db[hamlog_header_length + (number - 1) * hamlog_record_size + rcv_offset];
 }
 
-std::set<std::string> files_in(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 class ConfirmRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -164,7 +156,7 @@ TEST_F(ConfirmRun, DryRunWritesNothing) {
       << r.err;
   EXPECT_EQ(read_file(db), before);
   EXPECT_TRUE(file_exists(report_out));
-  EXPECT_EQ(files_in(dir / "run"), (std::set<std::string>{"M.DBF", "lotw.adi", "r.csv"}));
+  EXPECT_EQ(file_names_in(dir / "run"), (std::set<std::string>{"M.DBF", "lotw.adi", "r.csv"}));
 }
 
 TEST_F(ConfirmRun, RefusesWhatItCannotDo) {
@@ -297,7 +289,7 @@ TEST_F(ConfirmRun, EveryFailedOperationLeavesTheDatabaseAsItWasOrWhollyUpdated) 
       std::filesystem::remove(dir / "run/view.csv");
       // A temporary report whose removal failed too is taken away, so that the next runs can
       // make theirs.
-      std::set<std::string> left = files_in(dir / "run");
+      std::set<std::string> left = file_names_in(dir / "run");
       for (const std::string& name : left) {
         if (name.ends_with(".tmp")) std::filesystem::remove((dir / "run") + "/" + name);
       }
@@ -334,6 +326,18 @@ TEST_F(ConfirmRun, HamlogCsvCopyHasOnlyTheMarksSet) {
   EXPECT_EQ(r.err, "logxfer: 3 confirmed, 1 already, 1 unmatched, 0 ambiguous: " + out +
                        " written; 1 record of " + report_in + " confirming nothing\n");
   EXPECT_NE(read_file(report_out).find("marked line 6 L"), std::string::npos);
+
+  // A file of CR alone at each line's end: its lines are counted as the reader counts them.
+  const auto cr_only = [](std::string text) {
+    std::erase(text, '\n');
+    return text;
+  };
+  write_file(dir / "run/cr.csv", cr_only(csv));
+  const std::string cr_out = dir / "run/cr-out.csv";
+  ASSERT_EQ(runner.run({"--confirm", report_in, dir / "run/cr.csv", "-o", cr_out}).status, 0);
+  EXPECT_EQ(read_file(cr_out), cr_only(read_file(out)));
+  std::filesystem::remove(dir / "run/cr.csv");
+  std::filesystem::remove(cr_out);
 
   // -o is written whole or not at all, and not in a dry run.
   std::filesystem::remove(out);

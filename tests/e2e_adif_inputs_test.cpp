@@ -24,24 +24,6 @@ std::string remarks_at_end(const std::string& text) {
   return std::string(hamlog_field_place("RMKS").length - text.size(), ' ') + text;
 }
 
-std::string record(const std::vector<std::string>& fields) {
-  std::string r = " ";
-  for (std::size_t i = 0; i < hamlog_fields.size(); ++i) {
-    std::string f = i < fields.size() ? fields[i] : "";
-    f.resize(hamlog_fields[i].length, ' ');
-    r += f;
-  }
-  return r;
-}
-
-std::vector<std::string> records_of(const std::string& db) {
-  std::vector<std::string> out;
-  for (std::uint32_t i = 0; i < count_of(db); ++i) {
-    out.push_back(db.substr(hamlog_header_length + i * hamlog_record_size, hamlog_record_size));
-  }
-  return out;
-}
-
 struct appended {
   run_result run;
   std::vector<std::string> records;
@@ -65,15 +47,15 @@ const std::string yamada = "\x8e\x52\x93\x63";
 const std::string tokyo_to = "\x93\x8c\x8b\x9e\x93\x73";
 
 const std::vector<std::string> pyqso_records = {
-    record({"JA1ABC", "", "240105", "2130J", "599", "579", "7", "CW", "", "Taro", "", "", "J", "",
-            "*", " "}),
-    record({"DL1XYZ", "", "240106", "0815U", "59", "57", "14.", "SSB", "", "", "", "", "J", "", " ",
-            " "}),
+    database_record({"JA1ABC", "", "240105", "2130J", "599", "579", "7", "CW", "", "Taro", "", "",
+                     "J", "", "*", " "}),
+    database_record({"DL1XYZ", "", "240106", "0815U", "59", "57", "14.", "SSB", "", "", "", "", "J",
+                     "", " ", " "}),
 };
 const std::vector<std::string> adif_parser_ts_records = {
-    record({"JA1ABC", "3", "240301", "1015J", "59", "59", "144", "FM", "100105", yamada, tokyo_to,
-            "PM95", "J", "", " ", "*"}),
-    record(
+    database_record({"JA1ABC", "3", "240301", "1015J", "59", "59", "144", "FM", "100105", yamada,
+                     tokyo_to, "PM95", "J", "", " ", "*"}),
+    database_record(
         {"VK2ABC", "", "240302", "0900U", "", "", "21", "RTY", "", "", "", "", "J", "", " ", " "}),
 };
 
@@ -88,31 +70,32 @@ TEST(AdifInputs, FilesOfOtherProgramsGiveTheirRecords) {
       // Times to the second: the station in Japan in JST, a day on across midnight; FT4 as
       // WSJT-X logs it, MFSK with its submode.
       {"wsjtx.adi",
-       {record({"JA1XYZ", "", "240102", "0000J", "-10", "-15", "14.", "FT8", "", "", "", "PM95",
-                "J", "", " ", " "}),
-        record({"K1ABC", "", "241231", "2359U", "+02", "-03", "7", "FT4", "", "", "", "FN42", "J",
-                "", " ", " "})},
+       {database_record({"JA1XYZ", "", "240102", "0000J", "-10", "-15", "14.", "FT8", "", "", "",
+                         "PM95", "J", "", " ", " "}),
+        database_record({"K1ABC", "", "241231", "2359U", "+02", "-03", "7", "FT4", "", "", "",
+                         "FN42", "J", "", " ", " "})},
        ""},
       {"jtdx.adi",
-       {record({"JR2ABC", "", "240501", "1830J", "-05", "-12", "50", "FT8", "", "", "", "PM85", "J",
-                "tnx 73!", " ", " "})},
+       {database_record({"JR2ABC", "", "240501", "1830J", "-05", "-12", "50", "FT8", "", "", "",
+                         "PM85", "J", "tnx 73!", " ", " "})},
        ""},
       // CR LF, upper-case tags with type indicators, the contest's exchange as the second
       // remarks part, at the end of RMKS.
       {"n1mm.adi",
-       {record({"JA2BB", "", "240615", "1002J", "599", "599", "21", "CW", "", "", "", "", "J",
-                remarks_at_end("ALL-JA 599 1 / 599 20M"), " ", " "}),
-        record({"JA3CCC", "", "240615", "1005J", "599", "599", "14.", "CW", "", "", "", "", "J",
-                remarks_at_end("ALL-JA 599 2 / 599 25H"), " ", " "})},
+       {database_record({"JA2BB", "", "240615", "1002J", "599", "599", "21", "CW", "", "", "", "",
+                         "J", remarks_at_end("ALL-JA 599 1 / 599 20M"), " ", " "}),
+        database_record({"JA3CCC", "", "240615", "1005J", "599", "599", "14.", "CW", "", "", "", "",
+                         "J", remarks_at_end("ALL-JA 599 2 / 599 25H"), " ", " "})},
        ""},
       // _INTL text to Shift-JIS, the QTH cut at its width between two characters, the numeric
       // CNTY of a station in Japan as its area code.
       {"japanese.adx",
-       {record({"JA1ABC", "", "240702", "0730J", "59", "59", "7", "SSB", "100101",
-                yamada + "\x91\xbe\x98\x59\x82\xb3\x82\xf1",
-                tokyo_to + "\x90\xe7\x91\xe3\x93\x63\x8b\xe6\x8a\xdb\x82\xcc\x93\xe0\x88\xea\x92"
-                           "\x9a\x96\xda\x93\xf1",
-                "", "J", "\x82\xa0\x82\xe8\x82\xaa\x82\xc6\x82\xa4 & 73", "*", " "})},
+       {database_record({"JA1ABC", "", "240702", "0730J", "59", "59", "7", "SSB", "100101",
+                         yamada + "\x91\xbe\x98\x59\x82\xb3\x82\xf1",
+                         tokyo_to +
+                             "\x90\xe7\x91\xe3\x93\x63\x8b\xe6\x8a\xdb\x82\xcc\x93\xe0\x88\xea\x92"
+                             "\x9a\x96\xda\x93\xf1",
+                         "", "J", "\x82\xa0\x82\xe8\x82\xaa\x82\xc6\x82\xa4 & 73", "*", " "})},
        "1,JA1ABC,2024-07-01,22:30,QTH cut at the QTH field's width\n"},
   };
   for (const auto& c : cases) {

@@ -29,8 +29,6 @@ const std::string examples = std::string(LOGXFER_SOURCE_DIR) + "/examples/";
 const std::string version = LOGXFER_VERSION;
 const std::string fffd = "\xef\xbf\xbd";
 
-std::string summary_line(const std::string& text) { return native("logxfer: " + text + "\n"); }
-
 std::string adi_header() {
   return dos("logxfer " + version + " ADIF export of a station log\n<ADIF_VER:5>3.1.4\n" +
              "<PROGRAMID:7>LOGXFER\n<PROGRAMVERSION:" + std::to_string(version.size()) + ">" +
@@ -56,14 +54,6 @@ std::vector<std::string> adx_records(const std::string& adx) {
     at = end;
   }
   return records;
-}
-
-std::set<std::string> files_in(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 class AdifExport : public ::testing::Test {
@@ -102,10 +92,11 @@ TEST_F(AdifExport, SampleGivesTheExampleFilesAndOneSummaryLine) {
     EXPECT_EQ(unstamp(r.out).text, unstamp(read_file(examples + c.example)).text)
         << c.option << " " << c.table;
     // No banner, no status line of the area table, no cursor control: the summary alone.
-    EXPECT_EQ(r.err, summary_line(c.summary)) << c.option << " " << c.table;
+    EXPECT_EQ(r.err, plain_line(c.summary)) << c.option << " " << c.table;
   }
   // The export writes no long-callsign log (it keeps long call signs whole) and no other file.
-  EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"SAMPLE.ZQ", "ALLJA.TXT", "ALLJA.DBF"}));
+  EXPECT_EQ(file_names_in(dir.path()),
+            (std::set<std::string>{"SAMPLE.ZQ", "ALLJA.TXT", "ALLJA.DBF"}));
 }
 
 TEST_F(AdifExport, CreatedTimestampIsTheTimeOfTheRunInUtc) {
@@ -180,7 +171,7 @@ TEST_F(AdifExport, EmptyRecordsAndATrailingPieceAreNoContacts) {
   const run_result empty_adi = run({"--adif", "EMPTY.ZQ"});
   EXPECT_EQ(empty_adi.status, 0);
   EXPECT_EQ(unstamp(empty_adi.out).text, adi_header());
-  EXPECT_EQ(empty_adi.err, summary_line("0 contacts written; fields left out: none"));
+  EXPECT_EQ(empty_adi.err, plain_line("0 contacts written; fields left out: none"));
   const run_result empty_adx = run({"--adx", "EMPTY.ZQ", "ALLJA.TXT"});
   EXPECT_EQ(empty_adx.status, 0);
   EXPECT_EQ(unstamp(empty_adx.out).text, adx_of_no_record());
@@ -195,7 +186,7 @@ TEST_F(AdifExport, EmptyRecordsAndATrailingPieceAreNoContacts) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].at("CALL"), "JX1AAA");
   EXPECT_EQ(records[1].at("CALL"), "JX2BBB");
-  EXPECT_EQ(gaps.err, summary_line("2 contacts written; fields left out: none"));
+  EXPECT_EQ(gaps.err, plain_line("2 contacts written; fields left out: none"));
 }
 
 TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
@@ -225,7 +216,7 @@ TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
   EXPECT_EQ(records[2].count("NAME"), 0u);
   // The ADI is ASCII throughout.
   for (char c : adi.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
-  EXPECT_EQ(adi.err, summary_line("3 contacts written; fields left out: 2 kept only in ADX"));
+  EXPECT_EQ(adi.err, plain_line("3 contacts written; fields left out: 2 kept only in ADX"));
 
   const run_result adx = run({"--adx", "SJIS.ZQ", "SJIS.TXT"});
   EXPECT_EQ(adx.status, 0);
@@ -243,8 +234,8 @@ TEST_F(AdifExport, JapaneseTextIsLeftOutOfTheAdiAndConvertedInTheAdx) {
   EXPECT_TRUE(has(adx_record[1], "<NAME>TARO</NAME>"));
   EXPECT_FALSE(has(adx_record[1], "_INTL"));
   EXPECT_TRUE(has(adx_record[2], "<NAME_INTL>" + fffd + fffd + "AB</NAME_INTL>"));
-  EXPECT_EQ(adx.err, summary_line("3 contacts written; fields left out: none; 3 bytes not "
-                                  "Shift-JIS"));
+  EXPECT_EQ(adx.err, plain_line("3 contacts written; fields left out: none; 3 bytes not "
+                                "Shift-JIS"));
 }
 
 // A record without a call, a valid date or a valid time is no contact: it is skipped and told
@@ -266,18 +257,18 @@ TEST_F(AdifExport, SummaryCountsContactsByTheCauseOfAFieldLeftOut) {
   const log_fields no_call = contact(7, "", "1001");
   write_file(dir / "CAUSES.ZQ", make_station_log({contact(1, "JX1AAA", "1001"), bad_band, bad_mode,
                                                   reports_name, bad_time, bad_date, no_call}));
-  const std::string skipped = summary_line(
+  const std::string skipped = plain_line(
       "3 records of CAUSES.ZQ skipped: no call, date or "
       "time, or cut off");
   const run_result adi = run({"--adif", "CAUSES.ZQ", "ALLJA.TXT"});
   EXPECT_EQ(adi.status, 0);
-  EXPECT_EQ(adi.err, summary_line("4 contacts written; fields left out: 1 unknown band, 1 unknown "
-                                  "mode, 1 reports not printable, 1 kept only in ADX") +
+  EXPECT_EQ(adi.err, plain_line("4 contacts written; fields left out: 1 unknown band, 1 unknown "
+                                "mode, 1 reports not printable, 1 kept only in ADX") +
                          skipped);
   const run_result adx = run({"--adx", "CAUSES.ZQ", "ALLJA.TXT"});
   EXPECT_EQ(adx.status, 0);
-  EXPECT_EQ(adx.err, summary_line("4 contacts written; fields left out: 1 unknown band, 1 unknown "
-                                  "mode, 1 reports not printable; 0 bytes not Shift-JIS") +
+  EXPECT_EQ(adx.err, plain_line("4 contacts written; fields left out: 1 unknown band, 1 unknown "
+                                "mode, 1 reports not printable; 0 bytes not Shift-JIS") +
                          skipped);
   const std::vector<adif_fields_read> records = adi_records(adi.out);
   ASSERT_EQ(records.size(), 4u);
@@ -368,9 +359,9 @@ TEST_F(AdifExport, AdxConvertsEveryCharacterOfCodePage932AsIconvDoes) {
       }
     }
   }
-  EXPECT_EQ(adx.err, summary_line(std::to_string(records.size()) +
-                                  " contacts written; fields left out: none; " +
-                                  std::to_string(expected_not_text) + " bytes not Shift-JIS"));
+  EXPECT_EQ(adx.err, plain_line(std::to_string(records.size()) +
+                                " contacts written; fields left out: none; " +
+                                std::to_string(expected_not_text) + " bytes not Shift-JIS"));
 }
 
 TEST_F(AdifExport, ErrorsAreOnePlainLineAndNothingIsWritten) {
@@ -398,9 +389,9 @@ TEST_F(AdifExport, ErrorsAreOnePlainLineAndNothingIsWritten) {
     const run_result r = run(c.args);
     EXPECT_EQ(r.status, 1) << c.line;
     EXPECT_EQ(r.out, "") << c.line;
-    EXPECT_EQ(r.err, summary_line(c.line));
+    EXPECT_EQ(r.err, plain_line(c.line));
   }
-  EXPECT_EQ(files_in(dir.path()),
+  EXPECT_EQ(file_names_in(dir.path()),
             (std::set<std::string>{"SAMPLE.ZQ", "ALLJA.TXT", "ALLJA.DBF", "HUGE.TXT"}));
 
   // A directory is no station log; the system's reason differs from host to host.
@@ -417,7 +408,7 @@ TEST_F(AdifExport, AFailedReadOfTheLogIsAnError) {
   }
   const run_result r = run({"--adif", "/proc/self/mem"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, summary_line("cannot read /proc/self/mem: Input/output error"));
+  EXPECT_EQ(r.err, plain_line("cannot read /proc/self/mem: Input/output error"));
 }
 
 TEST_F(AdifExport, AFullStandardOutputIsOneErrorLine) {
@@ -427,8 +418,7 @@ TEST_F(AdifExport, AFullStandardOutputIsOneErrorLine) {
     if (std::string(option).rfind("--ad", 0) == 0) args.push_back("SAMPLE.ZQ");
     const run_result r = run(args);
     EXPECT_EQ(r.status, 1) << option;
-    EXPECT_EQ(r.err, summary_line("cannot write standard output: No space left on device"))
-        << option;
+    EXPECT_EQ(r.err, plain_line("cannot write standard output: No space left on device")) << option;
   }
 }
 

@@ -28,26 +28,6 @@ std::string tag(std::string_view name, std::string_view value) {
   return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value);
 }
 
-// One HAMLOG record from its sixteen fields, each blank-padded to its width.
-std::string record(const std::vector<std::string>& fields) {
-  std::string r = " ";
-  for (std::size_t i = 0; i < hamlog_fields.size(); ++i) {
-    std::string f = i < fields.size() ? fields[i] : "";
-    f.resize(hamlog_fields[i].length, ' ');
-    r += f;
-  }
-  return r;
-}
-
-// The records of a database, as its header counts them.
-std::vector<std::string> records_of(const std::string& db) {
-  std::vector<std::string> out;
-  for (std::uint32_t i = 0; i < count_of(db); ++i) {
-    out.push_back(db.substr(hamlog_header_length + i * hamlog_record_size, hamlog_record_size));
-  }
-  return out;
-}
-
 // A WSJT-X log in its own layout: a free-text header line, <eoh> in small letters, the fields
 // in its order and the time to the second, and the same contact logged twice a minute apart.
 const std::string wsjtx_log =
@@ -64,10 +44,10 @@ const std::string wsjtx_log =
 
 // The two contacts it gives: the Japanese station in JST (the date a day on across midnight),
 // the American one in UTC.
-const std::string ja1xyz = record({"JA1XYZ", "", "240102", "0000J", "-10", "-15", "14.", "FT8", "",
-                                   "", "", "PM95", "J", "", " ", " "});
-const std::string k1abc = record({"K1ABC", "", "241231", "2359U", "+02", "-03", "7", "FT4", "", "",
-                                  "", "FN42", "J", "", " ", " "});
+const std::string ja1xyz = database_record({"JA1XYZ", "", "240102", "0000J", "-10", "-15", "14.",
+                                            "FT8", "", "", "", "PM95", "J", "", " ", " "});
+const std::string k1abc = database_record({"K1ABC", "", "241231", "2359U", "+02", "-03", "7", "FT4",
+                                           "", "", "", "FN42", "J", "", " ", " "});
 
 TEST(AppendContacts, WsjtxLogIntoANewDatabaseWithItsDuplicateSkippedAndReported) {
   temp_dir dir;
@@ -95,16 +75,16 @@ TEST(AppendContacts, DupesZeroKeepsEveryContactAndTimeChoosesTheZone) {
   } cases[] = {
       {{"--dupes", "0"},
        {ja1xyz,
-        record({"JA1XYZ", "", "240102", "0001J", "-10", "-15", "14.", "FT8", "", "", "", "PM95",
-                "J", "", " ", " "}),
+        database_record({"JA1XYZ", "", "240102", "0001J", "-10", "-15", "14.", "FT8", "", "", "",
+                         "PM95", "J", "", " ", " "}),
         k1abc}},
       {{"--time", "utc"},
-       {record({"JA1XYZ", "", "240101", "1500U", "-10", "-15", "14.", "FT8", "", "", "", "PM95",
-                "J", "", " ", " "}),
+       {database_record({"JA1XYZ", "", "240101", "1500U", "-10", "-15", "14.", "FT8", "", "", "",
+                         "PM95", "J", "", " ", " "}),
         k1abc}},
       {{"--time=jst", "--dupes=1"},
-       {ja1xyz, record({"K1ABC", "", "250101", "0859J", "+02", "-03", "7", "FT4", "", "", "",
-                        "FN42", "J", "", " ", " "})}},
+       {ja1xyz, database_record({"K1ABC", "", "250101", "0859J", "+02", "-03", "7", "FT4", "", "",
+                                 "", "FN42", "J", "", " ", " "})}},
   };
   for (const auto& c : cases) {
     temp_dir dir;
@@ -199,7 +179,7 @@ TEST(AppendContacts, SkipsRecordsWithoutCallDateOrTimeAndCountsThem) {
   EXPECT_EQ(r.err, native("logxfer: 1 contact appended to M.DBF; 2 records skipped (1 no CALL, "
                           "1 a date or time that does not exist)\n"));
   EXPECT_EQ(records_of(read_file(dir / "M.DBF")),
-            (std::vector<std::string>{record(
+            (std::vector<std::string>{database_record(
                 {"JA1AA", "", "240615", "1002J", "599", "599", "21", "CW", "", "", "", "", "J",
                  std::string(hamlog_field_place("RMKS").length - 20, ' ') + "ALL-JA 599 / 599 10M",
                  " ", " "})}));

@@ -71,13 +71,6 @@ std::string record(const std::string& calls, const std::string& area, const std:
          std::string(29, ' ') + "TAIL  " + " *";
 }
 
-std::string table_lines(const std::string& path, long last) {
-  return status_line(status::read, path) + counters(0, last) + end_of_counters;
-}
-std::string append_lines(const std::string& path, long records) {
-  return status_line(status::append, path) + counters(1, records) + end_of_counters;
-}
-
 class Append : public ::testing::Test {
  protected:
   void SetUp() override {

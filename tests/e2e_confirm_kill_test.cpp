@@ -94,9 +94,9 @@ TEST(KilledConfirm, TheNextRunFindsTheDatabaseAsItWasOrWhollyUpdated) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     killed_runs += WIFSIGNALED(status);
-    SCOPED_TRACE(::testing::Message()
-                 << "killed after " << delay.count() << " us of " << took.count()
-                 << (WIFSIGNALED(status) ? "" : " (it had ended)"));
+    SCOPED_TRACE(::testing::Message() << "killed after " << delay.count() << " us of "
+                                      << took.count() << " (the reading alone " << reading.count()
+                                      << " us)" << (WIFSIGNALED(status) ? "" : " (it had ended)"));
     // A run of another kind: the database read as the input of a CSV export.
     const run_result next = run_logxfer(dir.path(), {"--csv", "MOULOG.DBF", "-o", "view.csv"});
     EXPECT_EQ(next.status, 0) << next.err;

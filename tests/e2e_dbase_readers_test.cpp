@@ -31,6 +31,7 @@ using interop::perl;
 using interop::python;
 using interop::run_program;
 using interop::runs;
+using interop::script;
 using interop::unhex;
 
 struct layout_field {
@@ -198,10 +199,6 @@ dbf_view parse_dump(const std::string& text, bool upper_case_names = false) {
     }
   }
   return v;
-}
-
-std::string script(const std::string& name) {
-  return std::string(LOGXFER_SOURCE_DIR) + "/tests/interop/" + name;
 }
 
 TEST_F(DbaseReaders, ShapelibSeesCountFieldsAndRawBytes) {

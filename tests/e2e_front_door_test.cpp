@@ -59,8 +59,6 @@ struct front_door_case {
   std::optional<std::uint32_t> records;  // the record count of MOULOG.DBF after the run
 };
 
-std::string plain(const std::string& text) { return native("logxfer: " + text + "\n"); }
-
 TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
   const std::string empty_db = template_bytes;
   const front_door_case cases[] = {
@@ -69,8 +67,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"wsjtx_log.adi", adi}, {"ALLJA.TXT", table}},
        {"wsjtx_log.adi", "ALLJA.TXT", "MOULOG.DBF"},
        1,
-       plain("wsjtx_log.adi is an ADIF file; to add its contacts to MOULOG.DBF: logxfer --append "
-             "wsjtx_log.adi MOULOG.DBF"),
+       plain_line(
+           "wsjtx_log.adi is an ADIF file; to add its contacts to MOULOG.DBF: logxfer --append "
+           "wsjtx_log.adi MOULOG.DBF"),
        true,
        {},
        {"MOULOG.DBF"},
@@ -79,8 +78,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"w.adi", adi}, {"ALLJA.TXT", table}, {"MOULOG.DBF", empty_db}},
        {"w.adi", "ALLJA.TXT", "MOULOG.DBF", "NEW.TXT"},
        1,
-       plain("w.adi is an ADIF file; to add its contacts to MOULOG.DBF: logxfer --append w.adi "
-             "MOULOG.DBF"),
+       plain_line(
+           "w.adi is an ADIF file; to add its contacts to MOULOG.DBF: logxfer --append w.adi "
+           "MOULOG.DBF"),
        true,
        {},
        {"NEW.TXT"},
@@ -89,8 +89,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"log.csv", csv_line}, {"ALLJA.TXT", table}},
        {"log.csv", "ALLJA.TXT", "MOULOG.DBF"},
        1,
-       plain("log.csv is a HAMLOG CSV file; to add its contacts to MOULOG.DBF: logxfer --append "
-             "log.csv MOULOG.DBF"),
+       plain_line(
+           "log.csv is a HAMLOG CSV file; to add its contacts to MOULOG.DBF: logxfer --append "
+           "log.csv MOULOG.DBF"),
        true,
        {},
        {"MOULOG.DBF"},
@@ -99,7 +100,8 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"log.xml", adx}, {"ALLJA.TXT", table}},
        {"log.xml", "ALLJA.TXT"},
        1,
-       plain("log.xml is an ADX file; to write its contacts as HAMLOG CSV: logxfer --csv log.xml"),
+       plain_line(
+           "log.xml is an ADX file; to write its contacts as HAMLOG CSV: logxfer --csv log.xml"),
        true,
        {},
        {},
@@ -108,7 +110,8 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"OLD.DBF", empty_db}},
        {"OLD.DBF"},
        1,
-       plain("OLD.DBF is a dBASE file; to write its contacts as HAMLOG CSV: logxfer --csv OLD.DBF"),
+       plain_line(
+           "OLD.DBF is a dBASE file; to write its contacts as HAMLOG CSV: logxfer --csv OLD.DBF"),
        true,
        {},
        {},
@@ -117,8 +120,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"my log.txt", csv_line}},
        {"my log.txt"},
        1,
-       plain("my log.txt is a HAMLOG CSV file; to write its contacts as ADIF: logxfer --adif 'my "
-             "log.txt'"),
+       plain_line(
+           "my log.txt is a HAMLOG CSV file; to write its contacts as ADIF: logxfer --adif 'my "
+           "log.txt'"),
        true,
        {},
        {},
@@ -127,8 +131,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"w.csv", adi}, {"ALLJA.TXT", table}},
        {"w.csv", "ALLJA.TXT"},
        1,
-       plain("w.csv is an ADIF file; to write its contacts as HAMLOG CSV: logxfer --csv --from adi "
-             "w.csv"),
+       plain_line(
+           "w.csv is an ADIF file; to write its contacts as HAMLOG CSV: logxfer --csv --from adi "
+           "w.csv"),
        true,
        {},
        {},
@@ -156,7 +161,7 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"log.txt", csv_line}},
        {"--adif", "log.txt", "-o", "out.adi"},
        0,
-       plain("1 contact written; fields left out: none"),
+       plain_line("1 contact written; fields left out: none"),
        true,
        {},
        {},
@@ -166,8 +171,8 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"SAMPLE.ZQ", station_log()}, {"ALLJA.TXT", table}},
        {"SAMPLE.ZQ", "ALLJA.TXT", "--adif"},
        1,
-       plain("'--adif' is an option, not a path: options go before the paths (logxfer --adif "
-             "SAMPLE.ZQ ALLJA.TXT); a path that begins with - is written ./--adif"),
+       plain_line("'--adif' is an option, not a path: options go before the paths (logxfer --adif "
+                  "SAMPLE.ZQ ALLJA.TXT); a path that begins with - is written ./--adif"),
        true,
        {},
        {"--adif"},
@@ -176,8 +181,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"SAMPLE.ZQ", station_log()}, {"ALLJA.TXT", table}},
        {"SAMPLE.ZQ", "ALLJA.TXT", "-o", "MOULOG.DBF"},
        1,
-       plain("'-o' is an option, not a path: options go before the paths (the option first); a "
-             "path that begins with - is written ./-o"),
+       plain_line(
+           "'-o' is an option, not a path: options go before the paths (the option first); a "
+           "path that begins with - is written ./-o"),
        true,
        {},
        {"-o", "MOULOG.DBF"},
@@ -187,8 +193,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"wrong.csv", adi}, {"keep.adi", "GOOD"}},
        {"--adif", "wrong.csv", "-o", "keep.adi"},
        1,
-       plain("wrong.csv is not a HAMLOG CSV file (no line of 14 to 16 columns with a date and a "
-             "time); it looks like an ADIF file: --from adi reads it as one"),
+       plain_line(
+           "wrong.csv is not a HAMLOG CSV file (no line of 14 to 16 columns with a date and a "
+           "time); it looks like an ADIF file: --from adi reads it as one"),
        true,
        {},
        {},
@@ -197,8 +204,8 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"notes.adi", "call JA1ABC at noon\n"}},
        {"--csv", "notes.adi", "-o", "out.csv"},
        1,
-       plain("notes.adi is not an ADIF file (no <EOH> or <EOR>); --from FORM tells its form "
-             "(station, adi, adx, csv or dbf)"),
+       plain_line("notes.adi is not an ADIF file (no <EOH> or <EOR>); --from FORM tells its form "
+                  "(station, adi, adx, csv or dbf)"),
        true,
        {},
        {"out.csv"},
@@ -207,8 +214,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"wrong.csv", adi}},
        {"--append", "wrong.csv", "MOULOG.DBF"},
        1,
-       plain("wrong.csv is not a HAMLOG CSV file (no line of 14 to 16 columns with a date and a "
-             "time); it looks like an ADIF file: --from adi reads it as one"),
+       plain_line(
+           "wrong.csv is not a HAMLOG CSV file (no line of 14 to 16 columns with a date and a "
+           "time); it looks like an ADIF file: --from adi reads it as one"),
        true,
        {},
        {"MOULOG.DBF"},
@@ -217,7 +225,7 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"header.adi", "<ADIF_VER:5>3.1.4<EOH>\n"}, {"keep.adi", "OLD"}},
        {"--adif", "header.adi", "-o", "keep.adi"},
        0,
-       plain("0 contacts written; fields left out: none"),
+       plain_line("0 contacts written; fields left out: none"),
        true,
        {"keep.adi"},
        {},
@@ -226,7 +234,7 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"empty.csv", ""}},
        {"--adif", "empty.csv", "-o", "out.adi"},
        0,
-       plain("0 contacts written; fields left out: none"),
+       plain_line("0 contacts written; fields left out: none"),
        true,
        {},
        {},
@@ -236,8 +244,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"w.adi", adi}, {"LOGXFER.ERR", long_calls}},
        {"--append", "w.adi", "MOULOG.DBF", "--report", "LOGXFER.ERR"},
        1,
-       plain("cannot write LOGXFER.ERR: it is the long-callsign log LOGXFER.ERR, which is only "
-             "appended to"),
+       plain_line(
+           "cannot write LOGXFER.ERR: it is the long-callsign log LOGXFER.ERR, which is only "
+           "appended to"),
        true,
        {},
        {"MOULOG.DBF"},
@@ -246,8 +255,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"w.adi", adi}, {"LOGXFER.ERR", long_calls}},
        {"--csv", "w.adi", "-o", "./LOGXFER.ERR"},
        1,
-       plain("cannot write ./LOGXFER.ERR: it is the long-callsign log LOGXFER.ERR, which is only "
-             "appended to"),
+       plain_line(
+           "cannot write ./LOGXFER.ERR: it is the long-callsign log LOGXFER.ERR, which is only "
+           "appended to"),
        true,
        {},
        {},
@@ -256,8 +266,9 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"lotw.adi", adi}, {"MOULOG.DBF", empty_db}, {"LOGXFER.ERR", long_calls}},
        {"--confirm", "lotw.adi", "MOULOG.DBF", "--report", "LOGXFER.ERR"},
        1,
-       plain("cannot write LOGXFER.ERR: it is the long-callsign log LOGXFER.ERR, which is only "
-             "appended to"),
+       plain_line(
+           "cannot write LOGXFER.ERR: it is the long-callsign log LOGXFER.ERR, which is only "
+           "appended to"),
        true,
        {},
        {},
@@ -266,7 +277,7 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"LOG.ZQ", station_log()}, {"ALLJA.TXT", table}},
        {"--append", "LOG.ZQ", "ALLJA.TXT", "MOULOG.DBF", "--report", "ALLJA.TXT"},
        1,
-       plain("cannot write ALLJA.TXT: it is a file this run reads"),
+       plain_line("cannot write ALLJA.TXT: it is a file this run reads"),
        true,
        {},
        {"MOULOG.DBF"},
@@ -276,7 +287,7 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"log.csv", csv_without_call + csv_line}},
        {"--append", "log.csv", "MOULOG.DBF"},
        0,
-       plain("1 line of log.csv skipped: 1 (no call)"),
+       plain_line("1 line of log.csv skipped: 1 (no call)"),
        false,
        {},
        {},
@@ -294,7 +305,7 @@ TEST(FrontDoor, EachCommandLineEndsAsAUserWouldExpect) {
        {{"LOG.ZQ", log_with_non_contacts()}},
        {"--csv", "LOG.ZQ", "-o", "out.csv"},
        0,
-       plain("2 records of LOG.ZQ skipped: no call, date or time, or cut off"),
+       plain_line("2 records of LOG.ZQ skipped: no call, date or time, or cut off"),
        false,
        {},
        {},
@@ -361,13 +372,15 @@ TEST(FrontDoor, ARunWithoutArgumentsAtATerminalShowsTodaysUsage) {
 TEST(FrontDoor, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
   temp_dir dir;
   write_file(dir / "w.adi", adi);
-  const std::string alive = std::to_string(getpid());
+  // Under Wine the program sees Windows processes only, not this test's own: there the running
+  // process it must spare is itself, which cannot be named beforehand.
+  const std::string alive = windows_target() ? "" : std::to_string(getpid());
   // Process numbers end far below this one on the systems the tests run on.
   const std::vector<std::string> left = {"out.adi.999999999-0.tmp", "out.adi.999999998-3.tmp",
                                          "report.csv.999999999-0.tmp"};
-  const std::vector<std::string> kept = {"out.adi." + alive + "-0.tmp", "out.adi.x-0.tmp",
-                                         "out.adi.999999999-0.tmp.keep", "out.adi.999999999.tmp",
-                                         "other.adi.999999999-0.tmp"};
+  std::vector<std::string> kept = {"out.adi.x-0.tmp", "out.adi.999999999-0.tmp.keep",
+                                   "out.adi.999999999.tmp", "other.adi.999999999-0.tmp"};
+  if (!alive.empty()) kept.push_back("out.adi." + alive + "-0.tmp");
   for (const std::string& name : left) write_file(dir / name, "cut");
   for (const std::string& name : kept) write_file(dir / name, "kept");
   EXPECT_EQ(run_logxfer(dir.path(), {"--adif", "w.adi", "-o", "out.adi"}).status, 0);
@@ -390,7 +403,7 @@ TEST(FrontDoor, AnAdxFileNestedWithoutEndIsRefused) {
   write_file(dir / "keep.adi", "GOOD");
   const run_result r = run_logxfer(dir.path(), {"--adif", "deep.adx", "-o", "keep.adi"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, plain("deep.adx: line 2: elements nested more than 256 deep"));
+  EXPECT_EQ(r.err, plain_line("deep.adx: line 2: elements nested more than 256 deep"));
   EXPECT_EQ(read_file(dir / "keep.adi"), "GOOD");
 }
 

@@ -18,14 +18,9 @@ namespace {
 using interop::python;
 using interop::run_program;
 using interop::runs;
+using interop::script;
 
 const std::string examples = std::string(LOGXFER_SOURCE_DIR) + "/examples/";
-
-std::string plain_line(const std::string& text) { return native("logxfer: " + text + "\n"); }
-
-std::string script(const std::string& name) {
-  return std::string(LOGXFER_SOURCE_DIR) + "/tests/interop/" + name;
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -123,8 +118,8 @@ TEST_F(HamlogFiles, FieldsThatNeedQuotesAndJapaneseTextAsPythonReadsThem) {
   const std::string sato = "\x8d\xb2\x93\xa1, \"\x91\xbe\x98\x59\"";  // 佐藤, "太郎"
   // A station in Japan in JST (the date moving to the next day), anyone else in UTC.
   EXPECT_EQ(read_file(dir / "OUT.csv"),
-            "JA1ABC/P,24/01/02,00:30J,,,7.027,CW,,,J  ,\"\x8d\xb2\x93\xa1, \"\"\x91\xbe\x98\x59"
-            "\"\"\",\"\x93\x8c\x8b\x9e\x93\x73\r\n\x90\xe7\x91\xe3\x93\x63\x8b\xe6\",\"A,B\",,0,"
+            "JA1ABC/P,24/01/02,00:30J,,,7.0265,CW,,,J  ,\"\x8d\xb2\x93\xa1, \"\"\x91\xbe\x98\x59"
+            "\"\"\",\x93\x8c\x8b\x9e\x93\x73 \x90\xe7\x91\xe3\x93\x63\x8b\xe6,\"A,B\",,0,"
             "\r\n"
             "W1AW,23/12/31,23:59U,,,14,FT4,,,J  ,,,,,8,\r\n");
 
@@ -133,7 +128,8 @@ TEST_F(HamlogFiles, FieldsThatNeedQuotesAndJapaneseTextAsPythonReadsThem) {
   ASSERT_EQ(rows.size(), 2u);
   ASSERT_EQ(rows[0].size(), 16u);
   EXPECT_EQ(rows[0][10], sato);
-  EXPECT_EQ(rows[0][11], "\x93\x8c\x8b\x9e\x93\x73\r\n\x90\xe7\x91\xe3\x93\x63\x8b\xe6");
+  // A line break inside a text is a blank: a contact is one line.
+  EXPECT_EQ(rows[0][11], "\x93\x8c\x8b\x9e\x93\x73 \x90\xe7\x91\xe3\x93\x63\x8b\xe6");
   EXPECT_EQ(rows[0][12], "A,B");
 }
 
@@ -180,7 +176,7 @@ TEST_F(HamlogFiles, ACsvFileReadBackAndItsBadLinesToldByNumber) {
   EXPECT_EQ(lines[0],
             "JX1ABC,92/10/21,12:30U,599,579,7,CW,1001,,J**,TARO,KUMOGAWA CITY,FB QSO,,8,");
   EXPECT_EQ(r.err, plain_line("14 contacts written; columns left empty: none") +
-                       plain_line("2 lines of IN.csv skipped: 1 (no valid date or time), 16 (not "
+                       plain_line("2 lines of IN.csv skipped: 1 (no valid date: 92/13/01), 16 (not "
                                   "14 to 16 columns)"));
   // Through ADIF and back to CSV: the same lines in the same zone.
   ASSERT_EQ(run({"--adx", "IN.csv", "-o", "IN.adx"}).status, 0);
@@ -189,6 +185,23 @@ TEST_F(HamlogFiles, ACsvFileReadBackAndItsBadLinesToldByNumber) {
   // A QSL route that is not there stays so: a record of this program's own export without
   // APP_LOGXFER_QSL had none.
   EXPECT_EQ(lines_of(back.out), lines_of(good));
+}
+
+// A file another program wrote in UTF-8, without the byte order mark: its texts in Shift-JIS,
+// a character Shift-JIS has no form for as ?, and a line after the summary that tells of it.
+TEST_F(HamlogFiles, AUtf8CsvFileIsReadAsUtf8AndTheSummarySaysSo) {
+  write_file(
+      dir / "IN.csv",
+      "JA1ABC,24/01/01,09:00J,599,599,7,CW,,,J  ,TARO,,,,0,\r\n"
+      "JA1ABD,24/01/01,09:05J,599,599,7,CW,,,J  ,\xe5\xb1\xb1\xe7\x94\xb0,\xf0\x9f\x93\xbb,,,0,"
+      "\r\n");
+  const run_result r = run({"--csv", "IN.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_of(r.out)[1],
+            "JA1ABD,24/01/01,09:05J,599,599,7,CW,,,J  ,\x8e\x52\x93\x63,?,,,0,");
+  EXPECT_EQ(r.err, plain_line("2 contacts written; columns left empty: none") +
+                       plain_line("1 line of IN.csv read as UTF-8; 1 character without a Shift-JIS "
+                                  "(CP932) form written as ?"));
 }
 
 TEST_F(HamlogFiles, WhatIsNoHamlogFileIsOnePlainLineAndNoOutputFile) {
@@ -288,7 +301,8 @@ TEST_F(HamlogFiles, ADatabaseThatPythonsDbfWroteIsRead) {
   const run_result r = run({"--csv", "DBF.DBF"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "JA1ABC/3,24/01/01,00:30J,599,579,7,CW,100101,PM95VQ,J* ," + yamada + "," +
-                       tokyo + ",FB QSO,,0,\r\nW1AW,23/12/31,23:59U,59,57,14,SSB,,,  *,,,,,8,\r\n");
+                       tokyo +
+                       ",FB QSO,,0,\r\nW1AW,23/12/31,23:59U,59,57,14.,SSB,,,  *,,,,,8,\r\n");
   EXPECT_EQ(r.err, plain_line("2 contacts written; columns left empty: none") +
                        plain_line("1 deleted record of DBF.DBF passed over"));
 }

@@ -23,10 +23,6 @@ std::string line(const std::string& calls_potbl, const std::string& area, const 
          std::string(29, ' ') + "TAIL  " + " *\r\n";
 }
 
-std::string table_lines(const std::string& path, long entries) {
-  return status_line(status::read, path) + counters(0, entries) + end_of_counters;
-}
-
 class HamlogText : public ::testing::Test {
  protected:
   void SetUp() override { write_file(dir / "ALLJA.TXT", two_areas::text()); }

@@ -78,14 +78,6 @@ const std::string station_log = make_log_record(contact(1, "JX1ABC", "100102")) 
                                 make_log_record(contact(2, "JX2DEFG", "100101")) +
                                 make_log_record(contact(3, "JX3GHI", "999999"));
 
-// The text form's counter starts at 0, the dBASE form's at 1.
-std::string table_lines(const std::string& path, long first) {
-  return status_line(status::read, path) + counters(first, 2) + end_of_counters;
-}
-std::string append_lines(const std::string& path) {
-  return status_line(status::append, path) + counters(1, 3) + end_of_counters;
-}
-
 // What the four runs of convert_in_every_mode leave behind.
 struct conversion {
   std::vector<run_result> runs;
@@ -128,12 +120,12 @@ std::vector<std::string> error_streams(const run_files& f, code_page page) {
   const std::string text = path(f.text_table), db = path(f.database);
   return {
       banner() + closing(),
-      banner() + table_lines(text, 0) + closing(),
-      banner() + table_lines(text, 0) + status_line(status::create, db) + append_lines(db) +
+      banner() + table_lines(text, 2) + closing(),
+      banner() + table_lines(text, 2) + status_line(status::create, db) + append_lines(db, 3) +
           closing(),
-      banner() + table_lines(path(f.dbase_table), 1) +
+      banner() + dbase_table_lines(path(f.dbase_table), 2) +
           status_line(status::write, path(f.new_text)) + counters(1, 2) + end_of_counters +
-          append_lines(db) + closing(),
+          append_lines(db, 3) + closing(),
   };
 }
 
@@ -199,7 +191,7 @@ TEST(JapaneseNames, AMissingTmpFolderIsNamedInTheCodePage) {
     use_code_page(options, page);
     run_result r = run_logxfer(dir.path(), {"LOG.ZQ", "AREA.TXT"}, options);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, banner() + table_lines("AREA.TXT", 0) +
+    EXPECT_EQ(r.err, banner() + table_lines("AREA.TXT", 2) +
                          usage("Can't open ", shown(missing + separator, page) + "LOGXFER.ERR"));
   }
 }
@@ -235,7 +227,7 @@ TEST(JapaneseNames, TheTableFormFollowsTheShiftJisBytesOfItsName) {
   use_code_page(options, code_page::shift_jis_932);
   run_result r = run_logxfer(dir.path(), {"LOG.ZQ", "地域電話"}, options);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, banner() + table_lines("\x92\x6e\x88\xe6\x93\x64\x98\x62", 1) + closing());
+  EXPECT_EQ(r.err, banner() + dbase_table_lines("\x92\x6e\x88\xe6\x93\x64\x98\x62", 2) + closing());
   // QTH, from the 52nd character of the line.
   EXPECT_EQ(r.out.substr(51, 28), "SAMPLE CITY                 ");
 }

@@ -19,17 +19,7 @@ namespace {
 
 const std::string examples = std::string(LOGXFER_SOURCE_DIR) + "/examples/";
 
-std::string plain_line(const std::string& text) { return native("logxfer: " + text + "\n"); }
-
 const std::string adi_summary = "14 contacts written; fields left out: none";
-
-std::set<std::string> files_in(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 class OptionRuns : public ::testing::Test {
  protected:
@@ -42,7 +32,7 @@ class OptionRuns : public ::testing::Test {
   run_result run(const std::vector<std::string>& args) {
     return run_logxfer(dir.path(), args, options);
   }
-  std::set<std::string> files() const { return files_in(dir.path()); }
+  std::set<std::string> files() const { return file_names_in(dir.path()); }
   std::set<std::string> files_and(const std::string& name) const {
     std::set<std::string> names = {"SAMPLE.ZQ", "ALLJA.TXT"};
     names.insert(name);
@@ -130,7 +120,7 @@ TEST_F(OptionRuns, OutputThatNamesAnInputUnderAnyNameIsRefusedBeforeAnythingIsWr
   EXPECT_EQ(read_file(dir / "SAMPLE.ZQ"), log);
   EXPECT_EQ(read_file(dir / "ALLJA.TXT"), table);
   EXPECT_EQ(files(), files_and("sub"));
-  EXPECT_EQ(files_in(dir / "sub"), in_sub);
+  EXPECT_EQ(file_names_in(dir / "sub"), in_sub);
 }
 
 TEST_F(OptionRuns, OutputThatCannotBeWrittenIsOneErrorLine) {
@@ -149,7 +139,7 @@ TEST_F(OptionRuns, OutputThatCannotBeWrittenIsOneErrorLine) {
     EXPECT_EQ(r.err, plain_line("cannot write " + std::string(c.output) + ": " + c.reason));
   }
   EXPECT_EQ(files(), files_and("folder"));
-  EXPECT_TRUE(files_in(dir / "folder").empty());
+  EXPECT_TRUE(file_names_in(dir / "folder").empty());
   if (windows_target()) return;  // the devices below are POSIX's
   // A device is written straight: it cannot be replaced.
   const run_result null = run({"--adif", "SAMPLE.ZQ", "-o", "/dev/null"});

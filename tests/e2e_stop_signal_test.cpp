@@ -24,6 +24,7 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "hamlog/hamlog_template.h"
+#include "held_lock.h"
 #include "station_logs.h"
 
 namespace logxfer::testing {
@@ -78,25 +79,6 @@ pid_t start_append(const std::string& dir, const std::string& err_path) {
   execvp(argv[0], argv.data());
   _exit(127);
 }
-
-// Another program's lock on the whole database, as the native build takes one.
-class held_lock {
- public:
-  explicit held_lock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    if (fd_ < 0 || fcntl(fd_, F_OFD_SETLK, &whole) != 0) {
-      throw std::runtime_error("cannot lock " + path);
-    }
-  }
-  ~held_lock() { close(fd_); }
-  held_lock(const held_lock&) = delete;
-  held_lock& operator=(const held_lock&) = delete;
-
- private:
-  int fd_;
-};
 
 // The moment the signal is sent, given the run's pid and the database's path and complete size.
 struct moment {

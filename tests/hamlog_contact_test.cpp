@@ -342,8 +342,11 @@ TEST(HamlogContact, ModesAndSubmodesBecomeHamlogsModeText) {
       {"MFSK", "JT9H", "", "JT9", true, true, false},
       {"", "", "", "   ", false, false, true},
       {"OLIVIA", "", "", "OLI", true, false, false},
-      // HAMLOG's own text stays while it still says the mode.
-      {"RTTY", "", "RTTY", "RTT", true, false, false},
+      // HAMLOG's own text stays while it still says the mode; one longer than MODE (a CSV's)
+      // gives the field the table's own form for it.
+      {"RTTY", "", "RTTY", "RTY", false, false, false},
+      {"RTTY", "", "RTY", "RTY", false, false, false},
+      {"OLIVIA", "", "OLIVIA", "OLI", true, false, false},
       {"", "", "x  ", "x  ", false, false, false},
       {"CW", "", "SSB", "CW ", false, false, false},
   };

@@ -36,15 +36,18 @@ std::string csv_of(const std::vector<contact>& contacts, hamlog_zone zone = haml
 struct skip {
   std::uint64_t line;
   std::string why;
+  std::string seen = "";
   bool operator==(const skip&) const = default;
 };
-skip line_skip(std::uint64_t line, csv_skip why) { return {line, csv_skip_text(why)}; }
+skip line_skip(std::uint64_t line, csv_skip why, std::string seen = "") {
+  return {line, csv_skip_text(why), std::move(seen)};
+}
 
 struct skips_seen final : skip_listener {
   std::vector<skip> seen;
   void skipped(const input_skip& s) override {
     EXPECT_TRUE(s.line);
-    seen.push_back({s.number, std::string(s.why)});
+    seen.push_back({s.number, std::string(s.why), std::string(s.seen)});
   }
 };
 
@@ -108,8 +111,11 @@ TEST(HamlogCsvWriter, FieldsAreQuotedOnlyWhereTheyMustBe) {
       {"TARO", "TARO"},
       {"SATO, TARO", "\"SATO, TARO\""},
       {"\"TARO\"", "\"\"\"TARO\"\"\""},
-      {"TA\nRO", "\"TA\r\nRO\""},
-      {"TA\r\nRO", "\"TA\r\nRO\""},
+      // A line break goes out as a blank: one line a contact.
+      {"TA\nRO", "TA RO"},
+      {"TA\r\nRO", "TA RO"},
+      {"TA\rRO", "TA RO"},
+      {"\"T\"\r\nA", "\"\"\"T\"\" A\""},
       {" TARO ", " TARO "},
       // The second byte of a Shift-JIS pair is never a comma or a quote: 表 is 95 5C.
       {"\x95\x5c\x8e\x52", "\x95\x5c\x8e\x52"},
@@ -134,16 +140,19 @@ TEST(HamlogCsvWriter, TheZoneChoiceFrequenciesAndTheRemarksLayout) {
   // The remarks' two parts from the layout that holds them.
   c.hamlog.remarks = std::string("HELLO").append(35, ' ') + "TAIL  ";
   std::string line = csv_of({c});
-  EXPECT_NE(line.find(",14,RTY,"), std::string::npos) << line;
-  // HAMLOG's own number for the band stays; a text that is no number gives the band's.
+  EXPECT_NE(line.find(",14.,RTY,"), std::string::npos) << line;
+  // HAMLOG's own text for the band stays as it was, whatever its form.
   c.band = "80m";
   c.hamlog.freq = "3.8 ";
   EXPECT_NE(csv_of({c}).find(",3.8,RTY,"), std::string::npos);
   c.band = "3cm";
   c.hamlog.freq = "10G ";
-  EXPECT_NE(csv_of({c}).find(",10000,RTY,"), std::string::npos);
+  EXPECT_NE(csv_of({c}).find(",10G,RTY,"), std::string::npos);
   c.band = "560m";
   c.hamlog.freq = "0.50";
+  EXPECT_NE(csv_of({c}).find(",0.50,RTY,"), std::string::npos);
+  // A text that no longer says the band gives the band's own.
+  c.hamlog.freq = "7   ";
   EXPECT_NE(csv_of({c}).find(",0.501,RTY,"), std::string::npos);
   // A frequency outside the band its text would name keeps a decimal; one inside it needs none.
   c.band.clear();
@@ -183,11 +192,12 @@ TEST(HamlogCsvWriter, EachContactsFrequencyAndModeColumnsWhateverCameBefore) {
       {"7.0740000000000000", "", "", "MFSK", "FT4", "", "7.074,FT4"},
       {"7.074", "", "", "MFSK", "FT4", "", "7.074,FT4"},
       {"7.07400000000001", "", "", "MFSK", "FT4", "", "7.074,FT4"},
-      {"", "20m", "14. ", "RTTY", "", "RTY", "14,RTY"},
+      {"", "20m", "14. ", "RTTY", "", "RTY", "14.,RTY"},
       {"", "20m", "", "RTTY", "", "", "14,RTTY"},
-      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNO", "", "3.8,ABCDEFGHIJKLMNO"},
-      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNOP", "", "3.8,ABCDEFGHIJKLMNOP"},
-      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNOPQRSTU", "", "3.8,ABCDEFGHIJKLMNOPQRSTU"},
+      // The mode column is cut to its four bytes.
+      {"", "80m", "3.8 ", "MFSK", "ABCDEFGHIJKLMNO", "", "3.8,ABCD"},
+      {"", "80m", "3.8 ", "MFSK", "XBCDEFGHIJKLMNOP", "", "3.8,XBCD"},
+      {"", "80m", "3.8 ", "MFSK", "YBCDEFGHIJKLMNOPQRSTU", "", "3.8,YBCD"},
       {"", "80m", "3.5             ", "CW", "", "", "3.5,CW"},
   };
   std::vector<contact> contacts;
@@ -211,7 +221,7 @@ TEST(HamlogCsvWriter, EachContactsFrequencyAndModeColumnsWhateverCameBefore) {
 
 TEST(HamlogCsvReader, TheWritersLinesComeBackAsTheirContacts) {
   contact odd = full_contact();
-  odd.name = "SATO, \"TARO\"\nJIRO";
+  odd.name = "SATO,\"T\"\nJ";
   odd.call = "JA1ABC";
   odd.portable = "KH6";  // a prefix: KH6/JA1ABC
   odd.portable_first = true;
@@ -243,7 +253,7 @@ TEST(HamlogCsvReader, TheWritersLinesComeBackAsTheirContacts) {
         EXPECT_EQ(b.qsl_route, a.qsl_route);
         EXPECT_EQ(b.qsl_sent, a.qsl_sent);
         EXPECT_EQ(b.qsl_rcvd, a.qsl_rcvd);
-        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.name, i == 0 ? a.name : "SATO,\"T\" J");
         EXPECT_EQ(b.qth, a.qth);
         EXPECT_EQ(b.remarks, a.remarks);
       }
@@ -295,7 +305,7 @@ TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
       "JA1ABC,92/10/21,24:00J,599,579,7,CW,,,,,,,\r\n" +                  // 5
       "JA1ABC,92/10/21,08:30,599,579,7,CW,,,,,,,\r\n" +                   // 6
       "JA1ABC,1992-10-21,08:30J,599,579,7,CW,,,,,,,\r\n" +                // 7
-      "JA1ABC,2050/10/21,08:30J,599,579,7,CW,,,,,,,\r\n" +                // 8
+      "JA1ABC,2050/13/21,08:30J,599,579,7,CW,,,,,,,\r\n" +                // 8
       "\"JA1ABC\nX\",92/10/21,08:30J,,,,,,,,,,,\r\n" +                    // 9-10: taken
       std::string(hamlog_csv_reader::line_max + 10, 'A') + "\r\n" +       // 11
       good + "\r\n" +                                                     // 12
@@ -306,14 +316,19 @@ TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].number, 1u);
   EXPECT_EQ(out[1].number, 9u);
-  EXPECT_EQ(out[1].call, "JA1ABC\nX");
+  EXPECT_EQ(out[1].call, "JA1ABC X");
   EXPECT_EQ(out[2].number, 12u);
   const std::vector<skip> expected = {
-      line_skip(2, csv_skip::columns),   line_skip(3, csv_skip::columns),
-      line_skip(4, csv_skip::date_time), line_skip(5, csv_skip::date_time),
-      line_skip(6, csv_skip::date_time), line_skip(7, csv_skip::date_time),
-      line_skip(8, csv_skip::date_time), line_skip(11, csv_skip::too_long),
-      line_skip(13, csv_skip::no_call),  line_skip(14, csv_skip::cut_off),
+      line_skip(2, csv_skip::columns),
+      line_skip(3, csv_skip::columns),
+      line_skip(4, csv_skip::date, "92/02/30"),
+      line_skip(5, csv_skip::time, "24:00J"),
+      line_skip(6, csv_skip::time, "08:30"),
+      line_skip(7, csv_skip::date, "1992-10-21"),
+      line_skip(8, csv_skip::date, "2050/13/21"),
+      line_skip(11, csv_skip::too_long),
+      line_skip(13, csv_skip::no_call),
+      line_skip(14, csv_skip::cut_off),
   };
   EXPECT_EQ(skipped, expected);
 }
@@ -348,6 +363,260 @@ TEST(HamlogCsvReader, ACtrlZEndsTheFileAndAFailedReadIsAnError) {
   } catch (const fatal_error& e) {
     EXPECT_EQ(e.message, &message::cant_read_input);
     EXPECT_EQ(e.name, "IN.CSV");
+  }
+}
+
+// A contact in one line of text for the tables: call, UTC time and the zone given, band and
+// frequency, mode and submode, reports, grid, remarks 1 and 2 apart and together, name.
+std::string shown(const contact& c) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d%c", c.utc.year, c.utc.month, c.utc.day,
+                c.utc.hour, c.utc.minute, c.zone);
+  return c.call + " " + time + " " + c.band + " " + c.freq_mhz + " " + c.mode + "/" + c.submode +
+         " " + c.rst_sent + " " + c.rst_rcvd + " " + c.grid + " [" + c.hamlog.remarks1 + "|" +
+         c.hamlog.remarks2 + "|" + c.remarks + "] " + c.name;
+}
+
+// The fields of a line whose own columns are given: call, date, time, freq, mode, remarks 1 and 2.
+std::string csv_line(const std::string& call, const std::string& date, const std::string& time,
+                     const std::string& freq, const std::string& mode,
+                     const std::string& remarks1 = "", const std::string& remarks2 = "") {
+  return call + "," + date + "," + time + ",599,59," + freq + "," + mode + ",,,J  ,,," + remarks1 +
+         "," + remarks2 + ",0,\r\n";
+}
+
+TEST(HamlogCsvReader, TheShapesHamlogAndOtherProgramsWrite) {
+  struct {
+    std::string line;
+    std::string contact;  // or the reason it was skipped, with the text seen
+  } cases[] = {
+      // Times: without the colon, with seconds (dropped), in the zone Z (UTC).
+      {csv_line("JA1AA", "2026/1/5", "0100J", "7", "CW"),
+       "JA1AA 2026-01-04 16:00J 40m  CW/ 599 59  [||] "},
+      {csv_line("JA1AB", "26/1/5", "21:30:15J", "7", "CW"),
+       "JA1AB 2026-01-05 12:30J 40m  CW/ 599 59  [||] "},
+      {csv_line("JA1AC", "92/10/21", "12:00Z", "7", "CW"),
+       "JA1AC 1992-10-21 12:00U 40m  CW/ 599 59  [||] "},
+      // A four-digit year outside the two digits' window is that year.
+      {csv_line("JA1AD", "1949/01/02", "12:00U", "7", "CW"),
+       "JA1AD 1949-01-02 12:00U 40m  CW/ 599 59  [||] "},
+      // HAMLOG for Windows' band texts, in any case.
+      {csv_line("JA1AE", "92/10/21", "12:00U", "135k", "CW"),
+       "JA1AE 1992-10-21 12:00U 2190m  CW/ 599 59  [||] "},
+      {csv_line("JA1AF", "92/10/21", "12:00U", "475K", "CW"),
+       "JA1AF 1992-10-21 12:00U 630m  CW/ 599 59  [||] "},
+      {csv_line("JA1AG", "92/10/21", "12:00U", "5.6G", "CW"),
+       "JA1AG 1992-10-21 12:00U 6cm  CW/ 599 59  [||] "},
+      {csv_line("JA1AH", "92/10/21", "12:00U", "5600", "CW"),
+       "JA1AH 1992-10-21 12:00U 6cm  CW/ 599 59  [||] "},
+      {csv_line("JA1AI", "92/10/21", "12:00U", "120G", "CW"),
+       "JA1AI 1992-10-21 12:00U 2.5mm  CW/ 599 59  [||] "},
+      {csv_line("JA1AJ", "92/10/21", "12:00U", " 7 ", "cw"),
+       "JA1AJ 1992-10-21 12:00U 40m  CW/ 599 59  [||] "},
+      // A frequency just outside a band is in none.
+      {csv_line("JA1AK", "92/10/21", "12:00U", ".5042", "CW"),
+       "JA1AK 1992-10-21 12:00U  .5042 CW/ 599 59  [||] "},
+      // Modes longer than the database's three letters, known or not, whole.
+      {csv_line("JA1AL", "92/10/21", "12:00U", "7", "OLIVIA"),
+       "JA1AL 1992-10-21 12:00U 40m  OLIVIA/ 599 59  [||] "},
+      {csv_line("JA1AM", "92/10/21", "12:00U", "7", "wspr"),
+       "JA1AM 1992-10-21 12:00U 40m  WSPR/ 599 59  [||] "},
+      {csv_line("JA1AN", "92/10/21", "12:00U", "430", "C4FM"),
+       "JA1AN 1992-10-21 12:00U 70cm  DIGITALVOICE/C4FM 599 59  [||] "},
+      {csv_line("JA1AO", "92/10/21", "12:00U", "430", "D-STAR"),
+       "JA1AO 1992-10-21 12:00U 70cm  D-STAR/ 599 59  [||] "},
+      // The two remarks apart, remarks 2 alone too.
+      {csv_line("JA1AP", "92/10/21", "12:00U", "7", "CW", "", "R2"),
+       "JA1AP 1992-10-21 12:00U 40m  CW/ 599 59  [|R2|R2] "},
+      {csv_line("JA1AQ", "92/10/21", "12:00U", "7", "CW", "R1", "R2"),
+       "JA1AQ 1992-10-21 12:00U 40m  CW/ 599 59  [R1|R2|R1 R2] "},
+      // A line break inside a quoted field is a blank; CR LF, LF and CR alike.
+      {"JA1AR,92/10/21,12:00U,,,7,CW,,,J  ,\"A\r\nB\rC\nD\",,,,0,\r\n",
+       "JA1AR 1992-10-21 12:00U 40m  CW/    [||] A B C D"},
+      // What cannot be taken is told with what was seen.
+      {csv_line("JA1AS", "1949/13/02", "12:00U", "7", "CW"), "no valid date: 1949/13/02"},
+      {csv_line("JA1AT", "92/2/30", "12:00U", "7", "CW"), "no valid date: 92/2/30"},
+      {csv_line("JA1AU", "92/10/21", "12:60J", "7", "CW"), "no valid time: 12:60J"},
+      {csv_line("JA1AV", "92/10/21", "1200X", "7", "CW"), "no valid time: 1200X"},
+      {csv_line("JA1AW", "92/10/21", "12:00:60U", "7", "CW"), "no valid time: 12:00:60U"},
+      {csv_line("JA1AX", "", "12:00U", "7", "CW"), "no valid date"},
+  };
+  for (const auto& k : cases) {
+    std::vector<skip> skipped;
+    const std::vector<contact> out = contacts_of(k.line, &skipped);
+    std::string got;
+    if (!out.empty()) got = shown(out[0]);
+    if (!skipped.empty())
+      got = skipped[0].why +
+            (skipped[0].seen.empty() ? "" : ": " + skipped[0].seen);
+    EXPECT_EQ(got, k.contact) << k.line;
+  }
+}
+
+// What belongs to the file rather than to a line: its line ends, its byte order mark, its
+// encoding.
+TEST(HamlogCsvReader, CrLineEndsTheByteOrderMarkAndUtf8Files) {
+  const std::string a = csv_line("JA1AA", "92/10/21", "12:00U", "7", "CW");
+  const std::string b = csv_line("JA1AB", "92/10/21", "12:00U", "7", "CW");
+  std::string cr_only = a + b;
+  std::erase(cr_only, '\n');
+  for (std::size_t piece : {std::size_t{1}, std::size_t{1} << 16}) {
+    std::vector<skip> skipped;
+    const std::vector<contact> out = contacts_of(cr_only, &skipped, piece);
+    ASSERT_EQ(out.size(), 2u) << piece;
+    EXPECT_EQ(out[1].call, "JA1AB");
+    EXPECT_EQ(out[1].number, 2u);
+    EXPECT_TRUE(skipped.empty());
+  }
+
+  const std::string yamada_sjis = "\x8e\x52\x93\x63";          // 山田
+  const std::string yamada_utf8 = "\xe5\xb1\xb1\xe7\x94\xb0";  // the same in UTF-8
+  const std::string kana_sjis = "\xc0\xdb\xb3";                // ﾀﾛｳ, half-width
+  const std::string kana_utf8 = "\xef\xbe\x80\xef\xbe\x9b\xef\xbd\xb3";
+  const auto named = [](const std::string& call, const std::string& name) {
+    return call + ",92/10/21,12:00U,,,7,CW,,,J  ," + name + ",,,,0,\r\n";
+  };
+  struct {
+    const char* what;
+    std::string file;
+    std::vector<std::string> names;
+    std::uint64_t utf8_lines;
+  } cases[] = {
+      {"code page 932",
+       named("JA1AA", yamada_sjis) + named("JA1AB", kana_sjis),
+       {yamada_sjis, kana_sjis},
+       0},
+      {"UTF-8 without a mark",
+       named("JA1AA", "TARO") + named("JA1AB", yamada_utf8 + kana_utf8),
+       {"TARO", yamada_sjis + kana_sjis},
+       1},
+      {"UTF-8 with the mark",
+       "\xef\xbb\xbf" + named("JA1AA", "TARO") + named("JA1AB", yamada_utf8),
+       {"TARO", yamada_sjis},
+       2},
+      {"the mark before a quoted call", "\xef\xbb\xbf\"JA1AA\"" + named("", "TARO"), {"TARO"}, 1},
+  };
+  for (const auto& k : cases) {
+    memory_source in(k.file, 5);
+    skips_seen skips;
+    hamlog_csv_reader reader(in, "IN.CSV", skips);
+    std::vector<contact> out;
+    contact c;
+    while (reader.next(c)) out.push_back(c);
+    ASSERT_EQ(out.size(), k.names.size()) << k.what;
+    EXPECT_EQ(out[0].call, "JA1AA") << k.what;
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i].name, k.names[i]) << k.what;
+    EXPECT_EQ(reader.utf8_lines(), k.utf8_lines) << k.what;
+    EXPECT_EQ(reader.characters_replaced(), 0u) << k.what;
+  }
+
+  // The mark's bytes at the start of a later field, behind an empty call, are text of that
+  // field, not the file's mark.
+  const std::string marked_name = "\xef\xbb\xbf" + yamada_sjis;
+  std::vector<contact> out;
+  EXPECT_NO_THROW(out = contacts_of(named("", marked_name)));
+  for (const contact& c : out) EXPECT_EQ(c.name, marked_name);
+}
+
+TEST(HamlogCsvWriter, TextsInHamlogsFormsAndWidths) {
+  struct {
+    const char* what;
+    void (*change)(contact&);
+    std::string columns;  // columns 2 to 14 of the line: date to remarks 2
+    const char* cut;      // the summary's words for the texts cut, "" for none
+  } cases[] = {
+      {"a plain contact", [](contact&) {},
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"signed reports with two digits",
+       [](contact& c) {
+         c.rst_sent = "-4";
+         c.rst_rcvd = "+7";
+       },
+       "24/01/01,00:30J,-04,+07,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"the grid in capitals, 6 characters of 8", [](contact& c) { c.grid = "pm95vq12"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 grid"},
+      {"the grid, 4 characters of 5", [](contact& c) { c.grid = "pm95v"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 grid"},
+      {"a year outside 1950-2049 in four digits",
+       [](contact& c) {
+         c.utc = {1945, 8, 14, 15, 0};
+       },
+       "1945/08/15,00:00J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       ""},
+      {"a name cut between two characters, not inside one",
+       [](contact& c) { c.name = "AAAAAAA\x8e\x52\x93\x63\x91\xbe"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,AAAAAAA\x8e\x52\x93\x63,TOKYO,HELLO "
+       "TAIL,",
+       "1 name"},
+      {"a name that just fits", [](contact& c) { c.name = "AAAAAA\x8e\x52\x93\x63\x91\xbe"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,AAAAAA\x8e\x52\x93\x63\x91\xbe,TOKYO,"
+       "HELLO TAIL,",
+       ""},
+      {"QTH, remarks, mode and area code cut",
+       [](contact& c) {
+         c.qth = std::string(30, 'Q');
+         c.remarks = std::string(60, 'R');
+         c.mode = "OLIVIA";
+         c.area_code = "1001011";
+       },
+       "24/01/01,00:30J,599,579,7.026,OLIV,100101,PM95VQ,J* ,\x8e\x52\x93\x63," +
+           std::string(28, 'Q') + "," + std::string(54, 'R') + ",",
+       "1 mode, 1 area code, 1 QTH, 1 remarks 1"},
+      {"a line break in a value is a blank, not a quoted line end",
+       [](contact& c) { c.qth = "TOKYO\r\nCHIYODA"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO CHIYODA,HELLO "
+       "TAIL,",
+       ""},
+      {"a frequency near a band's edge keeps the decimals that keep it out of the band",
+       [](contact& c) {
+         c.freq_mhz = ".5042";
+         c.band.clear();
+       },
+       "24/01/01,00:30J,599,579,0.5042,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       ""},
+      {"a frequency with the decimals that fit",
+       [](contact& c) {
+         c.freq_mhz = "14.07412345";
+         c.band = "20m";
+       },
+       "24/01/01,00:30J,599,579,14.0741,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       ""},
+      {"a band without a frequency as HAMLOG for Windows names it",
+       [](contact& c) {
+         c.freq_mhz.clear();
+         c.band = "2190m";
+       },
+       "24/01/01,00:30J,599,579,135k,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"a band in GHz",
+       [](contact& c) {
+         c.freq_mhz.clear();
+         c.band = "2.5mm";
+       },
+       "24/01/01,00:30J,599,579,120G,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"the two remarks as the source held them apart",
+       [](contact& c) {
+         c.remarks = "R2";
+         c.hamlog.remarks2 = "R2";
+       },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,,R2", ""},
+      {"remarks that no longer are the two parts held",
+       [](contact& c) {
+         c.hamlog.remarks1 = "OLD";
+         c.hamlog.remarks2 = "TEXT";
+       },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+  };
+  for (const auto& k : cases) {
+    contact c = full_contact();
+    k.change(c);
+    std::string summary;
+    const std::string line = csv_of({c}, hamlog_zone::auto_zone, &summary);
+    EXPECT_EQ(line, "JA1ABC/3," + k.columns + ",0,\r\n") << k.what;
+    const std::string cut =
+        *k.cut == '\0' ? "" : std::string("; texts cut to HAMLOG's widths: ") + k.cut;
+    EXPECT_EQ(summary, "1 contact written; columns left empty: none" + cut) << k.what;
   }
 }
 

@@ -462,6 +462,8 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
     if (c.hamlog.remarks.size() < width) c.hamlog.remarks.resize(width, ' ');
   }
   c.hamlog.potbl.clear();
+  c.hamlog.remarks1.clear();
+  c.hamlog.remarks2.clear();
   if (!add_contest_exchange(v, c)) notes.add(adif_read_note::exchange_left_out);
 
   c.adif.clear();

@@ -2,7 +2,8 @@
 // An ADIF record written back as it was read: every field under its own name, with its value's
 // bytes unchanged. ADI writes <NAME:LENGTH[:TYPE]>; ADX writes a plain field as an element,
 // APP_PROGRAM_FIELD as an APP element and any other name (one that is no XML name) as a USERDEF
-// element, escaping what XML would read otherwise. The readers' fuzz targets and tests check
+// element, escaping what XML would read otherwise. The ADX writer puts the fields a contact does
+// not hold through it as they came (append_adx_field); the readers' fuzz targets and tests check
 // with it that what a reader takes it gives again unchanged.
 #pragma once
 

@@ -35,4 +35,14 @@ constexpr std::size_t utf8_length(std::string_view text, std::size_t i) {
   return utf8_sequence(text, i, code);
 }
 
+// Whether text is whole UTF-8 sequences throughout; ASCII is.
+constexpr bool is_utf8_text(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = utf8_length(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace logxfer

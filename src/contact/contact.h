@@ -26,12 +26,17 @@ struct contact_time {
 // (blank-padded to their widths where they came from a HAMLOG record), so that a HAMLOG record
 // survives a trip through ADIF unchanged. Empty when the source had no HAMLOG form.
 struct hamlog_texts {
-  std::string freq;     // the FREQ field ("7   ", "430 ")
-  std::string mode;     // the MODE field ("CW ", "SSB")
+  std::string freq;     // the FREQ field ("7   ", "430 "), or a CSV's frequency column whole
+  std::string mode;     // the MODE field ("CW ", "SSB"), or a CSV's mode column whole
   std::string remarks;  // the RMKS field with its layout (head, blanks, tail)
   // A station log's characters 8-10 of its call-sign field, which the runs without options put
   // in POTBL also when the call is longer than CALLS and has no portable part.
   std::string potbl;
+
+  // The two remarks columns of a HAMLOG CSV line, each as it stood, where the source had them
+  // apart; the contact's remarks are the two together. Empty when the source had one text.
+  std::string remarks1;
+  std::string remarks2;
 };
 
 // The record of an ADIF source, every field as it came, so that an ADIF writer gives it again
@@ -138,6 +143,7 @@ struct input_skip {
   std::string_view time;
   skip_kind kind = skip_kind::no_call;
   std::string_view why;  // the reason in the words of the input's form ("no CALL", "no CALLS")
+  std::string_view seen;  // the text that could not be taken (a date, a time), empty for none
   bool line = false;     // a line of a text file (HAMLOG CSV) rather than a record
 };
 

@@ -21,6 +21,9 @@ class hamlog_csv_input final : public contact_reader {
   std::uint64_t bytes_total() const override { return source_->bytes_total(); }
 
   file_handle* file() override { return &file_; }
+  std::string input_note(const std::string& input) const override {
+    return reader_->input_note(input);
+  }
 
  private:
   file_handle file_;

@@ -60,6 +60,7 @@ bool copy_csv_with_marks(file_handle& in, out_stream& out,
   bool in_quotes = false;
   bool just_closed = false;  // the byte before closed a quoted part: a quote now is a doubled one
   bool ended = false;        // a Ctrl-Z began a line: the rest is copied as it stands
+  bool after_cr = false;     // the byte before was a CR: without a LF after it, a line end
   std::string column;        // the QSL column of a line to mark, held back until its end
   const auto marking = [&] {
     return next_mark < marks.size() && marks[next_mark].line == contact && field == csv_column::qsl;
@@ -73,6 +74,22 @@ bool copy_csv_with_marks(file_handle& in, out_stream& out,
     if (cr) out.write("\r", 1);
     column.clear();
   };
+  const auto end_line = [&] {
+    ++line;
+    if (next_mark < marks.size() && marks[next_mark].line == contact) ++next_mark;
+    contact = line;
+    field = 0;
+    field_start = true;
+  };
+  // A CR alone ends a line as CR LF and LF do, outside quotes a contact's too.
+  const auto end_at_cr = [&] {
+    if (in_quotes) {
+      ++line;
+      return;
+    }
+    if (marking()) put_column(true);
+    end_line();
+  };
 
   char buffer[1 << 14];
   for (;;) {
@@ -85,6 +102,8 @@ bool copy_csv_with_marks(file_handle& in, out_stream& out,
         out.write(&c, 1);
         continue;
       }
+      if (after_cr && c != '\n') end_at_cr();
+      after_cr = c == '\r';
       if (field == 0 && field_start && !in_quotes &&
           static_cast<unsigned char>(c) == dbase_end_of_file) {
         ended = true;
@@ -113,14 +132,11 @@ bool copy_csv_with_marks(file_handle& in, out_stream& out,
         if (held) put_column(c == '\n');
         out.write(&c, 1);
         if (c == '\n') {
-          ++line;
-          if (next_mark < marks.size() && marks[next_mark].line == contact) ++next_mark;
-          contact = line;
-          field = 0;
+          end_line();
         } else {
           ++field;
+          field_start = true;
         }
-        field_start = true;
         continue;
       }
       // Quotes open a field only at its start; elsewhere a quote is a character of its text.
@@ -133,6 +149,7 @@ bool copy_csv_with_marks(file_handle& in, out_stream& out,
       }
     }
   }
+  if (!ended && after_cr) end_at_cr();
   // The last line of a file without a line end.
   if (!ended && marking()) put_column(false);
   return true;

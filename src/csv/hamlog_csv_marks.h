@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A HAMLOG CSV file copied byte for byte, but for the received mark (the third character of the
 // QSL column) of the lines given, which is set. The lines are counted as the CSV reader counts
-// them: a contact's line is the one it begins on, a line break inside quotes is not a new
-// contact, and a Ctrl-Z at the start of a line ends the contacts.
+// them: a line ends at CR LF, LF or a CR alone; a contact's line is the one it begins on, a line
+// break inside quotes is not a new contact, and a Ctrl-Z at the start of a line ends the
+// contacts.
 #pragma once
 
 #include <cstdint>

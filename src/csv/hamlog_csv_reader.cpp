@@ -7,8 +7,11 @@
 
 #include "base/ascii.h"
 #include "base/blank_text.h"
+#include "base/set_text.h"
+#include "base/utf8.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
+#include "contact/contact_time.h"
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_contact.h"
 
@@ -19,37 +22,67 @@ namespace {
 // A DOS file may end with Ctrl-Z.
 constexpr int end_of_file_mark = 0x1A;
 constexpr int no_more = -1;
+constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 
-// YY/MM/DD (or YYYY/MM/DD for the years 1950-2049 that YY stands for) as DATE's YYMMDD.
-bool date_text(std::string_view column, char (&out)[6]) {
-  column = trim_blanks(column);
-  if (column.size() == 10 && all_ascii_digits(column.substr(0, 4))) {
-    const int year = (column[0] - '0') * 1000 + (column[1] - '0') * 100 + (column[2] - '0') * 10 +
-                     (column[3] - '0');
-    if (year < 1950 || year > 2049) return false;
-    column.remove_prefix(2);
+// A number of one or two digits ("1", "05") at the front of text, taken off it.
+bool take_number(std::string_view& text, std::size_t max_digits, int& value) {
+  std::size_t n = 0;
+  value = 0;
+  while (n < text.size() && n < max_digits && is_ascii_digit(text[n])) {
+    value = value * 10 + (text[n] - '0');
+    ++n;
   }
-  if (column.size() != 8 || column[2] != '/' || column[5] != '/' ||
-      !all_ascii_digits(column.substr(0, 2)) || !all_ascii_digits(column.substr(3, 2)) ||
-      !all_ascii_digits(column.substr(6, 2))) {
-    return false;
-  }
-  std::memcpy(out, column.data(), 2);
-  std::memcpy(out + 2, column.data() + 3, 2);
-  std::memcpy(out + 4, column.data() + 6, 2);
+  if (n == 0) return false;
+  text.remove_prefix(n);
   return true;
 }
 
-// HH:MM and the zone letter as TIME's HHMM and the letter.
-bool time_text(std::string_view column, char (&out)[5]) {
-  column = trim_blanks(column);
-  if (column.size() != 6 || column[2] != ':' || !all_ascii_digits(column.substr(0, 2)) ||
-      !all_ascii_digits(column.substr(3, 2))) {
-    return false;
-  }
-  std::memcpy(out, column.data(), 2);
-  std::memcpy(out + 2, column.data() + 3, 3);
+bool take_char(std::string_view& text, char c) {
+  if (text.empty() || text.front() != c) return false;
+  text.remove_prefix(1);
   return true;
+}
+
+// The date column: Y/M/D, the year in two digits (1950-2049) or four, month and day in one or
+// two ("92/10/21", "2026/1/5", "26/1/5", "1949/01/02").
+bool parse_csv_date(std::string_view column, contact_time& t) {
+  std::string_view rest = trim_blanks(column);
+  const std::size_t slash = rest.find('/');
+  if (slash != 2 && slash != 4) return false;
+  if (!all_ascii_digits(rest.substr(0, slash))) return false;
+  int year = 0;
+  for (std::size_t i = 0; i < slash; ++i) year = year * 10 + (rest[i] - '0');
+  if (slash == 2) year += year >= 50 ? 1900 : 2000;
+  rest.remove_prefix(slash + 1);
+  t.year = year;
+  return take_number(rest, 2, t.month) && take_char(rest, '/') && take_number(rest, 2, t.day) &&
+         rest.empty();
+}
+
+// The time column: hours and minutes, with a colon or without, seconds or none (dropped), and the
+// zone: J for JST, U or Z for UTC ("08:30J", "0100J", "21:30:15J", "12:00Z"). The zone letter
+// is returned as the contact keeps it, 'J' or 'U'.
+bool parse_csv_time(std::string_view column, contact_time& t, char& zone) {
+  std::string_view rest = trim_blanks(column);
+  if (rest.empty()) return false;
+  const char letter = ascii_upper(rest.back());
+  if (letter != 'J' && letter != 'U' && letter != 'Z') return false;
+  zone = letter == 'J' ? 'J' : 'U';
+  rest.remove_suffix(1);
+  // The shapes a time takes, 9 for a digit.
+  const bool colons = rest.size() > 2 && rest[2] == ':';
+  const bool seconds = rest.size() == (colons ? 8u : 6u);
+  const std::string_view shape =
+      colons ? (seconds ? "99:99:99" : "99:99") : (seconds ? "999999" : "9999");
+  if (rest.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] == '9' ? !is_ascii_digit(rest[i]) : rest[i] != shape[i]) return false;
+  }
+  const auto two = [&rest](std::size_t at) { return (rest[at] - '0') * 10 + (rest[at + 1] - '0'); };
+  const std::size_t step = colons ? 3 : 2;
+  t.hour = two(0);
+  t.minute = two(step);
+  return !seconds || two(2 * step) <= 59;
 }
 
 }  // namespace
@@ -58,8 +91,10 @@ const char* csv_skip_text(csv_skip why) {
   switch (why) {
     case csv_skip::columns:
       return "not 14 to 16 columns";
-    case csv_skip::date_time:
-      return "no valid date or time";
+    case csv_skip::date:
+      return "no valid date";
+    case csv_skip::time:
+      return "no valid time";
     case csv_skip::too_long:
       return "line too long";
     case csv_skip::cut_off:
@@ -68,18 +103,6 @@ const char* csv_skip_text(csv_skip why) {
       return "no call";
   }
   return "";
-}
-
-void hamlog_csv_reader::skip(csv_skip why) {
-  input_skip s;
-  s.number = line_;
-  s.kind = why == csv_skip::no_call     ? skip_kind::no_call
-           : why == csv_skip::date_time ? skip_kind::bad_date_time
-           : why == csv_skip::cut_off   ? skip_kind::cut_off
-                                        : skip_kind::line_shape;
-  s.why = csv_skip_text(why);
-  s.line = true;
-  skips_.skipped(s);
 }
 
 int hamlog_csv_reader::get() {
@@ -97,6 +120,8 @@ int hamlog_csv_reader::get() {
   return static_cast<unsigned char>(buffer_[at_++]);
 }
 
+void hamlog_csv_reader::unget() { --at_; }
+
 bool hamlog_csv_reader::read_line() {
   text_.clear();
   field_count_ = 0;
@@ -107,7 +132,6 @@ bool hamlog_csv_reader::read_line() {
   int c = get();
   if (c == no_more || c == end_of_file_mark) return false;
   std::size_t field_start = 0;
-  std::size_t quoted_end = 0;  // the bytes before this came from inside quotes
   bool quoted = false;
   bool in_quotes = false;
   const auto end_field = [&] {
@@ -125,18 +149,30 @@ bool hamlog_csv_reader::read_line() {
       too_long_ = true;
     }
   };
+  // A line break is CR LF, LF or CR alone (a file of the old Macintosh's ends).
+  const auto line_break = [&](int byte) {
+    if (byte != '\r' && byte != '\n') return false;
+    if (byte == '\r') {
+      const int after = get();
+      if (after != '\n' && after != no_more) unget();
+    }
+    ++next_line_;
+    return true;
+  };
+  // The file's first field may begin with the byte order mark of UTF-8, which is no text.
+  const auto at_field_start = [&] {
+    return text_.size() == field_start ||
+           (line_ == 1 && field_count_ == 0 && text_ == utf8_byte_order_mark);
+  };
   for (;; c = get()) {
     if (c == no_more) {
       cut_off_ = in_quotes;
       break;
     }
-    if (c == '\n') ++next_line_;
     if (in_quotes) {
       if (c != '"') {
-        // A line break inside a field is a LF in the contact, as the writer takes it, whatever
-        // CRs came before it.
-        while (c == '\n' && text_.size() > field_start && text_.back() == '\r') text_.pop_back();
-        keep(static_cast<char>(c));
+        // A line break inside a field is a blank of its text: a contact is one line.
+        keep(line_break(c) ? ' ' : static_cast<char>(c));
         continue;
       }
       // A doubled quote stands for one; any other quote ends the quoted part.
@@ -146,21 +182,13 @@ bool hamlog_csv_reader::read_line() {
         continue;
       }
       in_quotes = false;
-      quoted_end = text_.size();
       if (after == no_more) break;
       c = after;
-      if (c == '\n') ++next_line_;
     }
-    if (c == '\n') {
-      // A CR before the line end is part of it.
-      if (text_.size() > std::max(field_start, quoted_end) && text_.back() == '\r') {
-        text_.pop_back();
-      }
-      break;
-    }
+    if (line_break(c)) break;
     if (c == ',') {
       end_field();
-    } else if (c == '"' && text_.size() == field_start && !quoted) {
+    } else if (c == '"' && at_field_start() && !quoted) {
       quoted = true;
       in_quotes = true;
     } else {
@@ -168,7 +196,86 @@ bool hamlog_csv_reader::read_line() {
     }
   }
   end_field();
+  // The mark begins the first field: the bytes of an empty first field's followers do not.
+  if (line_ == 1 && fields_[0].length >= utf8_byte_order_mark.size() &&
+      text_.starts_with(utf8_byte_order_mark)) {
+    drop_byte_order_mark();
+  }
   return true;
+}
+
+void hamlog_csv_reader::drop_byte_order_mark() {
+  const std::size_t n = utf8_byte_order_mark.size();
+  text_.erase(0, n);
+  byte_order_mark_ = true;
+  for (std::size_t i = 0; i < std::min(field_count_, fields_.size()); ++i) {
+    if (i == 0) {
+      fields_[i].length -= n;
+    } else {
+      fields_[i].at -= n;
+    }
+  }
+}
+
+// Decides, at the first line with bytes above ASCII, whether the file is UTF-8 (a byte order
+// mark, or that line whole UTF-8 sequences; code page 932's texts as good as never are), and
+// in a UTF-8 file makes each such line's fields code page 932, as the contact holds its texts.
+void hamlog_csv_reader::take_encoding() {
+  if (encoding_ == encoding::cp932) return;
+  if (!byte_order_mark_ && std::all_of(text_.begin(), text_.end(), [](char b) {
+        return static_cast<unsigned char>(b) < 0x80;
+      })) {
+    return;
+  }
+  if (encoding_ == encoding::undecided) {
+    encoding_ = byte_order_mark_ || is_utf8_text(text_) ? encoding::utf8 : encoding::cp932;
+  }
+  if (encoding_ != encoding::utf8 || !is_utf8_text(text_)) return;
+  if (!encoder_) encoder_ = std::make_unique<cp932_encoder>();
+  if (!encoder_->ready()) fail_plainly("this system has no converter to Shift-JIS (CP932)");
+  converted_.clear();
+  for (std::size_t i = 0; i < std::min(field_count_, fields_.size()); ++i) {
+    const std::size_t at = converted_.size();
+    replaced_ += encoder_->append_cp932_text(
+        std::string_view(text_).substr(fields_[i].at, fields_[i].length), converted_);
+    fields_[i] = {at, converted_.size() - at};
+  }
+  text_.swap(converted_);
+  ++utf8_lines_;
+}
+
+void hamlog_csv_reader::skip(csv_skip why, std::string_view seen) {
+  // The column as the report shows it: printable ASCII, at most a date's or a time's length
+  // and a few more.
+  constexpr std::size_t seen_max = 24;
+  char shown[seen_max];
+  seen = trim_blanks(seen);
+  const std::size_t n = std::min(seen.size(), seen_max);
+  for (std::size_t i = 0; i < n; ++i) {
+    shown[i] = is_printable_ascii(static_cast<unsigned char>(seen[i])) ? seen[i] : '?';
+  }
+  input_skip s;
+  s.number = line_;
+  s.kind = why == csv_skip::no_call                          ? skip_kind::no_call
+           : why == csv_skip::date || why == csv_skip::time ? skip_kind::bad_date_time
+           : why == csv_skip::cut_off                        ? skip_kind::cut_off
+                                                             : skip_kind::line_shape;
+  s.why = csv_skip_text(why);
+  s.seen = {shown, n};
+  s.line = true;
+  skips_.skipped(s);
+}
+
+std::string hamlog_csv_reader::input_note(const std::string& input) const {
+  const std::uint64_t n = utf8_lines_;
+  if (n == 0) return {};
+  std::string line =
+      std::to_string(n) + (n == 1 ? " line" : " lines") + " of " + input + " read as UTF-8";
+  if (replaced_ > 0) {
+    line += "; " + std::to_string(replaced_) + (replaced_ == 1 ? " character" : " characters") +
+            " without a Shift-JIS (CP932) form written as ?";
+  }
+  return line;
 }
 
 bool hamlog_csv_reader::next(contact& c) {
@@ -181,12 +288,14 @@ bool hamlog_csv_reader::next(contact& c) {
       skip(csv_skip::too_long);
     } else if (field_count_ < csv_min_columns || field_count_ > csv_columns) {
       skip(csv_skip::columns);
-    } else if (!map(c)) {
-      skip(csv_skip::date_time);
-    } else if (c.call.empty()) {
-      // A line without a call is no contact, whatever else it holds.
-      skip(csv_skip::no_call);
     } else {
+      take_encoding();
+      if (!map(c)) continue;
+      if (c.call.empty()) {
+        // A line without a call is no contact, whatever else it holds.
+        skip(csv_skip::no_call);
+        continue;
+      }
       c.number = line_;
       return true;
     }
@@ -199,9 +308,17 @@ bool hamlog_csv_reader::map(contact& c) {
     return i < field_count_ ? std::string_view(text_).substr(fields_[i].at, fields_[i].length)
                             : std::string_view();
   };
-  char date[6];
-  char time[5];
-  if (!date_text(column(csv_column::date), date) || !time_text(column(csv_column::time), time)) {
+  contact_time local;
+  char zone = 'U';
+  const std::string_view date = column(csv_column::date);
+  const std::string_view time = column(csv_column::time);
+  if (!parse_csv_date(date, local) || local.month < 1 || local.month > 12 || local.day < 1 ||
+      local.day > days_in_month(local.year, local.month)) {
+    skip(csv_skip::date, date);
+    return false;
+  }
+  if (!parse_csv_time(time, local, zone) || !is_valid_time(local)) {
+    skip(csv_skip::time, time);
     return false;
   }
 
@@ -209,12 +326,12 @@ bool hamlog_csv_reader::map(contact& c) {
   const call_parts parts = split_call_text(trim_blanks(column(csv_column::call)));
   f.calls = parts.call;
   f.potbl = parts.portable;
-  f.date = {date, sizeof date};
-  f.time = {time, sizeof time};
   f.his = column(csv_column::his);
   f.my = column(csv_column::my);
-  f.freq = column(csv_column::freq);
-  f.mode = column(csv_column::mode);
+  f.freq = trim_blanks(column(csv_column::freq));
+  // The mode as HAMLOG writes it, in capitals.
+  assign_upper(mode_, trim_blanks(column(csv_column::mode)));
+  f.mode = mode_;
   f.code = column(csv_column::code);
   f.glid = column(csv_column::grid);
   const std::string_view qsl = column(csv_column::qsl);
@@ -230,16 +347,24 @@ bool hamlog_csv_reader::map(contact& c) {
   const bool laid_out = hamlog_remarks_layout(first, second, layout);
   f.rmks = laid_out ? std::string_view(layout, sizeof layout) : first;
   contact_of_hamlog(f, c);
-  if (!c.has_time) return false;
 
-  // The two remarks as one text; the layout kept only where it fits RMKS.
+  // The date and time of the line's own forms, which a HAMLOG record has no room for (seconds,
+  // a four-digit year outside 1950-2049).
+  c.has_time = true;
+  c.utc = zone == 'J' ? utc_from_japan(local) : local;
+  // The portable part where the line put it, before the call or behind it ("JA1ABC/KH6").
+  c.portable_first = parts.portable_first;
+  c.zone = zone;
+  // A mode this program has no ADIF mode for is kept as the line gives it.
+  if (c.mode.empty()) set_text(c.mode, mode_);
+
+  // The two remarks as one text; the layout kept only where it fits RMKS, the columns apart.
   c.remarks.assign(first);
   if (!first.empty() && !second.empty()) c.remarks += ' ';
   c.remarks.append(second);
   if (!laid_out) c.hamlog.remarks.clear();
-  // HAMLOG's texts as the database holds them, only where they fit its fields.
-  if (trim_blanks(f.freq).size() > hamlog_field_place("FREQ").length) c.hamlog.freq.clear();
-  if (trim_blanks(f.mode).size() > hamlog_field_place("MODE").length) c.hamlog.mode.clear();
+  set_text(c.hamlog.remarks1, first);
+  set_text(c.hamlog.remarks2, second);
   return true;
 }
 

@@ -1,22 +1,27 @@
 // SPDX-License-Identifier: MIT
-// A HAMLOG CSV file (the layout in hamlog_csv.h) read as contacts: CR LF or LF line ends,
+// A HAMLOG CSV file (the layout in hamlog_csv.h) read as contacts: CR LF, LF or CR line ends,
 // fields quoted or not, 14 to 16 columns. A line that cannot be taken (too few or too many
 // columns, no call, a date or time that does not exist, a line beyond any HAMLOG line's length, a
-// quote the file never closes) is skipped and told to the listener with its line number, never more
-// than one line held in memory. J times become UTC, nine hours back.
+// quote the file never closes) is skipped and told to the listener with its line number, never
+// more than one line held in memory. J times become UTC, nine hours back. A UTF-8 file (one that
+// begins with the byte order mark, or whose first line beyond ASCII is UTF-8) has its lines'
+// texts made code page 932, as the contact holds them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "contact/contact.h"
 #include "host/byte_source.h"
+#include "host/cp932_encoder.h"
 
 namespace logxfer {
 
-enum class csv_skip : std::uint8_t { columns, date_time, too_long, cut_off, no_call };
+enum class csv_skip : std::uint8_t { columns, date, time, too_long, cut_off, no_call };
 
 // The summary's and the report's words for a reason.
 const char* csv_skip_text(csv_skip why);
@@ -31,6 +36,12 @@ class hamlog_csv_reader final : public contact_reader {
   std::uint64_t bytes_read() const override { return in_.bytes_read(); }
   std::uint64_t bytes_total() const override { return in_.bytes_total(); }
   file_handle* file() override { return nullptr; }
+  // The lines read as UTF-8 and the characters code page 932 has none for, when there were any.
+  std::string input_note(const std::string& input) const override;
+
+  // The lines read as UTF-8, and the characters in them that code page 932 has none for.
+  std::uint64_t utf8_lines() const { return utf8_lines_; }
+  std::uint64_t characters_replaced() const { return replaced_; }
 
   // The longest line taken: far beyond HAMLOG's own, short enough to keep memory bounded.
   static constexpr std::size_t line_max = 1 << 16;
@@ -39,13 +50,15 @@ class hamlog_csv_reader final : public contact_reader {
   // Reads the next line's fields; false at the end of the input.
   bool read_line();
   int get();
+  void unget();  // the byte got last, read again
+  void drop_byte_order_mark();
+  void take_encoding();
+  void skip(csv_skip why, std::string_view seen = {});
   bool map(contact& c);
 
   byte_source& in_;
   std::string name_;
   skip_listener& skips_;
-  // Tells the listener of the line read last, skipped for why.
-  void skip(csv_skip why);
   char buffer_[1 << 16];
   std::size_t at_ = 0;
   std::size_t filled_ = 0;
@@ -62,6 +75,16 @@ class hamlog_csv_reader final : public contact_reader {
   std::size_t field_count_ = 0;
   bool too_long_ = false;
   bool cut_off_ = false;
+
+  // The file's encoding, decided at its first line with text beyond ASCII.
+  enum class encoding : std::uint8_t { undecided, cp932, utf8 };
+  encoding encoding_ = encoding::undecided;
+  bool byte_order_mark_ = false;
+  std::unique_ptr<cp932_encoder> encoder_;  // made for the first UTF-8 line
+  std::string converted_;                   // a UTF-8 line's fields in code page 932
+  std::uint64_t utf8_lines_ = 0;
+  std::uint64_t replaced_ = 0;  // characters code page 932 has none for, each a '?'
+  std::string mode_;            // the mode column in capitals
 };
 
 }  // namespace logxfer

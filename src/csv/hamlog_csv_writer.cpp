@@ -15,22 +15,57 @@
 #include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_bands.h"
 #include "hamlog/hamlog_qsl.h"
+#include "host/shift_jis.h"
 
 namespace logxfer {
 
 namespace {
 
-// The frequency column: the frequency the source gave; else HAMLOG's FREQ text while it is a
-// number of MHz ("3.8"; the station log's "14." as 14); else the band's number of MHz; else a
-// FREQ text HAMLOG held for no band this program knows.
+constexpr std::size_t freq_width = csv_width_of(csv_column::freq).bytes;
+
+// The frequency as the column's few characters: the most decimals that fit, of those fewer
+// still where the rounding would put it in another band (or out of its own) when read back.
+std::size_t frequency_text(std::uint64_t hz, char* out) {
+  const hamlog_band* lies_in = hamlog_band_of_hz(hz);
+  std::size_t fitting = 0;
+  for (int decimals = 6; decimals >= 0; --decimals) {
+    char text[mhz_text_max];
+    const std::size_t n = format_mhz(hz, text, decimals);
+    if (n > freq_width) continue;
+    std::uint64_t back = 0;
+    const bool same_band = parse_mhz({text, n}, back) && hamlog_band_of_hz(back) == lies_in;
+    if (fitting == 0 || same_band) {
+      std::memcpy(out, text, n);
+      fitting = n;
+    }
+    if (same_band) break;
+  }
+  return fitting;
+}
+
+// The frequency column: the FREQ or frequency text the source held, as it stood, while it
+// still says the contact's band and frequency ("14.", "10G", "7.0740"); else the frequency the
+// source gave; else the band's text in HAMLOG for Windows' CSV ("135k", "7", "10G").
 //
 // A frequency whose text is also a band's own text ("5" of 60 m, "10" of 30 m) while it lies
 // outside that band keeps one decimal ("5.0"), so that it is read back as the frequency it is.
 constexpr std::size_t freq_column_max = mhz_text_max + 2;
 std::string_view make_freq_column(const contact& c, char (&buffer)[freq_column_max]) {
+  const hamlog_band* band = hamlog_band_for(c);
+  const std::string_view held = trim_blanks(c.hamlog.freq);
   std::uint64_t hz = 0;
-  if (!c.freq_mhz.empty() && parse_mhz(c.freq_mhz, hz)) {
-    std::size_t n = format_mhz(hz, buffer);
+  bool has_freq = !c.freq_mhz.empty() && parse_mhz(c.freq_mhz, hz);
+  if (!held.empty() && held.size() <= freq_width) {
+    bool exact = false;
+    const hamlog_band* named = hamlog_band_of_text(held, exact);
+    std::uint64_t held_hz = 0;
+    const bool says_it = has_freq ? exact && parse_mhz(held, held_hz) && held_hz == hz
+                                  : named == band && (band != nullptr || !exact);
+    if (says_it) return held;
+  }
+  if (!has_freq && band == nullptr) has_freq = parse_mhz(held, hz);
+  if (has_freq) {
+    std::size_t n = frequency_text(hz, buffer);
     bool exact = false;
     const hamlog_band* named = hamlog_band_of_text({buffer, n}, exact);
     if (!exact && named != nullptr && (hz < named->low_hz || hz > named->high_hz)) {
@@ -39,24 +74,26 @@ std::string_view make_freq_column(const contact& c, char (&buffer)[freq_column_m
     }
     return {buffer, n};
   }
-  const hamlog_band* band = hamlog_band_for(c);
-  const std::string_view text = trim_blanks(hamlog_freq_for(c));
-  if (parse_mhz(text, hz)) {
-    // HAMLOG's number, while it still names the band when it is read back ("0.50" of 560 m
-    // would be 500 kHz, below the band).
-    const std::string_view number(buffer, format_mhz(hz, buffer));
-    bool exact = false;
-    if (band == nullptr || hamlog_band_of_text(number, exact) == band) return number;
-  }
-  if (band != nullptr) return band->mhz_text;
-  return text;
+  if (band != nullptr) return band->csv_text;
+  return {};
 }
 
-// A field is quoted where it holds a comma, a quote or a line break, and where it begins with the
-// end-of-file mark: at the start of a line the reader takes an unquoted Ctrl-Z for the end of a
-// DOS file, so a call beginning with one would end the file it is written to.
-// The bytes that need quotes anywhere in a field are csv_quoted_bytes, a table: a field's bytes
-// are tested as they are copied, one look each.
+// A field is quoted where it holds a comma or a quote, and where it begins with the end-of-file
+// mark: at the start of a line the reader takes an unquoted Ctrl-Z for the end of a DOS file,
+// so a call beginning with one would end the file it is written to. A line break is no byte of
+// a line: it is written as a blank.
+//
+// The bytes that need a second look, as a table: a field's bytes are tested as they are copied,
+// one look each.
+enum byte_kind : unsigned char { plain = 0, quoted = 1, line_break = 2 };
+constexpr std::array<unsigned char, 256> byte_kinds = [] {
+  std::array<unsigned char, 256> t{};
+  for (std::size_t b = 0; b < t.size(); ++b) {
+    if (csv_quoted_bytes[b]) t[b] = quoted;
+  }
+  t['\r'] = t['\n'] = line_break;
+  return t;
+}();
 // A column's text in bytes of its own, as answer_cache keeps it for the contact texts that
 // make it. Only texts that fit a slot are kept, and the columns kept are made of them or of the
 // tables' texts, so none is longer than Max.
@@ -100,12 +137,43 @@ std::string_view mode_column(const contact& c, mode_column_text& room) {
 bool needs_quotes_at_start(std::string_view text) {
   return !text.empty() && text.front() == '\x1a';
 }
-bool needs_quotes(std::string_view text) {
+bool needs_second_look(std::string_view text) {
   if (needs_quotes_at_start(text)) return true;
   for (char c : text) {
-    if (csv_quoted_bytes[static_cast<unsigned char>(c)]) return true;
+    if (byte_kinds[static_cast<unsigned char>(c)] != plain) return true;
   }
   return false;
+}
+
+// The text with each line break (CR LF, LF or CR) as one blank, in room.
+std::string_view on_one_line(std::string_view text, std::string& room) {
+  room.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    room += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+  }
+  return room;
+}
+
+// A signed report as HAMLOG writes it, its number in two digits ("-4" as "-04", "+7" as
+// "+07"); any other report as it stands.
+std::string_view report_text(std::string_view report, char (&room)[3]) {
+  if (report.size() != 2 || (report[0] != '-' && report[0] != '+') || !is_ascii_digit(report[1])) {
+    return report;
+  }
+  room[0] = report[0];
+  room[1] = '0';
+  room[2] = report[1];
+  return {room, 3};
+}
+
+// The grid locator in capitals, of 4 or 6 characters: a longer one's field and square, or its
+// field, square and subsquare ("pm95vq12" as "PM95VQ"); a shorter one as it stands.
+constexpr std::size_t grid_max = 6;
+std::string_view grid_column(std::string_view grid, char (&room)[grid_max]) {
+  const std::size_t n = grid.size() >= 6 ? 6 : grid.size() >= 4 ? 4 : grid.size();
+  for (std::size_t i = 0; i < n; ++i) room[i] = ascii_upper(grid[i]);
+  return {room, n};
 }
 
 // The route of the QSL column, one visible character other than a comma or a quote; a blank
@@ -127,31 +195,38 @@ class line_builder : public roomy_text {
     put_digits(at_, static_cast<std::uint32_t>(value), 2);
     at_ += 2;
   }
-  // A field, quoted with its quotes doubled where it holds a comma, a quote or a line break; a
-  // CR LF inside it as the LF alone, which the stream writes as CR LF again.
-  void field(std::string_view text) {
-    // Copied as it stands while its bytes are looked at; the rare field that needs quotes is
-    // written again over the copy.
+  // A field cut to width bytes at a character boundary, its line breaks as blanks, quoted with
+  // its quotes doubled where it holds a comma or a quote; true when it had to be cut.
+  bool field(std::string_view text, std::size_t width) {
+    std::size_t n = shift_jis_fit(text, width);
+    // Copied as it stands while its bytes are looked at; the rare field that needs a second
+    // look is written again over the copy.
     char* const start = at_;
-    bool quotes = needs_quotes_at_start(text);
-    for (char c : text) {
-      *at_++ = c;
-      quotes |= csv_quoted_bytes[static_cast<unsigned char>(c)];
+    unsigned char kinds = needs_quotes_at_start(text) ? quoted : plain;
+    for (std::size_t i = 0; i < n; ++i) {
+      *at_++ = text[i];
+      kinds |= byte_kinds[static_cast<unsigned char>(text[i])];
     }
-    if (!quotes) return;
+    if (kinds == plain) return n < text.size();
     at_ = start;
-    put('"');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '"') {
-        put('"');
-        put('"');
-      } else if (c != '\r' || i + 1 == text.size() || text[i + 1] != '\n') {
-        put(c);
-      }
+    if ((kinds & line_break) != 0) {
+      text = on_one_line(text, one_line_);
+      n = shift_jis_fit(text, width);
     }
-    put('"');
+    const bool cut = n < text.size();
+    text = text.substr(0, n);
+    const bool quotes = needs_second_look(text);
+    if (quotes) put('"');
+    for (char c : text) {
+      if (c == '"') put('"');
+      put(c);
+    }
+    if (quotes) put('"');
+    return cut;
   }
+
+ private:
+  std::string one_line_;
 };
 
 // The dates, times, marks, flag and commas of a line, and the frequency and mode texts.
@@ -173,13 +248,23 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
                             c.name.size() + c.qth.size() + remarks.first.size() +
                             remarks.second.size();
   line_builder l(buffer, line_fixed_room + 2 * texts + 2 * 16);
+  const auto field = [&l, &tally](std::string_view text, std::size_t column) {
+    if (l.field(text, csv_width_of(column).bytes)) ++tally.cut[column];
+    l.put(',');
+  };
 
-  if (needs_quotes(c.call) || needs_quotes(c.portable) || c.portable_first) {
-    std::string call;  // an odd source's call: not met in HAMLOG's own files
-    append_call_with_portable(call, c);
-    l.field(call);
+  const std::size_t call_width = csv_width_of(csv_column::call).bytes;
+  const std::string_view call(c.call.data(), shift_jis_fit(c.call, call_width));
+  if (call.size() < c.call.size()) ++tally.cut[csv_column::call];
+  if (needs_second_look(call) || needs_second_look(c.portable) || c.portable_first) {
+    // An odd source's call, not met in HAMLOG's own files, or a call behind its prefix.
+    std::string text;
+    if (c.portable_first && !c.portable.empty()) text.append(c.portable).append("/");
+    text.append(call);
+    if (!c.portable_first && !c.portable.empty()) text.append("/").append(c.portable);
+    l.field(text, text.size());
   } else {
-    l.put(c.call);
+    l.put(call);
     if (!c.portable.empty()) {
       l.put('/');
       l.put(c.portable);
@@ -189,6 +274,10 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
 
   if (c.has_time) {
     const hamlog_time t = hamlog_time_of(c, zone);
+    // Two digits stand for 1950-2049; any other year is written whole, which is read back.
+    if (t.local.year < 1950 || t.local.year > 2049) {
+      l.two_digits(t.local.year / 100 % 100);
+    }
     l.two_digits(t.local.year % 100);
     l.put('/');
     l.two_digits(t.local.month);
@@ -205,20 +294,18 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   }
   l.put(',');
 
-  l.field(c.rst_sent);
-  l.put(',');
-  l.field(c.rst_rcvd);
-  l.put(',');
+  char report[3];
+  field(report_text(c.rst_sent, report), csv_column::his);
+  field(report_text(c.rst_rcvd, report), csv_column::my);
   if (f.empty()) ++tally.no_band;
-  l.field(f);
-  l.put(',');
+  field(f, csv_column::freq);
   if (mode.empty()) ++tally.no_mode;
-  l.field(mode);
-  l.put(',');
-  l.field(c.area_code);
-  l.put(',');
-  l.field(c.grid);
-  l.put(',');
+  field(mode, csv_column::mode);
+  field(c.area_code, csv_column::code);
+  char grid[grid_max];
+  const std::string_view grid_text = grid_column(c.grid, grid);
+  if (grid_text.size() < c.grid.size()) ++tally.cut[csv_column::grid];
+  field(grid_text, csv_column::grid);
 
   l.put(csv_route(c.qsl_route));
   l.put(c.qsl_sent ? csv_mark : ' ');
@@ -226,14 +313,10 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   l.put(hamlog_received_mark(c));  // a card's mark, or an eQSL's or LoTW's
   l.put(',');
 
-  l.field(c.name);
-  l.put(',');
-  l.field(c.qth);
-  l.put(',');
-  l.field(remarks.first);
-  l.put(',');
-  l.field(remarks.second);
-  l.put(',');
+  field(c.name, csv_column::name);
+  field(c.qth, csv_column::qth);
+  field(remarks.first, csv_column::remarks1);
+  field(remarks.second, csv_column::remarks2);
   l.put(in_japan(c) ? csv_in_japan : csv_abroad);
   l.put(',');  // the empty sixteenth column
   l.put('\n');
@@ -259,6 +342,15 @@ std::string hamlog_csv_writer::summary() const {
   cause(tally_.no_band, "unknown band");
   cause(tally_.no_mode, "unknown mode");
   if (first) out += " none";
+  // Cuts are told only where there were any, in the order of the columns.
+  first = true;
+  for (const csv_width& w : csv_widths) {
+    const std::uint64_t n = tally_.cut[w.column];
+    if (n == 0) continue;
+    out += first ? "; texts cut to HAMLOG's widths: " : ", ";
+    first = false;
+    out += std::to_string(n) + " " + w.name;
+  }
   return out;
 }
 

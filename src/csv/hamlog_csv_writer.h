@@ -3,21 +3,25 @@
 // the zone chosen, and the counts of what the lines could not carry for the summary.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "contact/contact.h"
+#include "csv/hamlog_csv.h"
 #include "hamlog/hamlog_contact.h"
 #include "host/dos_io.h"
 
 namespace logxfer {
 
-// The contacts written, and those among them whose line lacks a column that HAMLOG needs.
+// The contacts written, those among them whose line lacks a column that HAMLOG needs, and the
+// texts cut to the widths HAMLOG takes, by column.
 struct csv_tally {
   std::uint64_t contacts = 0;
   std::uint64_t no_date_time = 0;
   std::uint64_t no_band = 0;
   std::uint64_t no_mode = 0;
+  std::array<std::uint64_t, csv_columns> cut{};  // texts cut to their column's width
 };
 
 // The line of one contact, its line end a LF, made in buffer (whose memory is reused) and
@@ -35,7 +39,8 @@ class hamlog_csv_writer final : public contact_writer {
   void end() override {}
 
   const csv_tally& tally() const { return tally_; }
-  // "3 contacts written; columns left empty: 1 no valid date/time"
+  // "3 contacts written; columns left empty: 1 no valid date/time", and "; texts cut to
+  // HAMLOG's widths: 1 name" where any were cut
   std::string summary() const override;
 
  private:

@@ -16,12 +16,12 @@ constexpr std::uint64_t khz = 1000;
 constexpr std::uint64_t mhz = 1000 * khz;
 
 // ADIF 3.1.4's bands that an amateur station in Japan or abroad may log, with the FREQ text of
-// each: the station log's band_text for the codes it has, HAMLOG's habit of MHz (G for GHz) for
-// the others.
-//   BAND     LOW (Hz)             HIGH (Hz)            FREQ    CSV MHz
+// each (the station log's band_text for the codes it has, HAMLOG's habit of MHz, G for GHz, for
+// the others) and the text HAMLOG for Windows writes for it in its CSV file (k for kHz).
+//   BAND     LOW (Hz)             HIGH (Hz)            FREQ    CSV
 constexpr hamlog_band bands[] = {
-    {"2190m", 135700, 137800, "0.13", "0.136"},
-    {"630m", 472 * khz, 479 * khz, "0.47", "0.472"},
+    {"2190m", 135700, 137800, "0.13", "135k"},
+    {"630m", 472 * khz, 479 * khz, "0.47", "475k"},
     {"560m", 501 * khz, 504 * khz, "0.50", "0.501"},
     {"160m", 1800 * khz, 2000 * khz, "1.9", "1.9"},
     {"80m", 3500 * khz, 4000 * khz, "3.5", "3.5"},
@@ -44,24 +44,28 @@ constexpr hamlog_band bands[] = {
     {"13cm", 2300 * mhz, 2450 * mhz, "2400", "2400"},
     {"9cm", 3300 * mhz, 3500 * mhz, "3400", "3400"},
     {"6cm", 5650 * mhz, 5925 * mhz, "5600", "5600"},
-    {"3cm", 10000 * mhz, 10500 * mhz, "10G", "10000"},
-    {"1.25cm", 24000 * mhz, 24250 * mhz, "24G", "24000"},
-    {"6mm", 47000 * mhz, 47200 * mhz, "47G", "47000"},
-    {"4mm", 75500 * mhz, 81000 * mhz, "75G", "75500"},
-    {"2mm", 134000 * mhz, 149000 * mhz, "134G", "134000"},
-    {"1mm", 241000 * mhz, 250000 * mhz, "241G", "241000"},
+    {"3cm", 10000 * mhz, 10500 * mhz, "10G", "10G"},
+    {"1.25cm", 24000 * mhz, 24250 * mhz, "24G", "24G"},
+    {"6mm", 47000 * mhz, 47200 * mhz, "47G", "47G"},
+    {"4mm", 75500 * mhz, 81000 * mhz, "75G", "75G"},
+    {"2.5mm", 119980 * mhz, 123000 * mhz, "120G", "120G"},
+    {"2mm", 134000 * mhz, 149000 * mhz, "134G", "134G"},
+    {"1mm", 241000 * mhz, 250000 * mhz, "241G", "241G"},
 };
 
 // Further texts that name a band: the station log's other codes (3.8, 144 for its code 145,
-// 1296, and 1000, the cut text of its code 10000) and the CSV's MHz texts.
+// 1296, and 1000, the cut text of its code 10000), the CSV's MHz texts of this program's
+// earlier versions, and HAMLOG for Windows' other forms (5.6G).
 struct band_alias {
   std::string_view text;
   std::string_view band;
 };
 constexpr band_alias band_aliases[] = {
-    {"1.8", "160m"},   {"3.8", "80m"},    {"14", "20m"},       {"145", "2m"},     {"1296", "23cm"},
-    {"1000", "3cm"},   {"10000", "3cm"},  {"24000", "1.25cm"}, {"47000", "6mm"},  {"75500", "4mm"},
-    {"134000", "2mm"}, {"241000", "1mm"}, {"0.136", "2190m"},  {"0.472", "630m"}, {"0.501", "560m"},
+    {"1.8", "160m"},    {"3.8", "80m"},   {"14", "20m"},       {"145", "2m"},
+    {"1296", "23cm"},   {"1000", "3cm"},  {"10000", "3cm"},    {"24000", "1.25cm"},
+    {"47000", "6mm"},   {"75500", "4mm"}, {"134000", "2mm"},   {"241000", "1mm"},
+    {"0.136", "2190m"}, {"5.6G", "6cm"},  {"120000", "2.5mm"}, {"0.472", "630m"},
+    {"0.501", "560m"},
 };
 
 // MODE texts and the ADIF mode and submode each stands for. The first row of a pair is the
@@ -148,20 +152,24 @@ namespace {
 band_answer find_band_of_text(std::string_view text) {
   if (text.empty()) return {nullptr, false};
   for (const hamlog_band& b : bands) {
-    if (same_letters(text, b.freq_text)) return {&b, false};
+    if (same_letters(text, b.freq_text) || same_letters(text, b.csv_text)) return {&b, false};
   }
   for (const band_alias& a : band_aliases) {
-    if (text == a.text) return {find_band_of_name(a.band), false};
+    if (same_letters(text, a.text)) return {find_band_of_name(a.band), false};
   }
   std::uint64_t hz = 0;
   if (!parse_mhz(text, hz)) return {nullptr, false};
-  for (const hamlog_band& b : bands) {
-    if (hz >= b.low_hz && hz <= b.high_hz) return {&b, true};
-  }
-  return {nullptr, true};
+  return {hamlog_band_of_hz(hz), true};
 }
 
 }  // namespace
+
+const hamlog_band* hamlog_band_of_hz(std::uint64_t hz) {
+  for (const hamlog_band& b : bands) {
+    if (hz >= b.low_hz && hz <= b.high_hz) return &b;
+  }
+  return nullptr;
+}
 
 bool parse_mhz(std::string_view text, std::uint64_t& hz) {
   std::uint64_t whole = 0;
@@ -187,21 +195,24 @@ bool parse_mhz(std::string_view text, std::uint64_t& hz) {
   return true;
 }
 
-std::size_t format_mhz(std::uint64_t hz, char* out) {
-  const std::uint64_t in_khz = (hz + khz / 2) / khz;
+std::size_t format_mhz(std::uint64_t hz, char* out, int decimals) {
+  std::uint64_t scale = 1;  // 10 to the decimals
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const std::uint64_t unit = mhz / scale;
+  const std::uint64_t rounded = (hz + unit / 2) / unit;
   char digits[mhz_text_max];
   std::size_t n = 0;
-  for (std::uint64_t whole = in_khz / 1000; n == 0 || whole > 0; whole /= 10) {
+  for (std::uint64_t whole = rounded / scale; n == 0 || whole > 0; whole /= 10) {
     digits[n++] = static_cast<char>('0' + whole % 10);
   }
   std::size_t length = 0;
   while (n > 0) out[length++] = digits[--n];
-  std::uint64_t fraction = in_khz % 1000;
+  std::uint64_t fraction = rounded % scale;
   if (fraction == 0) return length;
   out[length++] = '.';
-  for (std::uint64_t scale = 100; fraction > 0; scale /= 10) {
-    out[length++] = static_cast<char>('0' + fraction / scale);
-    fraction %= scale;
+  for (std::uint64_t place = scale / 10; fraction > 0; place /= 10) {
+    out[length++] = static_cast<char>('0' + fraction / place);
+    fraction %= place;
   }
   return length;
 }

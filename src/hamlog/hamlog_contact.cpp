@@ -233,7 +233,9 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   set_text(c.hamlog.freq, f.freq);
   set_text(c.hamlog.mode, f.mode);
   set_text(c.hamlog.remarks, f.rmks);
-  c.hamlog.potbl.clear();  // a station log's alone
+  c.hamlog.potbl.clear();     // a station log's alone
+  c.hamlog.remarks1.clear();  // a CSV line's alone
+  c.hamlog.remarks2.clear();
 }
 
 const hamlog_band* hamlog_band_for(const contact& c) {
@@ -244,7 +246,9 @@ const hamlog_band* hamlog_band_for(const contact& c) {
 
 std::string_view hamlog_freq_for(const contact& c) {
   const hamlog_band* band = hamlog_band_for(c);
-  if (!trim_blanks(c.hamlog.freq).empty()) {
+  // A CSV's text may be longer than FREQ ("10000", "0.136"): the band's own text then.
+  const std::string_view held = trim_blanks(c.hamlog.freq);
+  if (!held.empty() && held.size() <= hamlog_field_place("FREQ").length) {
     bool exact = false;
     if (hamlog_band_of_text(c.hamlog.freq, exact) == band) return c.hamlog.freq;
   }
@@ -264,21 +268,38 @@ hamlog_mode_text hamlog_mode_for(const contact& c) {
   if (!trim_blanks(c.hamlog.mode).empty()) {
     const adif_mode_pair pair = adif_mode_of_hamlog(c.hamlog.mode);
     if (same_letters(pair.mode, c.mode) && same_letters(pair.submode, c.submode)) {
+      // A CSV's mode may be longer than MODE ("RTTY"): the table's form for the field then.
       const std::string_view text = trim_blanks(c.hamlog.mode);
-      return {text, text};
+      if (text.size() <= hamlog_field_place("MODE").length) return {text, text};
+      return {text, hamlog_mode_of(c.mode, c.submode).db_text};
     }
   }
   return hamlog_mode_of(c.mode, c.submode);
 }
 
+// Whether two parts are the remarks: the first, a blank and the second, or either alone.
+bool parts_hold(std::string_view first, std::string_view second, std::string_view remarks) {
+  if (first.empty() || second.empty()) return remarks == (first.empty() ? second : first);
+  return remarks.size() == first.size() + 1 + second.size() && remarks.starts_with(first) &&
+         remarks[first.size()] == ' ' && remarks.ends_with(second);
+}
+
 hamlog_remarks_parts hamlog_remarks_of(const contact& c) {
+  const std::string_view first = c.hamlog.remarks1, second = c.hamlog.remarks2;
+  if ((!first.empty() || !second.empty()) && parts_hold(first, second, c.remarks)) {
+    return {first, second};
+  }
   const std::string_view layout = c.hamlog.remarks;
   if (!layout_holds(layout, c.remarks)) return {c.remarks, {}};
   const std::string_view text = trim_blanks(layout);
   std::size_t gap_end = 0;
   const std::size_t gap = last_gap(text, gap_end);
-  if (gap == std::string_view::npos) return {text, {}};
-  return {text.substr(0, gap), text.substr(gap_end)};
+  if (gap != std::string_view::npos) return {text.substr(0, gap), text.substr(gap_end)};
+  // The second part alone stands after blanks, at its place in the layout.
+  if (layout.size() > 1 && is_field_blank(layout[0]) && is_field_blank(layout[1])) {
+    return {{}, text};
+  }
+  return {text, {}};
 }
 
 bool hamlog_remarks_layout(std::string_view first, std::string_view second,

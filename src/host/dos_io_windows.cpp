@@ -43,8 +43,16 @@ using host_stat = struct _stati64;
 }();
 
 // Paths go to the wide functions, which take every name a folder can hold.
+// The runtime answers a folder with EACCES; the true reason is that it is a folder.
 int host_open_file(const std::wstring& path, int flags) {
-  return _wopen(path.c_str(), flags | host_open_flags, host_create_mode);
+  const int fd = _wopen(path.c_str(), flags | host_open_flags, host_create_mode);
+  if (fd < 0 && errno == EACCES) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      errno = EISDIR;
+    }
+  }
+  return fd;
 }
 
 // Appending: the runtime's _O_APPEND moves to the end of the file before every write, which

@@ -159,6 +159,9 @@ xml_reader::xml_reader(byte_source& in, xml_handler& handler)
   // No DTD: an ADX file has no use for one, and entities are the one way a small file becomes
   // a large text.
   p.reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
+  // XmlLite's own bound on nesting (256 by default) would stop the reader one element before
+  // ours with an error code of its own; one more level lets the depth be told in our words.
+  p.reader->SetProperty(XmlReaderProperty_MaxElementDepth, xml_most_depth + 1);
   if (FAILED(p.reader->SetInput(static_cast<IStream*>(&p.stream)))) {
     p.reader->Release();
     p.reader = nullptr;

@@ -112,6 +112,8 @@ void set_hamlog_texts(const log_record& record, const log_texts& texts, hamlog_t
   put_padded<head.width>(field, record.text(head));
   put_padded<tail.width>(field + remarks_width - tail.width, record.text(tail));
   set_text(h.remarks, {field, remarks_width});
+  h.remarks1.clear();  // a CSV line's alone
+  h.remarks2.clear();
 }
 
 // The area key: the record's area code up to its first zero byte, terminated.

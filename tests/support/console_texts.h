@@ -66,4 +66,18 @@ inline std::string counters(long first, long last) {
 // The end of a counter line, as the DOS text stream writes it.
 inline const std::string end_of_counters = dos(progress_line_end);
 
+// What loading an area table of n entries shows: its status line and its counters, which start
+// at 0 for the text form and at 1 for the dBASE form.
+inline std::string table_lines(const std::string& path, long entries) {
+  return status_line(status::read, path) + counters(0, entries) + end_of_counters;
+}
+inline std::string dbase_table_lines(const std::string& path, long entries) {
+  return status_line(status::read, path) + counters(1, entries) + end_of_counters;
+}
+
+// What appending n records to a database shows: its status line and counters 1 to n.
+inline std::string append_lines(const std::string& path, long records) {
+  return status_line(status::append, path) + counters(1, records) + end_of_counters;
+}
+
 }  // namespace logxfer::testing

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // A HAMLOG database as the tests read and write its bytes: the header's numbers, little-endian,
-// the date of last update, and the program's template of an empty database.
+// the date of last update, the program's template of an empty database, and its records.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "base/le_bytes.h"
 #include "dbase/dbase_header.h"
+#include "hamlog/hamlog_fields.h"
 #include "hamlog/hamlog_template.h"
 
 namespace logxfer::testing {
@@ -39,6 +41,27 @@ inline std::string today_stamp() {
   localtime_r(&now, &t);
   return {static_cast<char>(t.tm_year % 100), static_cast<char>(t.tm_mon + 1),
           static_cast<char>(t.tm_mday)};
+}
+
+// One record from its sixteen fields, each blank-padded to its width, behind the blank deletion
+// flag; fields not given are blank.
+inline std::string database_record(const std::vector<std::string>& fields) {
+  std::string r = " ";
+  for (std::size_t i = 0; i < hamlog_fields.size(); ++i) {
+    std::string f = i < fields.size() ? fields[i] : "";
+    f.resize(hamlog_fields[i].length, ' ');
+    r += f;
+  }
+  return r;
+}
+
+// The records of a database, as its header counts them.
+inline std::vector<std::string> records_of(const std::string& db) {
+  std::vector<std::string> out;
+  for (std::uint32_t i = 0; i < count_of(db); ++i) {
+    out.push_back(db.substr(hamlog_header_length + i * hamlog_record_size, hamlog_record_size));
+  }
+  return out;
 }
 
 }  // namespace logxfer::testing

@@ -52,6 +52,9 @@ bool windows_target();
 // are written: LF as it stands for a POSIX binary, CR LF for a Windows one.
 std::string native(const std::string& text);
 
+// One line of an option run's error stream: "logxfer: " and the text, with the host's line end.
+inline std::string plain_line(const std::string& text) { return native("logxfer: " + text + "\n"); }
+
 // The ANSI code page that the program under Wine is given, as a Windows system of that language
 // has it: 932 (Shift JIS) of a Japanese system, or 1252 of a western one, which spells no
 // Japanese character. use_code_page sets the Unix locale Wine takes it from; for 932 that is

@@ -66,6 +66,11 @@ inline program_result run_program(const std::vector<std::string>& argv,
   return r;
 }
 
+// The path of one of the readers' scripts in tests/interop/.
+inline std::string script(const std::string& name) {
+  return std::string(LOGXFER_SOURCE_DIR) + "/tests/interop/" + name;
+}
+
 // True when the program runs and exits with status 0: a reader that is installed.
 inline bool runs(const std::vector<std::string>& argv) { return run_program(argv).status == 0; }
 
