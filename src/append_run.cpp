@@ -42,11 +42,11 @@ std::string count_text(std::uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The bands of the FREQ texts met so far, by the field's four bytes: the database's records and
-// the input's contacts hold a few texts, each looked up once. hamlog_band_of_text keeps its
-// answers too, but for any text, trimmed and packed first; the field's four bytes are one word,
-// which makes this the cheaper road for the two lookups of every record (measured: about a
-// tenth of an append's time without it).
+// The bands of the FREQ texts of the database's records, by the field's four bytes: a database
+// holds a few texts, each looked up once. hamlog_band_of_text keeps its answers too, but for any
+// text, trimmed and packed first; the field's four bytes are one word, which makes this the
+// cheaper road for the index of a database's records (measured: about 1 % of an append into a
+// database of 100,000 records). The input's contacts give their band themselves.
 class band_cache {
  public:
   const hamlog_band* band_of(std::string_view freq) {
@@ -181,7 +181,7 @@ void report_contact(append_run::state& s, const contact& c, std::string_view wha
 // reported. Otherwise the contact goes into the index for the contacts after it.
 bool duplicate(append_run::state& s, const contact& c) {
   std::uint32_t minute = 0;
-  if (!hamlog_dupe_key_of_contact(c, s.key, s.other_key, minute)) return false;
+  if (!hamlog_dupe_key_of_contact(c, s.o.zone, s.key, s.other_key, minute)) return false;
   std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
   if (earlier == 0 && !s.other_key.empty()) {
     earlier = s.dupes.find(s.other_key, minute, s.o.dupes_minutes);

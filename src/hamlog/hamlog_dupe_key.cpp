@@ -59,15 +59,23 @@ bool two_digits(std::string_view text, std::size_t at, int& value) {
 // contact's year as a record's two digits give it back.
 int hamlog_year(int year) { return 1950 + (((year - 1950) % 100) + 100) % 100; }
 
+// The minute in UTC of a start in a zone, 'J' or 'U'.
+std::uint32_t utc_minute(const contact_time& t, char zone) {
+  const std::uint32_t minute = minutes_since_1900(t);
+  if (zone != 'J') return minute;
+  return minute >= japan_minutes ? minute - japan_minutes : 0;
+}
+
 }  // namespace
 
-bool hamlog_dupe_key_of_contact(const contact& c, std::string& key, std::string& other_key,
-                                std::uint32_t& minute) {
+bool hamlog_dupe_key_of_contact(const contact& c, hamlog_zone zone, std::string& key,
+                                std::string& other_key, std::uint32_t& minute) {
   other_key.clear();
   if (!c.has_time) return false;
-  contact_time t = c.utc;
-  t.year = hamlog_year(t.year);
-  minute = minutes_since_1900(t);
+  // The start as the record's DATE and TIME give it back: in its zone, the year in two digits.
+  hamlog_time local = hamlog_time_of(c, zone);
+  local.local.year = hamlog_year(local.local.year);
+  minute = utc_minute(local.local, local.zone);
 
   const std::string_view calls = cut(c.call, hamlog_calls_width);
   const std::string_view potbl = cut(hamlog_potbl_for(c), potbl_width);
@@ -98,8 +106,7 @@ bool hamlog_dupe_key_of_record(const hamlog_field_texts& f, const hamlog_band* b
   const char zone = f.time[4];
   if (zone != 'J' && zone != 'U') return false;
   t.year = hamlog_year(yy);
-  minute = minutes_since_1900(t);
-  if (zone == 'J') minute = minute >= japan_minutes ? minute - japan_minutes : 0;
+  minute = utc_minute(t, zone);
   put_key(key, f.calls, f.potbl, band, f.mode);
   return true;
 }

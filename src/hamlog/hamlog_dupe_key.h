@@ -15,12 +15,12 @@
 
 namespace logxfer {
 
-// The key of a contact as the record made of it holds it; false for a contact without a
-// time. other_key: empty, or for a call longer than CALLS without a portable part the key of
-// the other record the call may stand in (the positional runs keep its characters 8-10 in
-// POTBL, the option runs leave POTBL blank), which finds either as the same contact.
-bool hamlog_dupe_key_of_contact(const contact& c, std::string& key, std::string& other_key,
-                                std::uint32_t& minute);
+// The key of a contact as the record made of it in the zone chosen holds it; false for a
+// contact without a time. other_key: empty, or for a call longer than CALLS without a portable part
+// the key of the other record the call may stand in (the positional runs keep its characters 8-10
+// in POTBL, the option runs leave POTBL blank), which finds either as the same contact.
+bool hamlog_dupe_key_of_contact(const contact& c, hamlog_zone zone, std::string& key,
+                                std::string& other_key, std::uint32_t& minute);
 
 // The key of a database record's texts, band the band of its FREQ text; false for a record
 // without a date and time of its own.
