@@ -7,11 +7,13 @@
 // is the existing file's bytes.
 //
 // Invariants: a file is accepted exactly when its header describes 135-byte records lying inside
-// the file, with a header of at least 545 bytes; a refused file is left byte for byte as it was,
-// with "Not a HAMLOG database " and the path. In an accepted one the new records lie back to back
-// from header length + count x 135, the end-of-file mark follows them, the header gives the old
-// count plus the records appended and today's date, no other byte changes, and the file is
-// never shortened: one whose mark stood at its end grows by exactly 135 bytes a record.
+// the file, with a header of at least 545 bytes whose descriptors give HAMLOG's sixteen character
+// fields of HAMLOG's widths (names aside) and whose length leads to the first record; a refused
+// file is left byte for byte as it was, with "Not a HAMLOG database " and the path. In an accepted
+// one the new records lie back to back from header length + count x 135, the end-of-file mark
+// follows them, the header gives the old count plus the records appended and today's date, no other
+// byte changes, and the file is never shortened: one whose mark stood at its end grows by exactly
+// 135 bytes a record.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -47,8 +49,27 @@ long long append_position(const std::string& file) {
   const std::uint64_t header_length = get_le16(file.data() + dbase_header_length_offset);
   const std::uint64_t record_length = get_le16(file.data() + dbase_record_length_offset);
   if (record_length != hamlog_record_size || header_length < hamlog_header_length) return -1;
+  if (file.size() < hamlog_header_length) return -1;
+  // HAMLOG's sixteen fields: each descriptor's type a character field and its width the
+  // template's, whatever the names; the terminator right behind them.
+  const std::string& model = logxfer::testing::template_bytes;
+  for (std::size_t at = dbase_file_header_size; at + 1 < hamlog_header_length;
+       at += dbase_descriptor_size) {
+    const char type = file[at + dbase_type_offset];
+    if ((type != 'C' && type != 'c') ||
+        file[at + dbase_length_offset] != model[at + dbase_length_offset]) {
+      return -1;
+    }
+  }
+  if (static_cast<unsigned char>(file[hamlog_header_length - 1]) != dbase_header_terminator)
+    return -1;
   const std::uint64_t end = header_length + count * hamlog_record_size;
   if (end > file.size()) return -1;
+  // A header length must lead to a record: its first byte a deletion flag or a record's zero.
+  if (count > 0) {
+    const char flag = file[header_length];
+    if (flag != ' ' && flag != '*' && flag != '\0') return -1;
+  }
   return static_cast<long long>(end);
 }
 

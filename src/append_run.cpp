@@ -30,6 +30,9 @@ constexpr std::size_t skip_kinds_counted = static_cast<std::size_t>(skip_kind::c
 // with this bit set.
 constexpr std::uint32_t input_bit = 0x80000000u;
 
+// The report's words for a contact whose year the database's DATE cannot hold.
+constexpr const char* year_outside_text = "skipped: a year outside DATE's 1950-2049";
+
 // A station log's call-sign field as LOGXFER.ERR takes it: the call, its portable part behind
 // a slash, blanks up to the field's ten characters.
 void long_call_text(const contact& c, std::string& text) {
@@ -98,6 +101,7 @@ struct append_run::state {
   std::array<std::string, skip_kinds_counted> skipped_why;
   std::array<std::uint64_t, 32> read_changes{};
   const contact_reader* reader = nullptr;
+  std::uint64_t years_outside = 0;  // contacts of a year DATE cannot hold, skipped
   std::array<std::uint64_t, hamlog_note_count> hamlog_notes_seen{};
 
   state(const option_run& run) : o(run), db_path(run.paths.back()) {}
@@ -147,6 +151,11 @@ std::string summary_of(const append_run::state& s) {
     if (n == 0) continue;
     skipped += n;
     reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " " + s.skipped_why[k];
+  }
+  if (s.years_outside > 0) {
+    skipped += s.years_outside;
+    reasons += (reasons.empty() ? "" : ", ") + std::to_string(s.years_outside) + " " +
+               (year_outside_text + skipped_prefix.size());
   }
   if (skipped > 0) {
     text += "; " + count_text(skipped, "record", "records") + " skipped (" + reasons + ")";
@@ -203,6 +212,12 @@ bool duplicate(append_run::state& s, const contact& c) {
 
 // One contact: its record made, checked against the index, noted and appended.
 void take(append_run::state& s, const contact& c, const contact_reader& reader) {
+  // DATE's two digits would make another century of the year (1949 read back as 2049).
+  if (c.has_time && !hamlog_date_holds(hamlog_time_of(c, s.o.zone).local.year)) {
+    ++s.years_outside;
+    report_contact(s, c, year_outside_text);
+    return;
+  }
   hamlog_notes notes;
   make_hamlog_record(c, s.o.zone, s.image, notes);
   const std::uint32_t read = reader.changes();

@@ -28,6 +28,19 @@ TEST(AdifModeOfText, NamesAndTheBeginningsOfOneModeAlone) {
       {"MSK", "MSK144", ""},
       {"DIG", "DIGITALVOICE", ""},
       {"FSQ", "MFSK", "FSQCALL"},
+      // Digital voice as users write it: hyphens, underscores and blanks do not count, and a
+      // width's cut is the one submode it begins.
+      {"D-STAR", "DIGITALVOICE", "DSTAR"},
+      {"d_star", "DIGITALVOICE", "DSTAR"},
+      {"D STAR", "DIGITALVOICE", "DSTAR"},
+      {"D-ST", "DIGITALVOICE", "DSTAR"},
+      {"D-S", "DIGITALVOICE", "DSTAR"},
+      {"C4F", "DIGITALVOICE", "C4FM"},
+      {"DMR", "DIGITALVOICE", "DMR"},
+      {"FREEDV", "DIGITALVOICE", "FREEDV"},
+      {"FRE", "DIGITALVOICE", "FREEDV"},
+      {"M17", "DIGITALVOICE", "M17"},
+      {"JT9-1", "JT9", "JT9-1"},
       // Several submodes of one mode, and the mode not among them: the mode alone.
       {"FST", "MFSK", ""},
       {"MFSK1", "MFSK", ""},
@@ -38,6 +51,8 @@ TEST(AdifModeOfText, NamesAndTheBeginningsOfOneModeAlone) {
       {"FT", "", ""},
       {"JT", "", ""},
       {"T", "", ""},
+      {"-", "", ""},
+      {"D-", "", ""},
   };
   for (const auto& c : cases) {
     const adif_mode_name m = adif_mode_of_text(c.text);
@@ -52,8 +67,15 @@ TEST(HamlogModes, CutModeTextsReadAsTheirModeAndSidebandsWriteAsSsb) {
     const char* text;
     const char* mode;
     const char* submode;
-  } read[] = {{"JT6", "JT65", ""},    {"OLI", "OLIVIA", ""}, {"RTY", "RTTY", ""},
-              {"FT4", "MFSK", "FT4"}, {"USB", "SSB", "USB"}, {"PSK", "PSK", ""}};
+  } read[] = {{"JT6", "JT65", ""},
+              {"OLI", "OLIVIA", ""},
+              {"RTY", "RTTY", ""},
+              {"FT4", "MFSK", "FT4"},
+              {"USB", "SSB", "USB"},
+              {"PSK", "PSK", ""},
+              {"D-S", "DIGITALVOICE", "DSTAR"},
+              {"DV", "DIGITALVOICE", ""},
+              {"DMR", "DIGITALVOICE", "DMR"}};
   for (const auto& c : read) {
     const adif_mode_pair m = adif_mode_of_hamlog(c.text);
     EXPECT_EQ(m.mode, c.mode) << c.text;

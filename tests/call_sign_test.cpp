@@ -28,31 +28,39 @@ TEST(SplitCallText, OneToThreeCharactersBehindTheLastSlashWithACallBeforeThemAre
   }
 }
 
-TEST(SplitCallText, APrefixBeforeTheOnlySlashIsWhereTheHomeCallWorksFrom) {
+TEST(SplitCallText, APrefixBeforeTheCallIsWhereTheHomeCallWorksFrom) {
   struct {
     const char* text;
     const char* call;
     const char* portable;
     bool first;
+    const char* behind;
   } cases[] = {
-      {"VK9/VK3TKB", "VK3TKB", "VK9", true},
-      {"JD1/JA1ABC", "JA1ABC", "JD1", true},
-      {"KH0/JA1ABC", "JA1ABC", "KH0", true},
-      {"DL/JA1ABC", "JA1ABC", "DL", true},
-      {"VP2E/W1AW", "W1AW", "VP2E", true},
-      // A part behind the slash first; no prefix of five characters, of a lone digit or P, nor
-      // before a second slash.
-      {"JA1ABC/KH6", "JA1ABC", "KH6", false},
-      {"VP2EE/W1AW", "VP2EE/W1AW", "", false},
-      {"3/JA1ABC", "3/JA1ABC", "", false},
-      {"P/JA1ABC", "P/JA1ABC", "", false},
-      {"DL/JA1ABC/P", "DL/JA1ABC", "P", false},
+      {"VK9/VK3TKB", "VK3TKB", "VK9", true, ""},
+      {"JD1/JA1ABC", "JA1ABC", "JD1", true, ""},
+      {"KH0/JA1ABC", "JA1ABC", "KH0", true, ""},
+      {"DL/JA1ABC", "JA1ABC", "DL", true, ""},
+      {"VP2E/W1AW", "W1AW", "VP2E", true, ""},
+      // A part behind the slash first; no prefix of five characters, of a lone digit or P.
+      {"JA1ABC/KH6", "JA1ABC", "KH6", false, ""},
+      {"VP2EE/W1AW", "VP2EE/W1AW", "", false, ""},
+      {"3/JA1ABC", "3/JA1ABC", "", false, ""},
+      {"P/JA1ABC", "P/JA1ABC", "", false, ""},
+      // A prefix, the home call and a portable part behind it: the home call between them.
+      {"DL/JA1ABC/P", "JA1ABC", "DL", true, "P"},
+      {"KH0/JA1ABC/MM", "JA1ABC", "KH0", true, "MM"},
+      // Without a prefix first, or with more than two slashes, the last part alone.
+      {"JA1ABC/KH6/P", "JA1ABC/KH6", "P", false, ""},
+      {"3/JA1ABC/P", "3/JA1ABC", "P", false, ""},
+      {"DL/JA1ABC/1/P", "DL/JA1ABC/1", "P", false, ""},
+      {"DL/ABC/P", "DL/ABC", "P", false, ""},
   };
   for (const auto& c : cases) {
     const call_parts parts = split_call_text(c.text);
     EXPECT_EQ(parts.call, c.call) << c.text;
     EXPECT_EQ(parts.portable, c.portable) << c.text;
     EXPECT_EQ(parts.portable_first, c.first) << c.text;
+    EXPECT_EQ(parts.behind, c.behind) << c.text;
   }
 }
 

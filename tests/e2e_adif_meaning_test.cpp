@@ -120,6 +120,38 @@ TEST(AdifMeaning, PrefixCallsKeepTheHomeCallAndThePrefixThroughTheDatabase) {
   EXPECT_EQ(back.substr(hamlog_header_length), db.substr(hamlog_header_length));
 }
 
+// A prefix and a portable part behind the call: POTBL holds one of them, the prefix, which says
+// where the station worked from; the part behind is told as left out, and the export writes what
+// the database holds. A text form keeps the call whole.
+TEST(AdifMeaning, APrefixAndAPortablePartBehindTheCallKeepThePrefixInTheDatabase) {
+  temp_dir dir;
+  write_file(dir / "p.adi", "<EOH>\n" + adi_record("DL/JA1ABC/P", "1000", "CW") +
+                                adi_record("JA1ABC/P", "1001", "CW"));
+  const run_result append =
+      run_logxfer(dir.path(), {"--append", "p.adi", "A.DBF", "--report", "r.csv"});
+  ASSERT_EQ(append.status, 0) << append.err;
+  EXPECT_NE(append.err.find("1 portable part behind the call left out (POTBL holds the prefix)"),
+            std::string::npos)
+      << append.err;
+  EXPECT_NE(read_file(dir / "r.csv").find("1,DL/JA1ABC/P,2024-05-01,10:00,portable part behind"),
+            std::string::npos);
+  const std::string db = read_file(dir / "A.DBF");
+  EXPECT_EQ(field_of_records(db, hamlog_field_place("CALLS")),
+            (std::vector<std::string>{"JA1ABC", "JA1ABC"}));
+  EXPECT_EQ(field_of_records(db, hamlog_field_place("POTBL")),
+            (std::vector<std::string>{"DL ", "P  "}));
+  const run_result adi = run_logxfer(dir.path(), {"--adif", "A.DBF"});
+  ASSERT_EQ(adi.status, 0) << adi.err;
+  const std::vector<adif_fields_read> records = adi_records(adi.out);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].at("CALL"), "DL/JA1ABC");
+  EXPECT_EQ(records[1].at("CALL"), "JA1ABC/P");
+
+  const run_result csv = run_logxfer(dir.path(), {"--csv", "p.adi"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out.substr(0, 12), "DL/JA1ABC/P,") << csv.out;
+}
+
 }  // namespace
 }  // namespace logxfer::testing
 
@@ -145,6 +177,74 @@ TEST(AdifMeaning, AdiThroughAdxAndBackKeepsEveryFieldOfEveryRecord) {
     }
     EXPECT_EQ(adi_records(back.out), expected) << input;
   }
+}
+
+// An application's field given with no value is a field all the same: an empty APP element in
+// the ADX, an empty field again in the ADI made of it, its type kept.
+TEST(AdifMeaning, EmptyApplicationFieldsComeBackFromAdxAsEmptyFields) {
+  temp_dir dir;
+  const std::string original = "<ADIF_VER:5>3.1.4 <EOH>\n" +
+                               adi_record("JA1ABC", "1200", "CW",
+                                          "<APP_N1MM_EXCHANGE1:0><APP_QLOG_RIG_ID:0:N>"
+                                          "<APP_N1MM_ISMULT:1>Y") +
+                               adi_record("JA1XYZ", "1201", "CW", "<APP_N1MM_EXCHANGE1:0>");
+  write_file(dir / "in.adi", original);
+  const run_result adx = run_logxfer(dir.path(), {"--adx", "in.adi", "-o", "x.adx"});
+  ASSERT_EQ(adx.status, 0) << adx.err;
+  const std::string x = read_file(dir / "x.adx");
+  EXPECT_NE(x.find("<APP PROGRAMID=\"QLOG\" FIELDNAME=\"RIG_ID\" TYPE=\"N\"></APP>"),
+            std::string::npos)
+      << x;
+  const run_result back = run_logxfer(dir.path(), {"--adif", "x.adx"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_NE(back.out.find("<APP_QLOG_RIG_ID:0:N>"), std::string::npos) << back.out;
+  std::vector<adif_fields_read> expected = adi_records(original);
+  for (adif_fields_read& r : expected) r["DXCC"] = "339";
+  EXPECT_EQ(adi_records(back.out), expected);
+}
+
+// The user fields an ADI's header declares go into the ADX as its USERDEF declarations and
+// USERDEF elements (any name, capitals or not), the structure an ADX reader checks, and come
+// back into an ADI as the header's USERDEFn fields and the records' own fields.
+TEST(AdifMeaning, UserFieldsDeclaredByTheHeaderAreUserdefElementsInTheAdx) {
+  temp_dir dir;
+  const std::string original =
+      "made by hand\n<ADIF_VER:5>3.1.4 <USERDEF1:19:E>SweaterSize,{S,M,L} "
+      "<USERDEF2:15:N>SHOESIZE,{5:20} <USERDEF3:3>EPC <EOH>\n" +
+      adi_record("JA1ABC", "1200", "CW", "<SWEATERSIZE:1>M<SHOESIZE:2>10<EPC:4>3212") +
+      adi_record("JA1XYZ", "1201", "CW", "<EPC:0>");
+  write_file(dir / "in.adi", original);
+  const run_result adx = run_logxfer(dir.path(), {"--adx", "in.adi", "-o", "x.adx"});
+  ASSERT_EQ(adx.status, 0) << adx.err;
+  const std::string x = read_file(dir / "x.adx");
+  for (const char* element :
+       {"<USERDEF FIELDID=\"1\" TYPE=\"E\" ENUM=\"{S,M,L}\">SweaterSize</USERDEF>",
+        "<USERDEF FIELDID=\"2\" TYPE=\"N\" RANGE=\"{5:20}\">SHOESIZE</USERDEF>",
+        "<USERDEF FIELDID=\"3\">EPC</USERDEF>\r\n  </HEADER>",
+        "<USERDEF FIELDNAME=\"SWEATERSIZE\">M</USERDEF>",
+        "<USERDEF FIELDNAME=\"SHOESIZE\">10</USERDEF>", "<USERDEF FIELDNAME=\"EPC\"></USERDEF>"}) {
+    EXPECT_NE(x.find(element), std::string::npos) << element << "\n" << x;
+  }
+  EXPECT_EQ(x.find("<SHOESIZE>"), std::string::npos) << x;
+  if (interop::runs({"sh", "-c", "command -v xmllint"})) {
+    const interop::program_result lint = interop::run_program(
+        {"xmllint", "--noout", "--relaxng",
+         std::string(LOGXFER_SOURCE_DIR) + "/tests/interop/adx_structure.rng", dir / "x.adx"});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+  }
+
+  // Back into an ADI, and through a second ADX: the declarations and the fields as they were.
+  const run_result again = run_logxfer(dir.path(), {"--adx", "x.adx", "-o", "y.adx"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const run_result back = run_logxfer(dir.path(), {"--adif", "y.adx"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_NE(back.out.find("<USERDEF1:19:E>SweaterSize,{S,M,L}\r\n<USERDEF2:15:N>SHOESIZE,{5:20}\r\n"
+                          "<USERDEF3:3>EPC\r\n<EOH>"),
+            std::string::npos)
+      << back.out;
+  std::vector<adif_fields_read> expected = adi_records(original);
+  for (adif_fields_read& r : expected) r["DXCC"] = "339";
+  EXPECT_EQ(adi_records(back.out), expected);
 }
 
 TEST(AdifMeaning, AdxToAdxKeepsTheNameBesideItsInternationalFormAndEveryCharacter) {

@@ -229,6 +229,50 @@ TEST(AppendContacts, EachFormsSkippedRecordsAndLinesReachTheReportInTheFormsOwnW
   }
 }
 
+// DATE holds two digits, 1950-2049, in the zone the record is written in: a contact of another
+// year is skipped and told, not made another century; a HAMLOG CSV's four-digit year alike.
+TEST(AppendContacts, AYearTheDatabasesDateCannotHoldIsSkippedAndCounted) {
+  const std::string contacts[] = {"JA1AA,19491231,1200", "JA1BB,19500101,0000",
+                                  "W1AW,20491231,2359", "JA1CC,20491231,1600"};
+  std::string adi = "<EOH>\n";
+  for (const std::string& c : contacts) {
+    adi += tag("CALL", c.substr(0, c.find(','))) + tag("QSO_DATE", c.substr(c.find(',') + 1, 8)) +
+           tag("TIME_ON", c.substr(c.size() - 4)) + tag("BAND", "40m") + tag("MODE", "CW") +
+           "<EOR>\n";
+  }
+  const std::string csv =
+      "JA1DD,1949/08/15,12:00U,599,599,7,CW,,,J  ,,,,,0,\r\n"
+      "JA1EE,1950/08/15,12:00U,599,599,7,CW,,,J  ,,,,,0,\r\n";
+  for (const auto& [name, text] : {std::pair{"in.adi", adi}, std::pair{"in.csv", csv}}) {
+    temp_dir dir;
+    write_file(dir / name, text);
+    const run_result r = run_logxfer(dir.path(), {"--append", name, "M.DBF", "--report", "r.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> records = records_of(read_file(dir / "M.DBF"));
+    std::vector<std::string> dates;
+    for (const std::string& record : records) {
+      dates.push_back(record.substr(hamlog_field_place("DATE").offset, 6));
+    }
+    const std::string report = read_file(dir / "r.csv");
+    if (std::string_view(name) == "in.adi") {
+      // JA1CC's time in Japan is already 2050; W1AW's in UTC is still 2049.
+      EXPECT_EQ(dates, (std::vector<std::string>{"500101", "491231"}));
+      EXPECT_EQ(r.err, native("logxfer: 2 contacts appended to M.DBF; 2 records skipped (2 a year "
+                              "outside DATE's 1950-2049)\n"));
+      EXPECT_EQ(report, dos("number,call,date,time,what\n"
+                            "1,JA1AA,1949-12-31,12:00,skipped: a year outside DATE's 1950-2049\n"
+                            "4,JA1CC,2049-12-31,16:00,skipped: a year outside DATE's 1950-2049\n"));
+    } else {
+      EXPECT_EQ(dates, (std::vector<std::string>{"500815"}));
+      EXPECT_NE(r.err.find("1 record skipped (1 a year outside DATE's 1950-2049)"),
+                std::string::npos)
+          << r.err;
+      EXPECT_NE(report.find("1,JA1DD,1949-08-15,12:00,skipped: a year outside"), std::string::npos)
+          << report;
+    }
+  }
+}
+
 TEST(AppendContacts, TheReportIsCsvInUtf8WhateverTheRecordsHold) {
   temp_dir dir;
   // A call with a comma and a double quote, and one of Shift-JIS bytes, which are no UTF-8.

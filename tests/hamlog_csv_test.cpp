@@ -423,8 +423,14 @@ TEST(HamlogCsvReader, TheShapesHamlogAndOtherProgramsWrite) {
        "JA1AM 1992-10-21 12:00U 40m  WSPR/ 599 59  [||] "},
       {csv_line("JA1AN", "92/10/21", "12:00U", "430", "C4FM"),
        "JA1AN 1992-10-21 12:00U 70cm  DIGITALVOICE/C4FM 599 59  [||] "},
+      // A mode written with a hyphen, whole or cut to the column's four characters, is its ADIF
+      // mode; a text that names none stays out of the mode.
       {csv_line("JA1AO", "92/10/21", "12:00U", "430", "D-STAR"),
-       "JA1AO 1992-10-21 12:00U 70cm  D-STAR/ 599 59  [||] "},
+       "JA1AO 1992-10-21 12:00U 70cm  DIGITALVOICE/DSTAR 599 59  [||] "},
+      {csv_line("JA1AY", "92/10/21", "12:00U", "430", "D-ST"),
+       "JA1AY 1992-10-21 12:00U 70cm  DIGITALVOICE/DSTAR 599 59  [||] "},
+      {csv_line("JA1AZ", "92/10/21", "12:00U", "430", "XYZW"),
+       "JA1AZ 1992-10-21 12:00U 70cm  / 599 59  [||] "},
       // The two remarks apart, remarks 2 alone too.
       {csv_line("JA1AP", "92/10/21", "12:00U", "7", "CW", "", "R2"),
        "JA1AP 1992-10-21 12:00U 40m  CW/ 599 59  [|R2|R2] "},
@@ -533,10 +539,22 @@ TEST(HamlogCsvWriter, TextsInHamlogsFormsAndWidths) {
          c.rst_rcvd = "+7";
        },
        "24/01/01,00:30J,-04,+07,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,", ""},
+      {"a report signed once cut to its width, as it is read back",
+       [](contact& c) { c.rst_rcvd = "+7  =42"; },
+       "24/01/01,00:30J,599,+07,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 my report"},
       {"the grid in capitals, 6 characters of 8", [](contact& c) { c.grid = "pm95vq12"; },
        "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
        "1 grid"},
       {"the grid, 4 characters of 5", [](contact& c) { c.grid = "pm95v"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 grid"},
+      {"a grid cut where blanks follow the cut ends at its last character",
+       [](contact& c) { c.grid = "PM95  AB"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
+       "1 grid"},
+      {"a grid whose cut leaves five characters is cut again to four",
+       [](contact& c) { c.grid = "PM95V AB"; },
        "24/01/01,00:30J,599,579,7.026,CW,100101,PM95,J* ,\x8e\x52\x93\x63,TOKYO,HELLO TAIL,",
        "1 grid"},
       {"a year outside 1950-2049 in four digits",
@@ -564,6 +582,11 @@ TEST(HamlogCsvWriter, TextsInHamlogsFormsAndWidths) {
        "24/01/01,00:30J,599,579,7.026,OLIV,100101,PM95VQ,J* ,\x8e\x52\x93\x63," +
            std::string(28, 'Q') + "," + std::string(54, 'R') + ",",
        "1 mode, 1 area code, 1 QTH, 1 remarks 1"},
+      {"a QTH cut where blanks follow the cut ends at its last character, as it is read back",
+       [](contact& c) { c.qth = std::string(25, 'Q') + "     TOWN"; },
+       "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63," +
+           std::string(25, 'Q') + ",HELLO TAIL,",
+       "1 QTH"},
       {"a line break in a value is a blank, not a quoted line end",
        [](contact& c) { c.qth = "TOKYO\r\nCHIYODA"; },
        "24/01/01,00:30J,599,579,7.026,CW,100101,PM95VQ,J* ,\x8e\x52\x93\x63,TOKYO CHIYODA,HELLO "

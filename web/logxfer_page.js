@@ -16,11 +16,14 @@ const texts = {
     adi: 'ADIF (ADI)',
     adx: 'ADIF (ADX)',
     dbf: 'HAMLOG データベースに追加 (MOULOG.DBF)',
+    confirm: 'LoTW・eQSL の確認を HAMLOG に記入 (データベースか CSV)',
     time: '時刻',
     'time-auto': '自動',
     dupes: '重複とみなす間隔 (分、0 で確認しない)',
     'station-call': '自局コールサイン',
     'my-grid': '自局グリッドロケーター',
+    mark: '受領マーク (空欄なら LoTW は L、eQSL は E、カードは *)',
+    window: '時刻の差の許容 (分)',
     download: '変換したファイルを保存',
     loading: '準備しています…',
     ready: 'ファイルを選んでください。',
@@ -28,6 +31,7 @@ const texts = {
     done: '変換しました: ',
     failed: '変換できませんでした。',
     'no-input': '変換するファイルがありません。',
+    'no-confirmations': '確認のファイル (LoTW のレポートか eQSL の受信箱、ADI か ADX) と、記入する HAMLOG データベースか HAMLOG CSV を選んでください。',
     'bad-name': '改行を含む名前のファイルは扱えません: ',
     roles: {
       station: '局ログ', area: 'エリア表', adi: 'ADI', adx: 'ADX', csv: 'HAMLOG CSV',
@@ -45,11 +49,14 @@ const texts = {
     adi: 'ADIF (ADI)',
     adx: 'ADIF (ADX)',
     dbf: 'Append to a HAMLOG database (MOULOG.DBF)',
+    confirm: 'Mark LoTW and eQSL confirmations in HAMLOG (a database or a CSV)',
     time: 'Times',
     'time-auto': 'auto',
     dupes: 'Duplicate window (minutes, 0 checks none)',
     'station-call': 'Station call sign',
     'my-grid': 'Station grid locator',
+    mark: 'Received mark (blank: L for LoTW, E for eQSL, * for a card)',
+    window: 'Time difference allowed (minutes)',
     download: 'Save the converted file',
     loading: 'Loading…',
     ready: 'Choose your files.',
@@ -57,6 +64,7 @@ const texts = {
     done: 'Converted: ',
     failed: 'The conversion failed.',
     'no-input': 'No file to convert.',
+    'no-confirmations': 'Choose the confirmations (a LoTW report or an eQSL inbox, ADI or ADX) and the HAMLOG database or HAMLOG CSV to mark.',
     'bad-name': 'A file whose name holds a line end cannot be taken: ',
     roles: {
       station: 'station log', area: 'area table', adi: 'ADI', adx: 'ADX', csv: 'HAMLOG CSV',
@@ -83,7 +91,7 @@ function showStatus(key, detail = '') {
   statusDetail = detail;
   $('status').textContent = say(key) + detail;
   // For scripts that drive the page: loading, ready, running, done or failed.
-  document.body.dataset.state = key === 'no-input' ? 'failed' : key;
+  document.body.dataset.state = ['no-input', 'no-confirmations'].includes(key) ? 'failed' : key;
 }
 
 function applyLanguage() {
@@ -130,6 +138,7 @@ function commandFor(files, output) {
   const database = byRole('database');
   const area = byRole('area');
   const time = ['--time', $('time').value];
+  if (output === 'confirm') return confirmCommandFor(files);
   if (output === 'dbf') {
     if (!input) return null;
     const db = database ? database.name : 'MOULOG.DBF';
@@ -154,8 +163,32 @@ function commandFor(files, output) {
   const grid = $('my-grid').value.trim();
   if (output !== 'csv' && call) args.push('--station-call', call);
   if (output !== 'csv' && grid) args.push('--my-grid', grid);
-  // The confirmations' output joins these as `confirm` once the program has that run.
   return { args, result, download: `${stem(source.name)}.${extension}` };
+}
+
+// The confirmations of an ADI or ADX file marked in the database dropped with it, in place in
+// the page's copy, which is given back whole; or in a copy of a HAMLOG CSV. A database is taken
+// before a CSV when both are dropped.
+function confirmCommandFor(files) {
+  const confirmations = files.find((f) => ['adi', 'adx'].includes(roleOf(f.name)));
+  const target = files.find((f) => roleOf(f.name) === 'database') ||
+                 files.find((f) => roleOf(f.name) === 'csv');
+  if (!confirmations || !target) return null;
+  const args = ['--confirm', pathOf(confirmations.name), pathOf(target.name)];
+  let result = target.name;
+  let download = target.name;
+  if (roleOf(target.name) === 'csv') {
+    download = `${stem(target.name)}-confirmed.csv`;
+    result = `result/${download}`;
+    args.push('-o', result);
+  }
+  args.push('--report', 'result/report.csv');
+  // Blank: each source's own mark, and the program's own window, 30 minutes.
+  const mark = $('mark').value.trim();
+  const minutes = $('window').value.trim();
+  if (mark) args.push('--mark', mark);
+  if (minutes) args.push('--window', minutes);
+  return { args, result, download, report: 'result/report.csv' };
 }
 
 function removeTree(path) {
@@ -190,7 +223,7 @@ async function convert() {
   forgetResult();
   $('summary').textContent = '';
   if (badName) return showStatus('failed', ' ' + say('bad-name') + badName.name);
-  if (!command) return showStatus('no-input');
+  if (!command) return showStatus($('output').value === 'confirm' ? 'no-confirmations' : 'no-input');
 
   const size = files.reduce((sum, f) => sum + f.size, 0);
   showStatus('running', ` ${(size / 1048576).toFixed(1)} MB`);
@@ -265,12 +298,12 @@ function setUp() {
     showControlsOf($('output').value);
     convert();
   });
-  for (const id of ['time', 'dupes', 'station-call', 'my-grid']) {
+  for (const id of ['time', 'dupes', 'station-call', 'my-grid', 'mark', 'window']) {
     $(id).addEventListener('change', convert);
   }
   // A text is taken a moment after the last key, so that the result is ready before the link
   // is clicked; the change event as the control is left then finds nothing new.
-  for (const id of ['dupes', 'station-call', 'my-grid']) {
+  for (const id of ['dupes', 'station-call', 'my-grid', 'mark', 'window']) {
     $(id).addEventListener('input', () => {
       clearTimeout(typing);
       typing = setTimeout(convert, 300);

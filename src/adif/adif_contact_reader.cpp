@@ -7,6 +7,7 @@
 
 #include "adif/adi_reader.h"
 #include "adif/adif_fields.h"
+#include "adif/adif_user_fields.h"
 #include "adif/adx_reader.h"
 #include "base/ascii.h"
 #include "base/blank_text.h"
@@ -265,6 +266,7 @@ void split_call(std::string_view text, contact& c) {
   assign_upper(c.call, parts.call);
   assign_upper(c.portable, parts.portable);
   c.portable_first = parts.portable_first;
+  assign_upper(c.portable_behind, parts.behind);
 }
 
 // A contest's exchange as HAMLOG's second remarks part: "CQ-WW-SSB 59 014 / 59 027", the contest,
@@ -498,11 +500,14 @@ bool adif_contact_reader::next(contact& c) {
     lengths_in_characters_ += record_.lengths_in_characters;
     adif_read_note why{};
     if (!download_known_) {
-      download_ = adif_download_of(adi_ ? adi_->header() : adx_->header());
+      const adif_record& header = adi_ ? adi_->header() : adx_->header();
+      download_ = adif_download_of(header);
+      user_fields_ = adif_user_fields_of(header);
       download_known_ = true;
     }
     if (contact_of_adif(record_, c, encoder_, notes_, why, download_)) {
       c.number = record_.number;
+      if (!user_fields_.empty()) c.adif.user_fields = &user_fields_;
       return true;
     }
     skips_.skipped(adif_record_skip(record_, why));

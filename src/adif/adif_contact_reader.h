@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "adif/adif_record.h"
 #include "adif/adif_writer.h"
@@ -102,7 +103,8 @@ class adif_contact_reader final : public contact_reader {
   adif_read_notes notes_;
   std::uint64_t lengths_in_characters_ = 0;
   adif_download download_ = adif_download::none;
-  bool download_known_ = false;  // the header read, which tells it
+  bool download_known_ = false;               // the header read, which tells it
+  std::vector<adif_user_field> user_fields_;  // the header's declarations
   cp932_encoder encoder_;
 };
 

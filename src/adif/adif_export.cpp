@@ -32,18 +32,26 @@ void adif_export::begin() {
   if (const int error = writer_.conversion_error()) {
     fail_plainly(std::string("cannot convert Shift-JIS text: ") + std::strerror(error));
   }
+  header_written_ = false;
+}
+
+// The header waits for the first contact, which brings the user fields its file declares.
+void adif_export::put_header(const std::vector<adif_user_field>* user_fields) {
   text_.clear();
-  writer_.header(text_);
+  writer_.header(text_, user_fields);
   put_text();
+  header_written_ = true;
 }
 
 void adif_export::add(const contact& c) {
+  if (!header_written_) put_header(c.adif.user_fields);
   adif_values_of(c, station_, values_);
   tally_.count(values_);
   out_.write(writer_.record(values_));
 }
 
 void adif_export::end() {
+  if (!header_written_) put_header(nullptr);
   writer_.end(text_);
   put_text();
 }

@@ -23,7 +23,8 @@ class adif_export final : public contact_writer {
   adif_export(adif_form form, out_stream& out, const calendar_time& created,
               std::string_view source, adif_station station);
 
-  // The file's header. An ADX on a system that cannot convert Shift-JIS is refused first.
+  // Refuses an ADX on a system that cannot convert Shift-JIS. The header goes out with the
+  // first contact, or at the end of a file of none.
   void begin() override;
   void add(const contact& c) override;
   // The end of the file.
@@ -34,6 +35,7 @@ class adif_export final : public contact_writer {
 
  private:
   void put_text();
+  void put_header(const std::vector<adif_user_field>* user_fields);
 
   adif_form form_;
   out_stream& out_;
@@ -42,6 +44,7 @@ class adif_export final : public contact_writer {
   adif_tally tally_;
   adif_values values_;  // one contact's values at a time, reused
   std::string text_;    // one piece of the file at a time, reused
+  bool header_written_ = false;
 };
 
 }  // namespace logxfer

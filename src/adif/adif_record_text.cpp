@@ -64,7 +64,8 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
-// The value's characters that XML carries, each other byte or sequence as U+FFFD.
+}  // namespace
+
 std::size_t append_xml_value(std::string& out, std::string_view text) {
   std::size_t replaced = 0;
   std::size_t from = 0;
@@ -83,7 +84,14 @@ std::size_t append_xml_value(std::string& out, std::string_view text) {
   return replaced;
 }
 
-}  // namespace
+std::size_t append_adx_user_field(std::string& out, std::string_view name, std::string_view value) {
+  out += "<USERDEF FIELDNAME=\"";
+  std::size_t replaced = append_xml_value(out, name);
+  out += "\">";
+  replaced += append_xml_value(out, value);
+  out += "</USERDEF>";
+  return replaced;
+}
 
 std::size_t append_adx_field(std::string& out, std::string_view name, std::string_view value,
                              char type) {
@@ -109,11 +117,7 @@ std::size_t append_adx_field(std::string& out, std::string_view name, std::strin
     replaced += append_xml_value(out, value);
     out.append("</").append(name).append(">");
   } else {
-    out += "<USERDEF FIELDNAME=\"";
-    replaced += append_xml_value(out, name);
-    out += "\">";
-    replaced += append_xml_value(out, value);
-    out += "</USERDEF>";
+    replaced += append_adx_user_field(out, name, value);
   }
   return replaced;
 }

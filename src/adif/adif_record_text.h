@@ -26,6 +26,15 @@ bool append_adx_record(std::string& out, const adif_record& r);
 std::size_t append_adx_field(std::string& out, std::string_view name, std::string_view value,
                              char type);
 
+// A record's user-defined field as an ADX element: <USERDEF FIELDNAME="name">value</USERDEF>,
+// by the same rules for the value.
+std::size_t append_adx_user_field(std::string& out, std::string_view name, std::string_view value);
+
+// Text as XML character data or an attribute's value, escaped so that a parser gives the same
+// bytes back; what XML 1.0 cannot carry is put as U+FFFD, and the count of such characters
+// returned.
+std::size_t append_xml_value(std::string& out, std::string_view text);
+
 // The start and end of an ADX file around its records.
 inline constexpr std::string_view adx_file_start =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n<HEADER></HEADER>\n<RECORDS>\n";

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "adif/adif_record_text.h"
+#include "adif/adif_user_fields.h"
 #include "base/roomy_text.h"
 #include "base/utf8.h"
 #include "host/shift_jis.h"
@@ -125,7 +126,7 @@ adif_writer::adif_writer(adif_form form, std::string_view program_version, std::
                          std::string_view source)
     : form_(form), program_version_(program_version), created_(created), source_(source) {}
 
-void adif_writer::header(std::string& out) const {
+void adif_writer::header(std::string& out, const std::vector<adif_user_field>* user_fields) const {
   // The header's own words take less than this; the texts given to the writer are added.
   constexpr std::size_t header_words_room = 512;
   std::string buffer;
@@ -146,7 +147,9 @@ void adif_writer::header(std::string& out) const {
     w.put('\n');
     w.adi_field("CREATED_TIMESTAMP", created_);
     w.put('\n');
-    w.put("<EOH>\n"sv);
+    out.append(w.text());
+    if (user_fields != nullptr) append_adi_user_fields(out, *user_fields);
+    out += "<EOH>\n";
   } else {
     w.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"sv);
     w.put("<ADX>\n"sv);
@@ -155,10 +158,10 @@ void adif_writer::header(std::string& out) const {
     w.adx_element(adx_header_indent, "PROGRAMID", adif_program_id);
     w.adx_element(adx_header_indent, "PROGRAMVERSION", program_version_);
     w.adx_element(adx_header_indent, "CREATED_TIMESTAMP", created_);
-    w.put("  </HEADER>\n"sv);
-    w.put("  <RECORDS>\n"sv);
+    out.append(w.text());
+    if (user_fields != nullptr) append_adx_user_fields(out, adx_header_indent, *user_fields);
+    out += "  </HEADER>\n  <RECORDS>\n";
   }
-  out.append(w.text());
 }
 
 void adif_writer::end(std::string& out) const {
@@ -233,7 +236,10 @@ void adif_writer::source_fields(const adif_values& contact) {
       name += "_INTL";
     }
     source_text_ += adx_field_indent;
-    bytes_not_shift_jis_ += append_adx_field(source_text_, name, value, f.type);
+    // A field the header declares for the user is ADX's USERDEF element, whatever its name.
+    bytes_not_shift_jis_ += is_user_field(source.user_fields, name)
+                                ? append_adx_user_field(source_text_, name, value)
+                                : append_adx_field(source_text_, name, value, f.type);
     source_text_ += '\n';
   }
 }

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "adif/adif_fields.h"
 #include "host/host_charset.h"
@@ -39,7 +40,8 @@ class adif_writer {
   adif_writer(adif_form form, std::string_view program_version, std::string_view created,
               std::string_view source = "a station log");
 
-  void header(std::string& out) const;
+  // The header, with the user fields the contacts' file declares where there are any.
+  void header(std::string& out, const std::vector<adif_user_field>* user_fields = nullptr) const;
   // One contact. In an ADI, a text that is not ASCII is left out; in an ADX it goes into the
   // field's international form, converted to UTF-8.
   void record(std::string& out, const adif_contact& contact);

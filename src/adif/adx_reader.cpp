@@ -53,6 +53,7 @@ void adx_reader::begin_field(adif_record& into, std::string_view element,
                              const xml_attribute* attributes, std::size_t count) {
   char type = 0;
   field_name_.clear();
+  value_end_.clear();
   if (same_letters(element, "APP")) {
     const std::string_view program = attribute(attributes, count, "PROGRAMID");
     const std::string_view field = attribute(attributes, count, "FIELDNAME");
@@ -63,6 +64,18 @@ void adx_reader::begin_field(adif_record& into, std::string_view element,
     if (!type_text.empty() && is_visible_ascii(static_cast<unsigned char>(type_text.front()))) {
       type = type_text.front();
     }
+  } else if (same_letters(element, "USERDEF") && in_header_) {
+    // A declaration: the header field USERDEFn of an ADI, its value the name and its limits.
+    const std::string_view id = attribute(attributes, count, "FIELDID");
+    ++declarations_;
+    field_name_.assign("USERDEF").append(id.empty() ? std::to_string(declarations_) : id);
+    const std::string_view type_text = attribute(attributes, count, "TYPE");
+    if (!type_text.empty() && is_visible_ascii(static_cast<unsigned char>(type_text.front()))) {
+      type = type_text.front();
+    }
+    std::string_view limits = attribute(attributes, count, "ENUM");
+    if (limits.empty()) limits = attribute(attributes, count, "RANGE");
+    if (!limits.empty()) value_end_.assign(",").append(limits);
   } else if (same_letters(element, "USERDEF")) {
     const std::string_view field = attribute(attributes, count, "FIELDNAME");
     if (field.empty()) return;
@@ -100,6 +113,10 @@ void adx_reader::start_element(std::string_view name, const xml_attribute* attri
 
 void adx_reader::text(std::string_view utf8) {
   if (!field_open_ || depth_ != field_depth_) return;
+  append_text(utf8);
+}
+
+void adx_reader::append_text(std::string_view utf8) {
   adif_record& into = in_header_ ? header_ : *current_;
   const std::size_t last = into.size() - 1;
   const std::size_t length = into.value(last).size() + utf8.size();
@@ -115,6 +132,7 @@ void adx_reader::text(std::string_view utf8) {
 
 void adx_reader::end_element(std::string_view) {
   if (depth_ == field_depth_) {
+    if (field_open_ && !value_end_.empty()) append_text(value_end_);
     field_depth_ = 0;
     field_open_ = false;
     parser_.want_text(false);

@@ -2,8 +2,9 @@
 // The ADX reader: the XML form of ADIF, read with the host's XML parser. Each RECORD element
 // under RECORDS is one record; its child elements are its fields (their names in capitals),
 // an APP element is the field APP_PROGRAMID_FIELDNAME with its TYPE, and a USERDEF element the
-// field its FIELDNAME names. Texts are UTF-8, as the parser gives them; _INTL fields are fields
-// like any other.
+// field its FIELDNAME names; in the header, a USERDEF element is the declaration USERDEFn of its
+// FIELDID, "NAME,{limits}" as an ADI writes it. Texts are UTF-8, as the parser gives them; _INTL
+// fields are fields like any other.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ class adx_reader final : private xml_handler {
   void start_element(std::string_view name, const xml_attribute* attributes,
                      std::size_t count) override;
   void text(std::string_view utf8) override;
+  void append_text(std::string_view utf8);
   void end_element(std::string_view name) override;
   void begin_field(adif_record& into, std::string_view name, const xml_attribute* attributes,
                    std::size_t count);
@@ -44,6 +46,8 @@ class adx_reader final : private xml_handler {
   bool in_header_ = false;
   bool record_done_ = false;
   std::string field_name_;
+  std::string value_end_;           // what the open field's value ends with: a declaration's limits
+  std::uint64_t declarations_ = 0;  // the header's USERDEF elements so far
 };
 
 }  // namespace logxfer

@@ -238,24 +238,53 @@ constexpr mode_entry preferred[] = {{"JT6", "JT65"}};
 
 std::string_view name_of(const mode_entry& e) { return e.submode.empty() ? e.mode : e.submode; }
 
+// Users and HAMLOG write a mode with a hyphen, an underscore or a blank where ADIF has none
+// ("D-STAR" for DSTAR): those are passed over on both sides when texts are compared.
+constexpr bool ignored_in_modes(char c) { return c == '-' || c == '_' || c == ' '; }
+
+enum class text_match { none, beginning, whole };
+
+// Whether text is the name, or its beginning, in either case, the ignored characters aside.
+text_match match_of(std::string_view name, std::string_view text) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < name.size() && ignored_in_modes(name[i])) ++i;
+    while (j < text.size() && ignored_in_modes(text[j])) ++j;
+    if (j == text.size()) return i == name.size() ? text_match::whole : text_match::beginning;
+    if (i == name.size() || ascii_upper(name[i]) != ascii_upper(text[j])) return text_match::none;
+    ++i;
+    ++j;
+  }
+}
+
+bool same_name(std::string_view name, std::string_view text) {
+  return match_of(name, text) == text_match::whole;
+}
+
 bool begins_with(std::string_view name, std::string_view text) {
-  return name.size() >= text.size() && same_letters(name.substr(0, text.size()), text);
+  return match_of(name, text) != text_match::none;
+}
+
+bool has_letters(std::string_view text) {
+  for (const char c : text) {
+    if (!ignored_in_modes(c)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 adif_mode_name adif_mode_of_text(std::string_view text) {
-  text = trim_spaces(text);
-  if (text.empty()) return {};
+  if (!has_letters(text)) return {};
   // A whole name first: a mode's before a submode's (PSK, not a submode beginning with it).
   for (const mode_entry& e : entries) {
-    if (e.submode.empty() && same_letters(e.mode, text)) return {e.mode, {}};
+    if (e.submode.empty() && same_name(e.mode, text)) return {e.mode, {}};
   }
   for (const mode_entry& e : entries) {
-    if (!e.submode.empty() && same_letters(e.submode, text)) return {e.mode, e.submode};
+    if (!e.submode.empty() && same_name(e.submode, text)) return {e.mode, e.submode};
   }
   for (const mode_entry& p : preferred) {
-    if (same_letters(p.mode, text)) return adif_mode_of_text(p.submode);
+    if (same_name(p.mode, text)) return adif_mode_of_text(p.submode);
   }
   const mode_entry* found = nullptr;
   std::size_t submodes = 0;

@@ -37,16 +37,26 @@ struct call_parts {
   std::string_view call;
   std::string_view portable;
   bool portable_first = false;  // the portable part came before the call ("VK9/VK3TKB")
+  // A part behind the call as well as the prefix ("P" of DL/JA1ABC/P).
+  std::string_view behind = {};
 };
 
 // One to three characters behind the last slash, with a call before it, are the portable part
 // ("JA1ABC/3", "JA1ABC/KH6"); else one to four characters before the only slash, with a call
-// after it, are a prefix ("VK9/VK3TKB", "DL/JA1ABC"); anything else ("JA1ABC/", "/3",
-// "DL/JA1ABC/P") is one call.
+// after it, are a prefix ("VK9/VK3TKB", "DL/JA1ABC"); a prefix, a call and one to three
+// characters between two slashes are the prefix with the part behind ("DL/JA1ABC/P"); anything
+// else ("JA1ABC/", "/3", "JA1ABC/KH6/P") is one call, or one call and the last part.
 constexpr call_parts split_call_text(std::string_view text) {
   const std::size_t slash = text.rfind('/');
   if (slash == std::string_view::npos || slash == 0) return {text, {}};
   const std::size_t after = text.size() - slash - 1;
+  const std::size_t first = text.find('/');
+  if (first != slash && after >= 1 && after <= portable_part_max && first <= call_prefix_max &&
+      text.find('/', first + 1) == slash && slash - first - 1 > portable_part_max &&
+      is_call_prefix(text.substr(0, first))) {
+    return {text.substr(first + 1, slash - first - 1), text.substr(0, first), true,
+            text.substr(slash + 1)};
+  }
   if (after >= 1 && after <= portable_part_max) {
     return {text.substr(0, slash), text.substr(slash + 1)};
   }
@@ -57,12 +67,14 @@ constexpr call_parts split_call_text(std::string_view text) {
   return {text, {}};
 }
 
-// The call with its portable part, behind a slash, or before it for a prefix.
+// The call with its portable part, behind a slash, or before it for a prefix (with the part
+// behind the call that came with it).
 inline void append_call_with_portable(std::string& out, const contact& c) {
   if (c.portable.empty()) {
     out.append(c.call);
   } else if (c.portable_first) {
     out.append(c.portable).append("/").append(c.call);
+    if (!c.portable_behind.empty()) out.append("/").append(c.portable_behind);
   } else {
     out.append(c.call).append("/").append(c.portable);
   }

@@ -39,6 +39,14 @@ struct hamlog_texts {
   std::string remarks2;
 };
 
+// A field its ADIF file's header declares for the user (USERDEF1, USERDEF2, ...), which the
+// records then give by its own name.
+struct adif_user_field {
+  std::string name;    // as the header wrote it ("SweaterSize")
+  char type = 0;       // its data type indicator ('E', 'N', 'S', ...), 0 when none was given
+  std::string limits;  // its enumeration "{S,M,L}" or range "{5:20}", empty when none
+};
+
 // The record of an ADIF source, every field as it came, so that an ADIF writer gives it again
 // whole (the fields the members below do not map, APP_ and USERDEF ones included, NAME beside
 // NAME_INTL, every character of the texts). Values are UTF-8 where the source wrote UTF-8, which
@@ -54,10 +62,14 @@ struct adif_source {
   // record.
   std::vector<field> fields;
   std::size_t count = 0;
+  // The user fields its file declares, the same list for every record of the file and owned by
+  // its reader; nullptr when the header declares none.
+  const std::vector<adif_user_field>* user_fields = nullptr;
 
   void clear() {
     from_adif = false;
     count = 0;
+    user_fields = nullptr;
   }
   void add(std::string_view name, std::string_view value, char type) {
     if (count == fields.size()) fields.emplace_back();
@@ -87,6 +99,9 @@ struct contact {
   // The portable part is a prefix written before the call ("VK9" of VK9/VK3TKB): HAMLOG keeps
   // the home call in CALLS and the prefix in POTBL.
   bool portable_first = false;
+  // Behind the call of a prefix, a portable part too ("P" of DL/JA1ABC/P); empty when none.
+  // HAMLOG's POTBL holds one part: the prefix, which tells where the station worked from.
+  std::string portable_behind;
 
   bool has_time = false;  // false when the source held no valid date and time
   contact_time utc;       // the start of the contact, in UTC

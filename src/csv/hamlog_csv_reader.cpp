@@ -354,9 +354,8 @@ bool hamlog_csv_reader::map(contact& c) {
   c.utc = zone == 'J' ? utc_from_japan(local) : local;
   // The portable part where the line put it, before the call or behind it ("JA1ABC/KH6").
   c.portable_first = parts.portable_first;
+  assign_upper(c.portable_behind, parts.behind);
   c.zone = zone;
-  // A mode this program has no ADIF mode for is kept as the line gives it.
-  if (c.mode.empty()) set_text(c.mode, mode_);
 
   // The two remarks as one text; the layout kept only where it fits RMKS, the columns apart.
   c.remarks.assign(first);

@@ -167,11 +167,32 @@ std::string_view report_text(std::string_view report, char (&room)[3]) {
   return {room, 3};
 }
 
+// Of the first n bytes of text, those before the blanks or zero bytes that a cut leaves at its
+// end, which a reader would trim: the line read back then gives the same line again.
+std::size_t without_cut_blanks(std::string_view text, std::size_t n) {
+  if (n < text.size()) {
+    while (n > 0 && is_field_blank(text[n - 1])) --n;
+  }
+  return n;
+}
+
+// The bytes of text that a field of width bytes takes: whole characters, no blanks cut off.
+std::size_t cut_width(std::string_view text, std::size_t width) {
+  return without_cut_blanks(text, shift_jis_fit(text, width));
+}
+
 // The grid locator in capitals, of 4 or 6 characters: a longer one's field and square, or its
 // field, square and subsquare ("pm95vq12" as "PM95VQ"); a shorter one as it stands.
 constexpr std::size_t grid_max = 6;
 std::string_view grid_column(std::string_view grid, char (&room)[grid_max]) {
-  const std::size_t n = grid.size() >= 6 ? 6 : grid.size() >= 4 ? 4 : grid.size();
+  // Until it stands as it would be read back: a cut that left blanks at the end leaves fewer
+  // characters, which may be cut again to 4.
+  std::size_t n = grid.size();
+  for (;;) {
+    const std::size_t m = without_cut_blanks(grid.substr(0, n), n >= 6 ? 6 : n >= 4 ? 4 : n);
+    if (m == n) break;
+    n = m;
+  }
   for (std::size_t i = 0; i < n; ++i) room[i] = ascii_upper(grid[i]);
   return {room, n};
 }
@@ -198,7 +219,7 @@ class line_builder : public roomy_text {
   // A field cut to width bytes at a character boundary, its line breaks as blanks, quoted with
   // its quotes doubled where it holds a comma or a quote; true when it had to be cut.
   bool field(std::string_view text, std::size_t width) {
-    std::size_t n = shift_jis_fit(text, width);
+    std::size_t n = cut_width(text, width);
     // Copied as it stands while its bytes are looked at; the rare field that needs a second
     // look is written again over the copy.
     char* const start = at_;
@@ -211,7 +232,7 @@ class line_builder : public roomy_text {
     at_ = start;
     if ((kinds & line_break) != 0) {
       text = on_one_line(text, one_line_);
-      n = shift_jis_fit(text, width);
+      n = cut_width(text, width);
     }
     const bool cut = n < text.size();
     text = text.substr(0, n);
@@ -243,10 +264,10 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   const std::string_view mode = mode_column(c, mode_room);
   const hamlog_remarks_parts remarks = hamlog_remarks_of(c);
   // Every text at most doubled by quoting, and two quotes around it.
-  const std::size_t texts = c.call.size() + c.portable.size() + c.rst_sent.size() +
-                            c.rst_rcvd.size() + mode.size() + c.area_code.size() + c.grid.size() +
-                            c.name.size() + c.qth.size() + remarks.first.size() +
-                            remarks.second.size();
+  const std::size_t texts = c.call.size() + c.portable.size() + c.portable_behind.size() +
+                            c.rst_sent.size() + c.rst_rcvd.size() + mode.size() +
+                            c.area_code.size() + c.grid.size() + c.name.size() + c.qth.size() +
+                            remarks.first.size() + remarks.second.size();
   line_builder l(buffer, line_fixed_room + 2 * texts + 2 * 16);
   const auto field = [&l, &tally](std::string_view text, std::size_t column) {
     if (l.field(text, csv_width_of(column).bytes)) ++tally.cut[column];
@@ -254,7 +275,7 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   };
 
   const std::size_t call_width = csv_width_of(csv_column::call).bytes;
-  const std::string_view call(c.call.data(), shift_jis_fit(c.call, call_width));
+  const std::string_view call(c.call.data(), cut_width(c.call, call_width));
   if (call.size() < c.call.size()) ++tally.cut[csv_column::call];
   if (needs_second_look(call) || needs_second_look(c.portable) || c.portable_first) {
     // An odd source's call, not met in HAMLOG's own files, or a call behind its prefix.
@@ -262,6 +283,8 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
     if (c.portable_first && !c.portable.empty()) text.append(c.portable).append("/");
     text.append(call);
     if (!c.portable_first && !c.portable.empty()) text.append("/").append(c.portable);
+    // The column, unlike POTBL, has room for a portable part behind a prefix's call.
+    if (c.portable_first && !c.portable_behind.empty()) text.append("/").append(c.portable_behind);
     l.field(text, text.size());
   } else {
     l.put(call);
@@ -275,7 +298,7 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   if (c.has_time) {
     const hamlog_time t = hamlog_time_of(c, zone);
     // Two digits stand for 1950-2049; any other year is written whole, which is read back.
-    if (t.local.year < 1950 || t.local.year > 2049) {
+    if (!hamlog_date_holds(t.local.year)) {
       l.two_digits(t.local.year / 100 % 100);
     }
     l.two_digits(t.local.year % 100);
@@ -294,9 +317,15 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
   }
   l.put(',');
 
-  char report[3];
-  field(report_text(c.rst_sent, report), csv_column::his);
-  field(report_text(c.rst_rcvd, report), csv_column::my);
+  // A report in HAMLOG's form as its column holds it when read back: cut first, then signed.
+  const auto report_field = [&field, &tally](std::string_view text, std::size_t column) {
+    const std::string_view held = text.substr(0, cut_width(text, csv_width_of(column).bytes));
+    if (held.size() < text.size()) ++tally.cut[column];
+    char report[3];
+    field(report_text(held, report), column);
+  };
+  report_field(c.rst_sent, csv_column::his);
+  report_field(c.rst_rcvd, csv_column::my);
   if (f.empty()) ++tally.no_band;
   field(f, csv_column::freq);
   if (mode.empty()) ++tally.no_mode;

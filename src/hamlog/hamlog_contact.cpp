@@ -194,6 +194,7 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   assign_upper(c.call, trim_blanks(f.calls));
   assign_upper(c.portable, trim_blanks(f.potbl));
   c.portable_first = is_call_prefix(c.portable);
+  c.portable_behind.clear();  // POTBL holds one part
 
   c.has_time = parse_time(f.date, f.time, c);
   if (!c.has_time) {
@@ -353,6 +354,8 @@ void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image
   image.bytes[hamlog_deletion_flag.offset] = ' ';  // a present record
   note_if(put(image, hamlog_field_place("CALLS"), c.call), hamlog_note::call_cut);
   note_if(put(image, hamlog_field_place("POTBL"), hamlog_potbl_for(c)), hamlog_note::portable_cut);
+  // POTBL holds the prefix; a portable part behind the call too has no place.
+  note_if(!c.portable_behind.empty(), hamlog_note::portable_left_out);
   if (c.has_time) {
     put_time(image, hamlog_time_of(c, zone));
   } else {
@@ -398,6 +401,8 @@ const char* hamlog_note_text(hamlog_note note) {
       return "call longer than the CALLS field";
     case hamlog_note::portable_cut:
       return "portable designation longer than the POTBL field";
+    case hamlog_note::portable_left_out:
+      return "portable part behind the call left out (POTBL holds the prefix)";
     case hamlog_note::report_cut:
       return "report longer than the HIS or MY field";
     case hamlog_note::mode_cut:

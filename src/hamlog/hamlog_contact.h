@@ -30,6 +30,13 @@ struct hamlog_time {
 };
 hamlog_time hamlog_time_of(const contact& c, hamlog_zone choice);
 
+// The years DATE's two digits stand for: 50-99 are 1950-1999, 00-49 are 2000-2049.
+inline constexpr int hamlog_first_year = 1950;
+inline constexpr int hamlog_last_year = 2049;
+constexpr bool hamlog_date_holds(int year) {
+  return year >= hamlog_first_year && year <= hamlog_last_year;
+}
+
 // The texts of one HAMLOG record, of any width (a database field holds its blanks, a CSV column
 // none). date is YYMMDD, time HHMM and the zone letter; qsl, send and rcv one character or none.
 struct hamlog_field_texts {

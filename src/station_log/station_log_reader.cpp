@@ -55,6 +55,7 @@ std::string_view characters(std::string_view text, std::size_t from, std::size_t
 // The call and its portable part; a text of six characters or fewer is a call alone.
 void split_call(std::string_view call_text, contact& c) {
   c.portable_first = false;  // the log's field holds a portable part behind the call alone
+  c.portable_behind.clear();
   if (call_text.size() <= call_sign_width || has_call_separator(call_text)) {
     assign_upper(c.call, trim_spaces(call_text.substr(0, call_sign_width)));
     assign_upper(c.portable, trim_spaces(portable_of_call_text(call_text)));

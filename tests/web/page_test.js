@@ -170,6 +170,33 @@ const cases = [
     result: 'MOULOG.DBF', download: 'MOULOG.DBF', report: 'result/report.csv',
   },
   {
+    name: 'LoTW report marked in the database the sample station log was appended to',
+    files: () => [sample('lotwreport.adi'), sampleDatabase()],
+    controls: { output: 'confirm', mark: '', window: '' },
+    args: ['--confirm', 'lotwreport.adi', 'MOULOG.DBF', '--report', 'result/report.csv'],
+    result: 'MOULOG.DBF', download: 'MOULOG.DBF', report: 'result/report.csv',
+    updates: 'MOULOG.DBF',
+  },
+  {
+    name: 'LoTW report marked in a copy of a HAMLOG CSV with a mark and window of its own',
+    files: [sample('lotwreport.adi'), sample('SAMPLE.csv')],
+    controls: { output: 'confirm', mark: '*', window: '1' },
+    args: ['--confirm', 'lotwreport.adi', 'SAMPLE.csv', '-o', 'result/SAMPLE-confirmed.csv',
+           '--report', 'result/report.csv', '--mark', '*', '--window', '1'],
+    result: 'result/SAMPLE-confirmed.csv', download: 'SAMPLE-confirmed.csv',
+    report: 'result/report.csv', updates: 'SAMPLE.csv',
+  },
+  {
+    name: 'a report that confirms nothing: the refusal, and no result',
+    files: () => [['unconfirmed.adi', adi([
+      { CALL: 'JX2QRM', QSO_DATE: '19921102', TIME_ON: '0907', BAND: '20m', MODE: 'RTTY',
+        QSL_RCVD: 'N' },
+    ])], sampleDatabase()],
+    controls: { output: 'confirm', mark: '', window: '' },
+    args: ['--confirm', 'unconfirmed.adi', 'MOULOG.DBF', '--report', 'result/report.csv'],
+    result: 'MOULOG.DBF', download: null, report: 'result/report.csv',
+  },
+  {
     name: 'an ADI cut in the middle of a field: the error, and no result',
     files: [['cut.adi', Buffer.from('<ADIF_VER:5>3.1.4<EOH>\n<CALL:6>JA1ABC<QSO_DATE:8>2024')]],
     controls: { output: 'csv', time: 'auto' },
@@ -245,10 +272,34 @@ async function main() {
           if (!masked(c.result, got.saved).equals(masked(c.result, expected.result))) {
             problems.push(`the saved file (${got.saved.length} bytes) differs from the program's (${expected.result.length} bytes)`);
           }
+          // A result that is the dropped file again would match a program that marked nothing.
+          const dropped = c.updates && files.find(([name]) => name === c.updates)[1];
+          if (dropped && masked(c.result, got.saved).equals(masked(c.result, dropped))) {
+            problems.push(`the saved file is ${c.updates} unchanged`);
+          }
         }
       }
       if (problems.length) failures.push(`${c.name}: ${problems.join('; ')}`);
       else passed++;
+    }
+
+    // The confirmations' own controls only for them, and the report alone is no run.
+    await page.selectOption('#output', 'csv');
+    const markHidden = await page.isHidden('#mark');
+    await page.selectOption('#output', 'confirm');
+    await page.setInputFiles('#input', [{
+      name: 'lotwreport.adi', mimeType: 'application/octet-stream',
+      buffer: fs.readFileSync(path.join(examples, 'lotwreport.adi')),
+    }]);
+    await page.waitForFunction(() => document.body.dataset.state === 'failed');
+    const alone = {
+      markHidden,
+      shown: (await page.isVisible('#mark')) && (await page.isVisible('#window')),
+      href: await page.getAttribute('#download', 'href'),
+      status: await page.textContent('#status'),
+    };
+    if (!alone.markHidden || !alone.shown || alone.href || !alone.status.includes('HAMLOG CSV')) {
+      failures.push(`the confirmations' controls and a report alone: ${JSON.stringify(alone)}`);
     }
 
     // The English switch changes the texts, and back.
