@@ -21,9 +21,9 @@ namespace {
 
 using namespace logxfer;
 
-struct counted final : csv_skip_listener {
+struct counted final : skip_listener {
   std::uint64_t lines = 0;
-  void skipped(std::uint64_t, csv_skip, std::string_view) override { ++lines; }
+  void skipped(const input_skip&) override { ++lines; }
 };
 
 // The members a line carries whole: the texts it cuts to HAMLOG's widths or writes in HAMLOG's
