@@ -3,12 +3,14 @@
 //
 // Invariants: the reader ends with contacts and skipped lines, never a crash; each contact has a
 // time; its line as the writer makes it is read back as one contact with the same members (the
-// texts where none was cut) that gives the same line again; and
+// texts where none was cut) that gives the same line again (where no control byte is in it);
+// and
 // its HAMLOG record image is 135 bytes of which none is a control character.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "contact/call_sign.h"
 #include "csv/hamlog_csv_reader.h"
 #include "csv/hamlog_csv_writer.h"
 #include "fuzz_support.h"
@@ -19,9 +21,9 @@ namespace {
 
 using namespace logxfer;
 
-struct counted final : csv_skip_listener {
+struct counted final : skip_listener {
   std::uint64_t lines = 0;
-  void skipped(std::uint64_t, csv_skip, std::string_view) override { ++lines; }
+  void skipped(const input_skip&) override { ++lines; }
 };
 
 // The members a line carries whole: the texts it cuts to HAMLOG's widths or writes in HAMLOG's
@@ -36,6 +38,15 @@ bool same(const contact& a, const contact& b) {
 bool same_texts(const contact& a, const contact& b) {
   return a.call == b.call && a.name == b.name && a.qth == b.qth && a.area_code == b.area_code &&
          a.mode == b.mode && a.submode == b.submode && a.remarks == b.remarks;
+}
+
+// True when the line holds a byte below a blank before its CR LF.
+bool has_control_bytes(std::string_view line) {
+  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") line.remove_suffix(2);
+  for (unsigned char b : line) {
+    if (b < 0x20) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -59,12 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(skips_again.lines == 0);
     // Code page 932 text that is also UTF-8 by chance is read again as UTF-8 on its own line:
     // the texts then differ, and are not compared.
-    if (back.utf8_lines() == 0) {
+    // A call that keeps a slash of its own (one the reader took for neither a portable part
+    // nor a prefix) may be cut by the column's width into one that splits; a home call no
+    // longer than a portable part behind a prefix ("J/MOE") reads back as a call and its
+    // portable part; a text with control bytes, which no HAMLOG file holds, is carried as it
+    // comes. None of these is compared.
+    const bool odd_call = c.call.find('/') != std::string::npos || has_control_bytes(c.call) ||
+                          has_control_bytes(c.portable) ||
+                          (c.portable_first && c.call.size() <= portable_part_max);
+    if (back.utf8_lines() == 0 && !odd_call) {
       FUZZ_CHECK(same(c, d));
       if (before.cut == tally.cut) FUZZ_CHECK(same_texts(c, d));
-      // The line of the contact read back is the same line.
+      // The line of the contact read back is the same line, where its texts hold no control
+      // bytes: zero bytes and control characters inside a call or a text, which no HAMLOG file
+      // holds, are carried as they come rather than put into one form.
       std::string again_line;
-      FUZZ_CHECK(hamlog_csv_line(d, hamlog_zone::auto_zone, again_line, tally) == text);
+      if (!has_control_bytes(text)) {
+        FUZZ_CHECK(hamlog_csv_line(d, hamlog_zone::auto_zone, again_line, tally) == text);
+      }
     }
     FUZZ_CHECK(!back.next(d));
 

@@ -6,20 +6,25 @@
 #include <memory>
 #include <optional>
 
-#include "base/ascii.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
 #include "contact/dupe_index.h"
 #include "hamlog/hamlog_contact.h"
 #include "hamlog/hamlog_db.h"
+#include "hamlog/hamlog_dupe_key.h"
 #include "hamlog/long_call_log.h"
 #include "host/host_process.h"
 #include "option_output.h"
 #include "run_report.h"
+#include "station_log/log_record.h"
 
 namespace logxfer {
 
 namespace {
+
+// The kinds of skip the summary counts, in its order: no call, no date or time, a date or time
+// that does not exist, cut off.
+constexpr std::size_t skip_kinds_counted = static_cast<std::size_t>(skip_kind::cut_off) + 1;
 
 // The numbers of the duplicate index: a database record as itself, a contact of this input
 // with this bit set.
@@ -33,18 +38,18 @@ constexpr const char* year_outside_text = "skipped: a year outside DATE's 1950-2
 void long_call_text(const contact& c, std::string& text) {
   text.clear();
   append_call_with_portable(text, c);
-  if (text.size() < 10) text.resize(10, ' ');
+  if (text.size() < log_field::call_field.width) text.resize(log_field::call_field.width, ' ');
 }
 
 std::string count_text(std::uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The bands of the FREQ texts met so far, by the field's four bytes: the database's records and
-// the input's contacts hold a few texts, each looked up once. hamlog_band_of_text keeps its
-// answers too, but for any text, trimmed and packed first; the field's four bytes are one word,
-// which makes this the cheaper road for the two lookups of every record (measured: about a
-// tenth of an append's time without it).
+// The bands of the FREQ texts of the database's records, by the field's four bytes: a database
+// holds a few texts, each looked up once. hamlog_band_of_text keeps its answers too, but for any
+// text, trimmed and packed first; the field's four bytes are one word, which makes this the
+// cheaper road for the index of a database's records (measured: about 1 % of an append into a
+// database of 100,000 records). The input's contacts give their band themselves.
 class band_cache {
  public:
   const hamlog_band* band_of(std::string_view freq) {
@@ -83,14 +88,20 @@ struct append_run::state {
   // One contact at a time, reused.
   hamlog_record image;
   std::string key;
+  std::string other_key;
   std::string line;
   std::string call_text;
   std::string what;
 
   std::uint64_t appended = 0;
   std::uint64_t duplicates = 0;
+  // The records skipped by kind, with the words of each kind's reason; the changes the
+  // reading made, by their number.
+  std::array<std::uint64_t, skip_kinds_counted> skipped{};
+  std::array<std::string, skip_kinds_counted> skipped_why;
+  std::array<std::uint64_t, 32> read_changes{};
+  const contact_reader* reader = nullptr;
   std::uint64_t years_outside = 0;  // contacts of a year DATE cannot hold, skipped
-  std::array<std::uint64_t, adif_read_note_count> read_notes{};
   std::array<std::uint64_t, hamlog_note_count> hamlog_notes_seen{};
 
   state(const option_run& run) : o(run), db_path(run.paths.back()) {}
@@ -106,56 +117,6 @@ struct append_run::state {
 
 namespace {
 
-// What makes two contacts one: the call and portable part, the band and the mode, as the
-// HAMLOG record holds them, so that a contact and a record of the database compare alike; and
-// its start, in minutes of UTC. False for a record without a date and time of its own.
-bool key_of_record(const hamlog_record& r, std::string& key, std::uint32_t& minute,
-                   band_cache& bands) {
-  const hamlog_field_texts f = hamlog_field_texts_of(r);
-  const auto digits = [](std::string_view text, std::size_t at, int& value) {
-    value = 0;
-    for (std::size_t i = at; i < at + 2; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      value = value * 10 + (text[i] - '0');
-    }
-    return true;
-  };
-  contact_time t;
-  int yy = 0;
-  if (!digits(f.date, 0, yy) || !digits(f.date, 2, t.month) || !digits(f.date, 4, t.day) ||
-      !digits(f.time, 0, t.hour) || !digits(f.time, 2, t.minute) || t.month < 1 || t.month > 12 ||
-      t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59) {
-    return false;
-  }
-  const char zone = f.time[4];
-  if (zone != 'J' && zone != 'U') return false;
-  // Years 50-99 are 1950-1999, 00-49 are 2000-2049, as HAMLOG's DATE is read everywhere.
-  t.year = yy >= 50 ? 1900 + yy : 2000 + yy;
-  minute = minutes_since_1900(t);
-  if (zone == 'J') minute = minute >= 9 * 60 ? minute - 9 * 60 : 0;
-
-  const auto put_trimmed = [&key](std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    const std::size_t at = key.size();
-    key.append(text.data(), text.size());
-    char* const added = key.data() + at;
-    for (std::size_t i = 0; i < text.size(); ++i) added[i] = ascii_upper(added[i]);
-  };
-  key.clear();
-  put_trimmed(f.calls);
-  key += '/';
-  put_trimmed(f.potbl);
-  key += '|';
-  const hamlog_band* band = bands.band_of(f.freq);
-  if (band != nullptr) key.append(band->band.data(), band->band.size());
-  key += '|';
-  // The mode as ADIF groups its submodes: SSB and its USB and LSB are one mode.
-  const std::string_view mode = adif_mode_of_hamlog(f.mode).mode;
-  put_trimmed(mode.empty() ? f.mode : mode);
-  return true;
-}
-
 // Every record of the database into the duplicate index, under its number, through the
 // database's one record loop; then the file is put back behind them for the append.
 void index_records(append_run::state& s) {
@@ -165,7 +126,8 @@ void index_records(append_run::state& s) {
   while (records.next(s.image)) {
     // A database of a million records takes a while to index: a stop is seen at each of them.
     check_stop();
-    if (key_of_record(s.image, s.key, minute, s.bands)) {
+    const hamlog_field_texts f = hamlog_field_texts_of(s.image);
+    if (hamlog_dupe_key_of_record(f, s.bands.band_of(f.freq), s.key, minute)) {
       s.dupes.add(s.key, minute, records.number());
     }
   }
@@ -184,29 +146,26 @@ std::string summary_of(const append_run::state& s) {
     text += "; " + count_text(s.duplicates, "duplicate", "duplicates") + " skipped";
   std::uint64_t skipped = 0;
   std::string reasons;
-  for (adif_read_note why : {adif_read_note::no_call, adif_read_note::no_date_time,
-                             adif_read_note::bad_date_time, adif_read_note::cut_off}) {
-    const std::uint64_t n = s.read_notes[static_cast<std::size_t>(why)];
+  for (std::size_t k = 0; k < skip_kinds_counted; ++k) {
+    const std::uint64_t n = s.skipped[k];
     if (n == 0) continue;
     skipped += n;
-    reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " " +
-               (adif_read_note_text(why) + std::string_view("skipped: ").size());
+    reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " " + s.skipped_why[k];
   }
   if (s.years_outside > 0) {
     skipped += s.years_outside;
     reasons += (reasons.empty() ? "" : ", ") + std::to_string(s.years_outside) + " " +
-               (year_outside_text + std::string_view("skipped: ").size());
+               (year_outside_text + skipped_prefix.size());
   }
   if (skipped > 0) {
     text += "; " + count_text(skipped, "record", "records") + " skipped (" + reasons + ")";
   }
   std::string changes;
-  for (adif_read_note n :
-       {adif_read_note::fields_dropped, adif_read_note::text_replaced,
-        adif_read_note::lengths_in_characters, adif_read_note::exchange_left_out}) {
-    const std::uint64_t k = s.read_notes[static_cast<std::size_t>(n)];
-    if (k > 0)
-      changes += (changes.empty() ? "" : ", ") + std::to_string(k) + " " + adif_read_note_text(n);
+  for (unsigned n = 0; s.reader != nullptr && n < s.reader->change_count(); ++n) {
+    const std::uint64_t k = s.read_changes[n];
+    if (k > 0) {
+      changes += (changes.empty() ? "" : ", ") + std::to_string(k) + " " + s.reader->change_text(n);
+    }
   }
   for (std::size_t i = 0; i < hamlog_note_count; ++i) {
     const std::uint64_t k = s.hamlog_notes_seen[i];
@@ -231,8 +190,11 @@ void report_contact(append_run::state& s, const contact& c, std::string_view wha
 // reported. Otherwise the contact goes into the index for the contacts after it.
 bool duplicate(append_run::state& s, const contact& c) {
   std::uint32_t minute = 0;
-  if (!key_of_record(s.image, s.key, minute, s.bands)) return false;
-  const std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
+  if (!hamlog_dupe_key_of_contact(c, s.o.zone, s.key, s.other_key, minute)) return false;
+  std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
+  if (earlier == 0 && !s.other_key.empty()) {
+    earlier = s.dupes.find(s.other_key, minute, s.o.dupes_minutes);
+  }
   if (earlier == 0) {
     s.dupes.add(s.key, minute, static_cast<std::uint32_t>(c.number) | input_bit);
     return false;
@@ -249,7 +211,7 @@ bool duplicate(append_run::state& s, const contact& c) {
 }
 
 // One contact: its record made, checked against the index, noted and appended.
-void take(append_run::state& s, const contact& c, const adif_contact_reader* adif) {
+void take(append_run::state& s, const contact& c, const contact_reader& reader) {
   // DATE's two digits would make another century of the year (1949 read back as 2049).
   if (c.has_time && !hamlog_date_holds(hamlog_time_of(c, s.o.zone).local.year)) {
     ++s.years_outside;
@@ -258,15 +220,15 @@ void take(append_run::state& s, const contact& c, const adif_contact_reader* adi
   }
   hamlog_notes notes;
   make_hamlog_record(c, s.o.zone, s.image, notes);
-  const adif_read_notes read = adif != nullptr ? adif->notes() : adif_read_notes{};
+  const std::uint32_t read = reader.changes();
   if (s.o.dupes_minutes > 0 && duplicate(s, c)) return;
-  if (!read.empty() || !notes.empty()) {
+  if (read != 0 || !notes.empty()) {
     s.what.clear();
-    for (std::size_t k = 0; k < adif_read_note_count; ++k) {
-      if (!read.has(static_cast<adif_read_note>(k))) continue;
-      ++s.read_notes[k];
+    for (unsigned k = 0; k < reader.change_count(); ++k) {
+      if ((read >> k & 1u) == 0) continue;
+      ++s.read_changes[k];
       if (!s.what.empty()) s.what += "; ";
-      s.what += adif_read_note_text(static_cast<adif_read_note>(k));
+      s.what += reader.change_text(k);
     }
     for (std::size_t k = 0; k < hamlog_note_count; ++k) {
       if (!notes.has(static_cast<hamlog_note>(k))) continue;
@@ -278,7 +240,7 @@ void take(append_run::state& s, const contact& c, const adif_contact_reader* adi
   }
   ++s.appended;
   if (s.o.dry_run) return;
-  if (c.call.size() > 6) {
+  if (c.call.size() > hamlog_calls_width) {
     long_call_text(c, s.call_text);
     log_long_call(s.long_calls, s.call_text.c_str());
   }
@@ -288,16 +250,30 @@ void take(append_run::state& s, const contact& c, const adif_contact_reader* adi
 append_run::append_run(const option_run& o) : state_(std::make_unique<state>(o)) {}
 append_run::~append_run() = default;
 
-void append_run::skipped(std::uint64_t number, std::string_view call, std::string_view date,
-                         std::string_view time, adif_read_note why) {
-  ++state_->read_notes[static_cast<std::size_t>(why)];
-  state_->report_line(number, call, date, time, adif_read_note_text(why));
+void append_run::skipped(const input_skip& skip) {
+  state& s = *state_;
+  // A deleted record of a database is no contact of the input: neither counted nor reported.
+  if (skip.kind == skip_kind::deleted) return;
+  // The lines of a CSV file are told on a line of their own after the summary.
+  if (!skip.line) {
+    const auto k = static_cast<std::size_t>(skip.kind);
+    if (k < skip_kinds_counted) {
+      if (s.skipped[k]++ == 0) s.skipped_why[k] = skip.why;
+    }
+  }
+  if (!s.report) return;
+  s.what.assign(skipped_prefix);
+  s.what += skip.why;
+  if (!skip.seen.empty()) s.what.append(": ").append(skip.seen);
+  s.report_line(skip.number, skip.call, skip.date, skip.time, s.what);
 }
 
 void append_run::run(const append_input& in) {
   state& s = *state_;
   // A database that is the input itself would read back every record appended to it.
-  if (in.file != nullptr && in.file->is_at(s.db_path)) {
+  s.reader = in.reader;
+  file_handle* input_file = in.reader->file();
+  if (input_file != nullptr && input_file->is_at(s.db_path)) {
     fail_plainly("cannot append to " + s.db_path + ": it is the input");
   }
   if (!s.o.report.empty()) {
@@ -315,7 +291,7 @@ void append_run::run(const append_input& in) {
   contact c;
   long contacts = 0;
   while (in.reader->next(c)) {
-    take(s, c, in.adif);
+    take(s, c, *in.reader);
     check_stop();
     if (in.progress != nullptr) in.progress->tick(++contacts, in.reader->bytes_read());
   }

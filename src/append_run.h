@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "adif/adif_contact_reader.h"
 #include "console/run_progress.h"
 #include "contact/contact.h"
 #include "front_door.h"
@@ -15,18 +14,16 @@
 
 namespace logxfer {
 
-// The input as the append takes it: its contacts, the file they come from (to refuse a
-// database that is the input itself), and for an ADIF input what the mapping changed.
+// The input as the append takes it: its contacts, with the file they come from (to refuse a
+// database that is the input itself) and what the reading changed in each.
 struct append_input {
   contact_reader* reader = nullptr;
-  file_handle* file = nullptr;
-  const adif_contact_reader* adif = nullptr;
   run_progress* progress = nullptr;  // the progress line of a long run, when there is one
   // The error for an input that gives no contact: it holds nothing of its form (else empty).
   std::string no_form_error;
 };
 
-class append_run final : public adif_skip_listener {
+class append_run final : public skip_listener {
  public:
   explicit append_run(const option_run& o);
   ~append_run();
@@ -37,9 +34,9 @@ class append_run final : public adif_skip_listener {
   // the database is finished (not in a dry run) and the summary line shown.
   void run(const append_input& in);
 
-  // An input record that gave no contact: a line of the report.
-  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-               std::string_view time, adif_read_note why) override;
+  // An input record or line that gave no contact: a line of the report; the records are
+  // counted in the summary by their reason.
+  void skipped(const input_skip& skip) override;
 
   struct state;
 

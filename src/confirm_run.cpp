@@ -54,7 +54,7 @@ struct confirmation_entry {
 
 enum class outcome { marked, already, no_record };
 
-struct confirm_state : adif_skip_listener {
+struct confirm_state : skip_listener {
   const option_run& o;
   const std::string& confirmations_path;
   const std::string& target;
@@ -83,10 +83,12 @@ struct confirm_state : adif_skip_listener {
     report->check();
   }
 
-  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-               std::string_view time, adif_read_note why) override {
+  void skipped(const input_skip& skip) override {
     ++unreadable;
-    report_line(number, call, date, time, adif_read_note_text(why));
+    if (!report) return;
+    std::string what(skipped_prefix);
+    what += skip.why;
+    report_line(skip.number, skip.call, skip.date, skip.time, what);
   }
 };
 
@@ -237,8 +239,8 @@ void confirm_in_database(confirm_state& s) {
 }
 
 // The lines of a HAMLOG CSV that gave no contact are copied as they are.
-struct csv_lines_passed final : csv_skip_listener {
-  void skipped(std::uint64_t, csv_skip, std::string_view) override {}
+struct csv_lines_passed final : skip_listener {
+  void skipped(const input_skip&) override {}
 };
 
 void confirm_in_csv(confirm_state& s) {

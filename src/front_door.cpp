@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "action_writers.h"
 #include "base/ascii.h"
 #include "console/console.h"
 #include "console/program_version.h"
@@ -15,20 +16,22 @@ namespace {
 
 constexpr std::string_view see_help = "; see 'logxfer --help'";
 
-// The actions, each with the paths it takes.
+// The actions, each with the paths it takes and, for those that make a file of the input's
+// contacts, the writer of that file.
 struct action_entry {
   std::string_view spelling;
   option_action action;
   std::size_t least_paths;
   std::size_t most_paths;
   const char* paths_text;  // what it takes, for the error of a wrong count
+  writer_factory make_writer = nullptr;
 };
 constexpr action_entry actions[] = {
-    {"--adif", option_action::adif, 1, 2, "INPUT [AREA]"},
-    {"--adx", option_action::adx, 1, 2, "INPUT [AREA]"},
+    {"--adif", option_action::adif, 1, 2, "INPUT [AREA]", make_adi_writer},
+    {"--adx", option_action::adx, 1, 2, "INPUT [AREA]", make_adx_writer},
     {"--append", option_action::append, 2, 3, "INPUT [AREA] MOULOG.DBF"},
     {"--confirm", option_action::confirm, 2, 2, "CONFIRMATIONS MOULOG.DBF (or a HAMLOG CSV)"},
-    {"--csv", option_action::csv, 1, 2, "INPUT [AREA]"},
+    {"--csv", option_action::csv, 1, 2, "INPUT [AREA]", make_hamlog_csv_writer},
     {"--help", option_action::help, 0, 0, "no paths"},
     {"-h", option_action::help, 0, 0, "no paths"},
     {"--version", option_action::version, 0, 0, "no paths"},
@@ -420,6 +423,13 @@ void show_version() {
   std_out().write_native("logxfer ");
   std_out().write_native(program_version());
   std_out().write_native("\n");
+}
+
+std::unique_ptr<contact_writer> writer_for(const option_run& run, out_stream& out) {
+  for (const action_entry& a : actions) {
+    if (a.action == run.action && a.make_writer != nullptr) return a.make_writer(run, out);
+  }
+  return nullptr;
 }
 
 }  // namespace logxfer

@@ -8,12 +8,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "contact/contact.h"
 #include "hamlog/hamlog_contact.h"
+#include "host/dos_io.h"
 
 namespace logxfer {
 
@@ -62,6 +65,10 @@ bool form_told_by_name(std::string_view path);
 const char* input_form_name(input_form form);
 // "station", "adi", ...: the form as --from spells it.
 const char* input_form_spelling(input_form form);
+
+// The writer of the file the run's action makes of the input's contacts (--adif, --adx, --csv),
+// writing into out; nullptr for an action that makes no such file.
+std::unique_ptr<contact_writer> writer_for(const option_run& run, out_stream& out);
 
 // True when the argument is an action (--adif, --append, --help, ...).
 bool is_action_spelling(std::string_view arg);

@@ -59,11 +59,9 @@ bool shows_dbase(std::string_view head) {
 }
 
 // The lines of a HAMLOG CSV file that are contacts, or would be but for a missing call.
-struct csv_lines final : csv_skip_listener {
+struct csv_lines final : skip_listener {
   bool found = false;
-  void skipped(std::uint64_t, csv_skip why, std::string_view) override {
-    found |= why == csv_skip::no_call;
-  }
+  void skipped(const input_skip& skip) override { found |= skip.kind == skip_kind::no_call; }
 };
 
 // HAMLOG CSV: a line of 14 to 16 comma-separated fields with a date and a time in the second and

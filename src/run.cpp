@@ -4,7 +4,6 @@
 #include <memory>
 #include <string_view>
 
-#include "adif/adif_export.h"
 #include "adif/adif_input.h"
 #include "append_run.h"
 #include "area/area_table.h"
@@ -13,7 +12,6 @@
 #include "console/run_progress.h"
 #include "contact/contact.h"
 #include "csv/hamlog_csv_input.h"
-#include "csv/hamlog_csv_writer.h"
 #include "front_door.h"
 #include "hamlog/hamlog_db.h"
 #include "hamlog/hamlog_db_reader.h"
@@ -152,94 +150,45 @@ void convert(const std::vector<std::string>& args) {
   check_std_out();
 }
 
-// The records of an ADIF input or a HAMLOG database that gave no contact, counted by their
-// reason, and told to the report of an append run when it has one.
-struct adif_skips final : adif_skip_listener, hamlog_skip_listener {
-  std::uint64_t count = 0;
-  adif_skip_listener* also = nullptr;
-  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-               std::string_view time, adif_read_note why) override {
-    ++count;
-    if (also != nullptr) also->skipped(number, call, date, time, why);
-  }
-  // A database record's reason in the words of the same reason of an ADIF record.
-  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-               std::string_view time, hamlog_skip why) override {
-    skipped(number, call, date, time,
-            why == hamlog_skip::no_call        ? adif_read_note::no_call
-            : why == hamlog_skip::no_date_time ? adif_read_note::no_date_time
-                                               : adif_read_note::bad_date_time);
-  }
-};
+// What the reader of an option run passed over: the records, counted; the lines of a text
+// file, counted with the first of them and their reasons for the line told after the summary;
+// the deleted records of a database, counted. Each is told on to the append's report too.
+struct input_skips final : skip_listener {
+  static constexpr std::size_t lines_shown_max = 10;
+  std::uint64_t records = 0;
+  std::uint64_t lines = 0;
+  std::string lines_shown;
+  std::uint64_t deleted = 0;
+  skip_listener* also = nullptr;
 
-// The records of a station log that gave no contact, counted and reported as those of ADIF.
-struct log_skips final : record_skip_listener {
-  adif_skips& to;
-  explicit log_skips(adif_skips& adif) : to(adif) {}
-  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-               std::string_view time, bool no_call) override {
-    to.skipped(number, call, date, time,
-               no_call ? adif_read_note::no_call : adif_read_note::bad_date_time);
-  }
-};
-
-// The lines of a HAMLOG CSV input that gave no contact: their count, and the first of them
-// with their reasons for the line told after the summary.
-struct csv_skips final : csv_skip_listener {
-  static constexpr std::size_t shown_max = 10;
-  std::uint64_t count = 0;
-  std::string shown;
-  void skipped(std::uint64_t line, csv_skip why, std::string_view seen) override {
-    if (++count > shown_max) return;
-    if (!shown.empty()) shown += ", ";
-    shown += std::to_string(line) + " (" + csv_skip_text(why);
-    if (!seen.empty()) shown.append(": ").append(seen);
-    shown += ")";
+  void skipped(const input_skip& skip) override {
+    if (also != nullptr) also->skipped(skip);
+    if (skip.kind == skip_kind::deleted) {
+      ++deleted;
+    } else if (!skip.line) {
+      ++records;
+    } else if (++lines <= lines_shown_max) {
+      if (!lines_shown.empty()) lines_shown += ", ";
+      lines_shown += std::to_string(skip.number) + " (" + std::string(skip.why);
+      if (!skip.seen.empty()) lines_shown.append(": ").append(skip.seen);
+      lines_shown += ")";
+    }
   }
 };
 
 // The input of an option run: its reader, and the area table a station log's QTH comes from.
 struct option_input {
   std::unique_ptr<area_table> table;
+  std::unique_ptr<input_skips> skips = std::make_unique<input_skips>();
   std::unique_ptr<contact_reader> reader;
-  adif_input* adif = nullptr;            // the reader, when the input is ADIF
-  hamlog_csv_input* csv = nullptr;       // ... a HAMLOG CSV file
-  hamlog_db_reader* database = nullptr;  // ... a HAMLOG database
-  std::unique_ptr<adif_skips> skips = std::make_unique<adif_skips>();
-  std::unique_ptr<log_skips> records_skipped = std::make_unique<log_skips>(*skips);
-  std::unique_ptr<csv_skips> lines_skipped = std::make_unique<csv_skips>();
+  std::string note;  // the reader's line about the input as a whole, once it is closed
 
-  std::uint64_t deleted = 0;  // the database's deleted records passed over, once it is closed
-  std::uint64_t lengths_in_characters = 0;  // ADIF fields whose length counted characters
-  std::uint64_t utf8_lines = 0;             // the CSV file's lines read as UTF-8, once it is closed
-  std::uint64_t replaced = 0;               // ... and their characters code page 932 has none for
-
-  // The file the contacts come from, for the run's checks of which file is which.
-  file_handle* file();
   // Closes the input (a database lets go of its lock) and keeps what the summary tells of it.
-  void close();
-};
-
-void option_input::close() {
-  if (database != nullptr) deleted = database->deleted();
-  if (adif != nullptr) lengths_in_characters = adif->lengths_in_characters();
-  if (csv != nullptr) {
-    utf8_lines = csv->reader().utf8_lines();
-    replaced = csv->reader().characters_replaced();
+  void close(const std::string& input) {
+    note = reader->input_note(input);
+    reader.reset();
   }
-  adif = nullptr;
-  csv = nullptr;
-  database = nullptr;
-  reader.reset();
-}
-
-file_handle* option_input::file() {
-  if (adif != nullptr) return &adif->file();
-  if (csv != nullptr) return &csv->file();
-  if (database != nullptr) return &database->file();
-  if (auto* log = dynamic_cast<station_log_reader*>(reader.get())) return &log->file();
-  return nullptr;
-}
+};
 
 // Opens the input in the fixed order of the runs without options: the input first, then the
 // area table (its console lines not shown).
@@ -247,16 +196,12 @@ option_input open_input(const option_run& o) {
   option_input in;
   const input_form form = input_form_of(o);
   if (form == input_form::adi || form == input_form::adx) {
-    auto adif = std::make_unique<adif_input>(
+    in.reader = std::make_unique<adif_input>(
         form == input_form::adi ? adif_form::adi : adif_form::adx, o.paths[0], *in.skips);
-    in.adif = adif.get();
-    in.reader = std::move(adif);
     return in;
   }
   if (form == input_form::csv) {
-    auto csv = std::make_unique<hamlog_csv_input>(o.paths[0], *in.lines_skipped);
-    in.csv = csv.get();
-    in.reader = std::move(csv);
+    in.reader = std::make_unique<hamlog_csv_input>(o.paths[0], *in.skips);
     return in;
   }
   if (form == input_form::dbf) {
@@ -264,13 +209,11 @@ option_input open_input(const option_run& o) {
     if (o.paths[0] == standard_input_path) {
       fail_plainly("a HAMLOG database cannot be read from standard input; name its file");
     }
-    auto database = std::make_unique<hamlog_db_reader>(o.paths[0], *in.skips);
-    in.database = database.get();
-    in.reader = std::move(database);
+    in.reader = std::make_unique<hamlog_db_reader>(o.paths[0], *in.skips);
     return in;
   }
   auto log = std::make_unique<station_log_reader>(o.paths[0]);
-  log->tell_skips_to(*in.records_skipped);
+  log->tell_skips_to(*in.skips);
   if (input_path_count(o) == 2) {
     in.table = std::make_unique<area_table>();
     load_area_table(*in.table, o.paths[1], "", no_progress());
@@ -326,41 +269,22 @@ void transfer(option_input& in, contact_writer& writer, const option_output& out
   out.check();
 }
 
-// The records of an ADIF input that gave no contact, as a line of their own after the summary.
-void show_skipped(const adif_skips& skips, const std::string& input) {
-  if (skips.count == 0) return;
-  show_plain_line(std::to_string(skips.count) + (skips.count == 1 ? " record" : " records") +
-                  " of " + input + " skipped: no call, date or time, or cut off");
-}
-
-// What the reader passed over, each kind as a line of its own after the summary; the ADIF
-// records skipped are in the summary of an append already.
-void show_passed_over(const option_input& in, const std::string& input, bool adif_records = true) {
-  if (adif_records) show_skipped(*in.skips, input);
-  const csv_skips& lines = *in.lines_skipped;
-  if (lines.count > 0) {
-    show_plain_line(std::to_string(lines.count) + (lines.count == 1 ? " line" : " lines") + " of " +
-                    input + " skipped: " + lines.shown +
-                    (lines.count > csv_skips::shown_max ? ", ..." : ""));
+// What the reader passed over, each kind as a line of its own after the summary; the records
+// skipped are in the summary of an append already.
+void show_passed_over(const option_input& in, const std::string& input, bool records = true) {
+  const input_skips& skips = *in.skips;
+  if (records && skips.records > 0) {
+    show_plain_line(std::to_string(skips.records) + (skips.records == 1 ? " record" : " records") +
+                    " of " + input + " skipped: no call, date or time, or cut off");
   }
-  if (in.utf8_lines > 0) {
-    const std::uint64_t n = in.utf8_lines;
-    std::string line =
-        std::to_string(n) + (n == 1 ? " line" : " lines") + " of " + input + " read as UTF-8";
-    if (in.replaced > 0) {
-      line += "; " + std::to_string(in.replaced) +
-              (in.replaced == 1 ? " character" : " characters") +
-              " without a Shift-JIS (CP932) form written as ?";
-    }
-    show_plain_line(line);
+  if (skips.lines > 0) {
+    show_plain_line(std::to_string(skips.lines) + (skips.lines == 1 ? " line" : " lines") + " of " +
+                    input + " skipped: " + skips.lines_shown +
+                    (skips.lines > input_skips::lines_shown_max ? ", ..." : ""));
   }
-  if (in.lengths_in_characters > 0) {
-    show_plain_line("lengths in characters: " + std::to_string(in.lengths_in_characters) +
-                    (in.lengths_in_characters == 1 ? " field" : " fields") + " of " + input +
-                    " read by characters, not bytes");
-  }
-  if (in.deleted > 0) {
-    const std::uint64_t n = in.deleted;
+  if (!in.note.empty()) show_plain_line(in.note);
+  if (skips.deleted > 0) {
+    const std::uint64_t n = skips.deleted;
     show_plain_line(std::to_string(n) + (n == 1 ? " deleted record" : " deleted records") + " of " +
                     input + " passed over");
   }
@@ -382,32 +306,18 @@ void protect_run_files(const option_run& o) {
   }
 }
 
-// --csv: the contacts of the input as a HAMLOG CSV file, then the summary line.
-void export_csv(const option_run& o) {
+// --adif, --adx and --csv: the contacts of the input as one file by the writer of the
+// action's row, then the summary line.
+void export_contacts(const option_run& o) {
   protect_run_files(o);
   const std::string no_form_error = nothing_of_form(o);
   option_input in = open_input(o);
   option_output out(o.output);
-  hamlog_csv_writer writer(out.stream(), o.zone);
-  transfer(in, writer, out, no_form_error);
-  in.close();
+  const std::unique_ptr<contact_writer> writer = writer_for(o, out.stream());
+  transfer(in, *writer, out, no_form_error);
+  in.close(o.paths[0]);
   out.commit();
-  show_plain_line(writer.summary());
-  show_passed_over(in, o.paths[0]);
-}
-
-// --adif and --adx: the contacts of the input as one ADIF file, then the summary line.
-void export_contacts(const option_run& o, adif_form form) {
-  protect_run_files(o);
-  const std::string no_form_error = nothing_of_form(o);
-  option_input in = open_input(o);
-  option_output out(o.output);
-  adif_export writer(form, out.stream(), utc_time(), input_form_name(input_form_of(o)),
-                     {o.station_call, o.my_grid});
-  transfer(in, writer, out, no_form_error);
-  in.close();
-  out.commit();
-  show_plain_line(writer.summary());
+  show_plain_line(writer->summary());
   show_passed_over(in, o.paths[0]);
 }
 
@@ -421,15 +331,13 @@ void append_contacts(const option_run& o) {
   append_input source;
   source.no_form_error = nothing_of_form(o);
   source.reader = in.reader.get();
-  source.file = in.file();
-  if (in.adif != nullptr) source.adif = &in.adif->mapping();
   {
     contact_reader& reader = *in.reader;
     run_progress progress([&reader] { return reader.bytes_total(); });
     source.progress = &progress;
     run.run(source);
   }
-  in.close();
+  in.close(o.paths[0]);
   show_passed_over(in, o.paths[0], false);
 }
 
@@ -445,10 +353,9 @@ int run_option(const std::vector<std::string>& args) {
         show_version();
         break;
       case option_action::adif:
-        export_contacts(o, adif_form::adi);
-        break;
       case option_action::adx:
-        export_contacts(o, adif_form::adx);
+      case option_action::csv:
+        export_contacts(o);
         break;
       case option_action::append:
         append_contacts(o);
@@ -456,9 +363,6 @@ int run_option(const std::vector<std::string>& args) {
       case option_action::confirm:
         protect_run_files(o);
         confirm_contacts(o);
-        break;
-      case option_action::csv:
-        export_csv(o);
         break;
       case option_action::none:
         break;

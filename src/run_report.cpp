@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/utf8.h"
+#include "csv/hamlog_csv.h"
 
 namespace logxfer {
 
@@ -27,16 +28,7 @@ void append_utf8(std::string& out, std::string_view text) {
 void append_report_field(std::string& out, std::string_view text) {
   std::string field;
   append_utf8(field, text);
-  if (field.find_first_of(",\"\r\n") == std::string::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  append_csv_field(out, field);
 }
 
 void append_report_line(std::string& line, std::uint64_t number, std::string_view call,

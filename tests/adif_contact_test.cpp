@@ -145,12 +145,12 @@ TEST(AdifContact, CharactersShiftJisCannotHoldBecomeQuestionMarksAndAreNoted) {
 
 // The reader over a file: skipped records told to the listener with their texts, contacts
 // numbered by their record.
-struct skip_list final : adif_skip_listener {
+struct skip_list final : skip_listener {
   std::vector<std::string> lines;
-  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-               std::string_view time, adif_read_note why) override {
-    lines.push_back(std::to_string(number) + "," + std::string(call) + "," + std::string(date) +
-                    "," + std::string(time) + "," + adif_read_note_text(why));
+  void skipped(const input_skip& s) override {
+    lines.push_back(std::to_string(s.number) + "," + std::string(s.call) + "," +
+                    std::string(s.date) + "," + std::string(s.time) + "," +
+                    std::string(skipped_prefix) + std::string(s.why));
   }
 };
 

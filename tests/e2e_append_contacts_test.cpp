@@ -21,6 +21,7 @@
 namespace logxfer::testing {
 namespace {
 
+using fixtures::log_fields;
 using fixtures::make_station_log;
 
 std::string tag(std::string_view name, std::string_view value) {
@@ -188,6 +189,46 @@ TEST(AppendContacts, SkipsRecordsWithoutCallDateOrTimeAndCountsThem) {
                 "3,JA2BB,20240631,0104,skipped: a date or time that does not exist\n"));
 }
 
+TEST(AppendContacts, EachFormsSkippedRecordsAndLinesReachTheReportInTheFormsOwnWords) {
+  temp_dir dir;
+  const log_fields no_call = testing::contact(2, "", "1001");
+  log_fields bad_date = testing::contact(3, "JX1FFF", "1001");
+  bad_date.date = 930229;
+  write_file(dir / "LOG.ZQ",
+             make_station_log({testing::contact(1, "JX1AAA", "1001"), no_call, bad_date}));
+  const std::string good_line = "JA1ABC,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1,R2";
+  write_file(dir / "IN.csv", good_line + "\r\nJA1ABC,92/10/21\r\n" +
+                                 "  ,92/10/21,08:30J,599,579,7,CW,100101,,J,TARO,TOKYO,R1,R2\r\n");
+  write_file(dir / "ALLJA.TXT", read_file(std::string(LOGXFER_SOURCE_DIR) + "/examples/ALLJA.TXT"));
+  const struct {
+    std::vector<std::string> input;
+    std::string summary;  // the error stream's lines after the program's name
+    std::string report;   // the report's lines after its header
+  } cases[] = {
+      {{"LOG.ZQ", "ALLJA.TXT"},
+       "1 contact appended to M.DBF; 2 records skipped (1 no call sign, 1 a date or time that does "
+       "not exist)",
+       "2,,921021,1234,skipped: no call sign\n3,JX1FFF,930229,1234,skipped: a date or time that "
+       "does not exist\n"},
+      // The CSV lines are told on a line of their own, as by the exports, and in the report.
+      {{"IN.csv"},
+       "1 contact appended to M.DBF\nlogxfer: 2 lines of IN.csv skipped: 2 (not 14 to 16 "
+       "columns), 3 (no call)",
+       "2,,,,skipped: not 14 to 16 columns\n3,,,,skipped: no call\n"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / "M.DBF");
+    std::vector<std::string> args = {"--append"};
+    args.insert(args.end(), c.input.begin(), c.input.end());
+    args.insert(args.end(), {"M.DBF", "--report", "r.csv"});
+    const run_result r = run_logxfer(dir.path(), args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, native("logxfer: " + c.summary + "\n")) << c.input[0];
+    EXPECT_EQ(read_file(dir / "r.csv"), dos("number,call,date,time,what\n" + c.report))
+        << c.input[0];
+  }
+}
+
 // DATE holds two digits, 1950-2049, in the zone the record is written in: a contact of another
 // year is skipped and told, not made another century; a HAMLOG CSV's four-digit year alike.
 TEST(AppendContacts, AYearTheDatabasesDateCannotHoldIsSkippedAndCounted) {
@@ -305,6 +346,49 @@ TEST(AppendContacts, StationLogThroughAdxAndAdiComesBackAsThePositionalRecords) 
         }
       }
       EXPECT_EQ(back[i], expected) << form << " record " << i + 1;
+    }
+  }
+}
+
+TEST(AppendContacts, TheSampleThroughAdifIsItsOwnDuplicateInThePositionalDatabase) {
+  temp_dir dir;
+  write_file(dir / "LOG.ZQ", read_file(std::string(LOGXFER_SOURCE_DIR) + "/examples/SAMPLE.ZQ"));
+  write_file(dir / "ALLJA.TXT", read_file(std::string(LOGXFER_SOURCE_DIR) + "/examples/ALLJA.TXT"));
+  ASSERT_EQ(run_logxfer(dir.path(), {"LOG.ZQ", "ALLJA.TXT", "P.DBF"}).status, 0);
+  const std::string positional = read_file(dir / "P.DBF");
+  // JX7KUMO1 is record 10: the positional run keeps JX7KUM in CALLS and "1" in POTBL, the
+  // exports carry the call whole.
+  for (const std::string form : {"--adif", "--adx"}) {
+    const std::string file = form == "--adx" ? "s.adx" : "s.adi";
+    ASSERT_EQ(run_logxfer(dir.path(), {form, "LOG.ZQ", "ALLJA.TXT", "-o", file}).status, 0);
+    const run_result r = run_logxfer(dir.path(), {"--append", file, "P.DBF", "--report", "r.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, native("logxfer: 0 contacts appended to P.DBF; 14 duplicates skipped\n"))
+        << form;
+    EXPECT_NE(read_file(dir / "r.csv").find("10,JX7KUMO1,1993-03-01,04:40,duplicate of record 10"),
+              std::string::npos)
+        << form;
+    EXPECT_EQ(read_file(dir / "P.DBF"), positional) << form;
+  }
+  // The same call in a database the option runs made, POTBL blank, is found as well; in the
+  // positional one a long call that only begins alike is not (the option runs' CALLS cannot tell
+  // the two apart).
+  ASSERT_EQ(run_logxfer(dir.path(), {"--append", "s.adi", "A.DBF"}).status, 0);
+  write_file(
+      dir / "other.adi",
+      "<eoh>\n<call:8>JX7KUMO1<qso_date:8>19930301<time_on:4>0445<band:4>70cm<mode:2>FM<eor>\n"
+      "<call:8>JX7KUMA9<qso_date:8>19930301<time_on:4>0445<band:4>70cm<mode:2>FM<eor>\n");
+  for (const char* db : {"A.DBF", "P.DBF"}) {
+    const run_result r =
+        run_logxfer(dir.path(), {"--append", "other.adi", db, "--dry-run", "--report", "r.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string report = read_file(dir / "r.csv");
+    EXPECT_NE(report.find("1,JX7KUMO1,1993-03-01,04:45,duplicate of record 10"), std::string::npos)
+        << db << "\n"
+        << report;
+    if (std::string_view(db) == "P.DBF") {
+      EXPECT_EQ(report.find("2,JX7KUMA9,1993-03-01,04:45,duplicate of record"), std::string::npos)
+          << report;
     }
   }
 }

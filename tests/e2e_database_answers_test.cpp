@@ -160,11 +160,11 @@ TEST(DatabaseAnswers, ZeroedRecordsAreSkippedAndToldNotAppended) {
   run_result r = run_logxfer(dir.path(), {"--append", "Z.DBF", "M.DBF", "--report", "r.csv"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, native("logxfer: 0 contacts appended to M.DBF; 1000 records skipped (1000 no "
-                          "CALL)\n"));
+                          "CALLS)\n"));
   EXPECT_EQ(count_of(read_file(dir / "M.DBF")), 0u);
   EXPECT_TRUE(read_file(dir / "r.csv")
                   .starts_with(dos("number,call,date,time,what\n"
-                                   "1,,,,skipped: no CALL\n")));
+                                   "1,,,,skipped: no CALLS\n")));
 
   r = run_logxfer(dir.path(), {"--csv", "Z.DBF", "-o", "z.csv"});
   EXPECT_EQ(r.status, 0) << r.err;

@@ -32,17 +32,22 @@ std::string csv_of(const std::vector<contact>& contacts, hamlog_zone zone = haml
   return testing::read_file(dir / "out.csv");
 }
 
+// A line skipped: its number and the words of its reason.
 struct skip {
   std::uint64_t line;
-  csv_skip why;
+  std::string why;
   std::string seen = "";
   bool operator==(const skip&) const = default;
 };
+skip line_skip(std::uint64_t line, csv_skip why, std::string seen = "") {
+  return {line, csv_skip_text(why), std::move(seen)};
+}
 
-struct skips_seen final : csv_skip_listener {
+struct skips_seen final : skip_listener {
   std::vector<skip> seen;
-  void skipped(std::uint64_t line, csv_skip why, std::string_view text) override {
-    seen.push_back({line, why, std::string(text)});
+  void skipped(const input_skip& s) override {
+    EXPECT_TRUE(s.line);
+    seen.push_back({s.number, std::string(s.why), std::string(s.seen)});
   }
 };
 
@@ -314,16 +319,16 @@ TEST(HamlogCsvReader, LinesItCannotTakeAreSkippedWithTheirNumbers) {
   EXPECT_EQ(out[1].call, "JA1ABC X");
   EXPECT_EQ(out[2].number, 12u);
   const std::vector<skip> expected = {
-      {2, csv_skip::columns},
-      {3, csv_skip::columns},
-      {4, csv_skip::date, "92/02/30"},
-      {5, csv_skip::time, "24:00J"},
-      {6, csv_skip::time, "08:30"},
-      {7, csv_skip::date, "1992-10-21"},
-      {8, csv_skip::date, "2050/13/21"},
-      {11, csv_skip::too_long},
-      {13, csv_skip::no_call},
-      {14, csv_skip::cut_off},
+      line_skip(2, csv_skip::columns),
+      line_skip(3, csv_skip::columns),
+      line_skip(4, csv_skip::date, "92/02/30"),
+      line_skip(5, csv_skip::time, "24:00J"),
+      line_skip(6, csv_skip::time, "08:30"),
+      line_skip(7, csv_skip::date, "1992-10-21"),
+      line_skip(8, csv_skip::date, "2050/13/21"),
+      line_skip(11, csv_skip::too_long),
+      line_skip(13, csv_skip::no_call),
+      line_skip(14, csv_skip::cut_off),
   };
   EXPECT_EQ(skipped, expected);
 }
@@ -448,7 +453,7 @@ TEST(HamlogCsvReader, TheShapesHamlogAndOtherProgramsWrite) {
     std::string got;
     if (!out.empty()) got = shown(out[0]);
     if (!skipped.empty())
-      got = std::string(csv_skip_text(skipped[0].why)) +
+      got = skipped[0].why +
             (skipped[0].seen.empty() ? "" : ": " + skipped[0].seen);
     EXPECT_EQ(got, k.contact) << k.line;
   }
@@ -510,6 +515,17 @@ TEST(HamlogCsvReader, CrLineEndsTheByteOrderMarkAndUtf8Files) {
     EXPECT_EQ(reader.utf8_lines(), k.utf8_lines) << k.what;
     EXPECT_EQ(reader.characters_replaced(), 0u) << k.what;
   }
+
+  // Two files joined: the second one's mark at the start of its first line is no text either.
+  const std::vector<contact> joined =
+      contacts_of(named("JA1AA", "TARO") + "\xef\xbb\xbf" + named("JA1AB", "TARO"));
+  ASSERT_EQ(joined.size(), 2u);
+  EXPECT_EQ(joined[1].call, "JA1AB");
+  // Nor is a mark behind blanks at the start of a call in a file of code page 932.
+  const std::vector<contact> behind_blanks =
+      contacts_of(named("JA1AA", yamada_sjis) + named(" \xef\xbb\xbfJA1AC", "TARO"));
+  ASSERT_EQ(behind_blanks.size(), 2u);
+  EXPECT_EQ(behind_blanks[1].call, "JA1AC");
 
   // The mark's bytes at the start of a later field, behind an empty call, are text of that
   // field, not the file's mark.

@@ -17,9 +17,8 @@ namespace {
 using testing::make_db;
 using testing::write_file;
 
-struct no_skips final : hamlog_skip_listener {
-  void skipped(std::uint64_t, std::string_view, std::string_view, std::string_view,
-               hamlog_skip) override {}
+struct no_skips final : skip_listener {
+  void skipped(const input_skip&) override {}
 };
 
 // What each road says of the file at path: "ok", or the DOS wording of the message it ends with.

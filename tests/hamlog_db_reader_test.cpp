@@ -20,14 +20,17 @@ using testing::make_db;
 using testing::record_text;
 using testing::write_file;
 
-// The records a reader skipped, each as "number call|date|time why".
-struct skip_record final : hamlog_skip_listener {
+// The records a reader skipped, each as "number call|date|time why"; the deleted ones counted.
+struct skip_record final : skip_listener {
   std::vector<std::string> lines;
-  void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-               std::string_view time, hamlog_skip why) override {
-    const char* words[] = {"no call", "no date or time", "bad date or time"};
-    lines.push_back(std::to_string(number) + " " + std::string(call) + "|" + std::string(date) +
-                    "|" + std::string(time) + " " + words[static_cast<int>(why)]);
+  std::uint64_t deleted = 0;
+  void skipped(const input_skip& s) override {
+    if (s.kind == skip_kind::deleted) {
+      ++deleted;
+      return;
+    }
+    lines.push_back(std::to_string(s.number) + " " + std::string(s.call) + "|" +
+                    std::string(s.date) + "|" + std::string(s.time) + " " + std::string(s.why));
   }
 };
 
@@ -42,7 +45,7 @@ class HamlogDbReader : public testing::hamlog_db_test {
     contact c;
     while (reader.next(c)) out.push_back(c);
     EXPECT_EQ(reader.bytes_read(), reader.bytes_total() - 1);  // all but the end-of-file mark
-    if (deleted != nullptr) *deleted = reader.deleted();
+    if (deleted != nullptr) *deleted = skips_.deleted;
     return out;
   }
 };
@@ -93,11 +96,11 @@ TEST_F(HamlogDbReader, RecordsWithoutACallADateOrATimeAreSkippedAndTold) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].number, 5u);
   const std::vector<std::string> expected = {
-      "1 |240102|1234J no call",
-      "2 R00000||1234J no date or time",
-      "3 R00000|240102| no date or time",
-      "4 R00000|240230|1234J bad date or time",
-      "6 || no call",
+      "1 |240102|1234J no CALLS",
+      "2 R00000||1234J no DATE or TIME",
+      "3 R00000|240102| no DATE or TIME",
+      "4 R00000|240230|1234J a DATE, TIME or zone that does not exist",
+      "6 || no CALLS",
   };
   EXPECT_EQ(skips_.lines, expected);
 }

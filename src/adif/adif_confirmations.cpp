@@ -64,7 +64,7 @@ bool source_of(file_kind kind, const adif_record& r, confirmation_source& source
 }  // namespace
 
 adif_confirmation_counts read_adif_confirmations(
-    adif_form form, const std::string& path, adif_skip_listener& skips,
+    adif_form form, const std::string& path, skip_listener& skips,
     const std::function<void(const confirmation_of_adif&)>& take) {
   file_handle file;
   if (path == "-") {
@@ -91,8 +91,7 @@ adif_confirmation_counts read_adif_confirmations(
     adif_read_notes notes;
     adif_read_note why{};
     if (!contact_of_adif(record, found.c, encoder, notes, why)) {
-      skips.skipped(record.number, trim_blanks(record.find("CALL")),
-                    trim_blanks(record.find("QSO_DATE")), trim_blanks(record.find("TIME_ON")), why);
+      skips.skipped(adif_record_skip(record, why));
       continue;
     }
     if (!source_of(kind, record, found.source)) {

@@ -38,7 +38,7 @@ struct adif_confirmation_counts {
 // records that give no contact go to skips. A file that cannot be opened ends the run through
 // fatal_usage.
 adif_confirmation_counts read_adif_confirmations(
-    adif_form form, const std::string& path, adif_skip_listener& skips,
+    adif_form form, const std::string& path, skip_listener& skips,
     const std::function<void(const confirmation_of_adif&)>& take);
 
 }  // namespace logxfer

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "adif/adi_reader.h"
+#include "adif/adif_fields.h"
 #include "adif/adif_user_fields.h"
 #include "adif/adx_reader.h"
 #include "base/ascii.h"
+#include "base/blank_text.h"
 #include "base/utf8.h"
 #include "console/console.h"
 #include "contact/call_sign.h"
@@ -22,95 +24,39 @@ namespace logxfer {
 
 namespace {
 
-// The fields the mapping reads, in the order of their names.
-enum class in_field : std::uint8_t {
-  app_code,
-  app_freq,
-  app_mode,
-  app_qsl,
-  app_rmks,
-  app_zone,
-  band,
-  call,
-  cnty,
-  comment,
-  comment_intl,
-  contest_id,
-  dxcc,
-  eqsl_qsl_rcvd,
-  freq,
-  gridsquare,
-  lotw_qsl_rcvd,
-  mode,
-  name,
-  name_intl,
-  qsl_rcvd,
-  qsl_rcvd_via,
-  qsl_sent,
-  qsl_sent_via,
-  qso_date,
-  qth,
-  qth_intl,
-  rst_rcvd,
-  rst_sent,
-  srx,
-  srx_string,
-  stx,
-  stx_string,
-  submode,
-  time_on,
-  count
-};
-struct field_name {
-  std::string_view name;
-  in_field field;
-};
-constexpr std::array<field_name, static_cast<std::size_t>(in_field::count)> field_names{{
-    {"APP_LOGXFER_CODE", in_field::app_code},
-    {"APP_LOGXFER_FREQ", in_field::app_freq},
-    {"APP_LOGXFER_MODE", in_field::app_mode},
-    {"APP_LOGXFER_QSL", in_field::app_qsl},
-    {"APP_LOGXFER_RMKS", in_field::app_rmks},
-    {"APP_LOGXFER_ZONE", in_field::app_zone},
-    {"BAND", in_field::band},
-    {"CALL", in_field::call},
-    {"CNTY", in_field::cnty},
-    {"COMMENT", in_field::comment},
-    {"COMMENT_INTL", in_field::comment_intl},
-    {"CONTEST_ID", in_field::contest_id},
-    {"DXCC", in_field::dxcc},
-    {"EQSL_QSL_RCVD", in_field::eqsl_qsl_rcvd},
-    {"FREQ", in_field::freq},
-    {"GRIDSQUARE", in_field::gridsquare},
-    {"LOTW_QSL_RCVD", in_field::lotw_qsl_rcvd},
-    {"MODE", in_field::mode},
-    {"NAME", in_field::name},
-    {"NAME_INTL", in_field::name_intl},
-    {"QSL_RCVD", in_field::qsl_rcvd},
-    {"QSL_RCVD_VIA", in_field::qsl_rcvd_via},
-    {"QSL_SENT", in_field::qsl_sent},
-    {"QSL_SENT_VIA", in_field::qsl_sent_via},
-    {"QSO_DATE", in_field::qso_date},
-    {"QTH", in_field::qth},
-    {"QTH_INTL", in_field::qth_intl},
-    {"RST_RCVD", in_field::rst_rcvd},
-    {"RST_SENT", in_field::rst_sent},
-    {"SRX", in_field::srx},
-    {"SRX_STRING", in_field::srx_string},
-    {"STX", in_field::stx},
-    {"STX_STRING", in_field::stx_string},
-    {"SUBMODE", in_field::submode},
-    {"TIME_ON", in_field::time_on},
-}};
-static_assert(std::is_sorted(field_names.begin(), field_names.end(),
-                             [](const field_name& a, const field_name& b) {
-                               return a.name < b.name;
-                             }));
+// The fields the mapping reads, in the order of their names: those the ADIF writer writes (with
+// their _INTL forms) and those it reads alone.
+constexpr std::size_t read_field_count = [] {
+  std::size_t n = adif_read_only_fields.size();
+  for (const adif_field& f : adif_fields) n += f.intl_name.empty() ? 1 : 2;
+  return n;
+}();
+constexpr std::array<std::string_view, read_field_count> field_names = [] {
+  std::array<std::string_view, read_field_count> names{};
+  std::size_t n = 0;
+  for (const adif_field& f : adif_fields) {
+    names[n++] = f.name;
+    if (!f.intl_name.empty()) names[n++] = f.intl_name;
+  }
+  for (const std::string_view name : adif_read_only_fields) names[n++] = name;
+  std::sort(names.begin(), names.end());
+  return names;
+}();
+static_assert(std::adjacent_find(field_names.begin(), field_names.end()) == field_names.end(),
+              "a field named twice");
+
+// The place of a field the mapping reads among field_names, found while compiling.
+consteval std::size_t in(std::string_view name) {
+  for (std::size_t i = 0; i < field_names.size(); ++i) {
+    if (field_names[i] == name) return i;
+  }
+  throw "not a field the mapping reads";
+}
 
 // The values of one record by field, the first of each name; empty for a field not there.
 struct values {
   std::array<std::string_view, field_names.size()> of{};
-  std::string_view operator[](in_field f) const { return of[static_cast<std::size_t>(f)]; }
+  std::string_view operator[](std::size_t f) const { return of[f]; }
 };
 
 // The names found through a table of 128 places by a hash of the name's length and six of its
@@ -144,7 +90,7 @@ constexpr name_table names_by_hash = [] {
     t.at.fill(no_name);
     bool apart = true;
     for (std::size_t i = 0; i < field_names.size() && apart; ++i) {
-      std::uint8_t& place = t.at[name_place(field_names[i].name, m)];
+      std::uint8_t& place = t.at[name_place(field_names[i], m)];
       apart = place == no_name;
       place = static_cast<std::uint8_t>(i);
     }
@@ -153,8 +99,8 @@ constexpr name_table names_by_hash = [] {
   return name_table{};
 }();
 static_assert(names_by_hash.multiplier != 0, "no multiplier gives every field name its own place");
-static_assert(std::all_of(field_names.begin(), field_names.end(), [](const field_name& f) {
-  return f.name.size() >= 2 && f.name.size() <= longest_name;
+static_assert(std::all_of(field_names.begin(), field_names.end(), [](std::string_view name) {
+  return name.size() >= 2 && name.size() <= longest_name;
 }));
 
 // The few bytes of a name compared eight and four at a time, lighter than a call of memcmp.
@@ -186,19 +132,10 @@ void collect(const adif_record& r, values& v) {
     const std::string_view name = r.name(i);
     if (name.size() < 2 || name.size() > longest_name) continue;
     const std::uint8_t at = names_by_hash.at[name_place(name, names_by_hash.multiplier)];
-    if (at == no_name || !same_name(field_names[at].name, name)) continue;
-    std::string_view& slot = v.of[static_cast<std::size_t>(field_names[at].field)];
+    if (at == no_name || !same_name(field_names[at], name)) continue;
+    std::string_view& slot = v.of[at];
     if (slot.empty()) slot = r.value(i);
   }
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n')) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 void assign_lower(std::string& to, std::string_view from) {
@@ -270,13 +207,13 @@ bool append_as_shift_jis(std::string& to, std::string_view text) {
 
 // Parses "Y" the way ADIF's QSL fields give it, in either case.
 bool yes(std::string_view mark) {
-  mark = trimmed(mark);
+  mark = trim_line_space(mark);
   return mark.size() == 1 && (mark[0] == 'Y' || mark[0] == 'y');
 }
 
 // A card received: Y, or V (a confirmation verified against the card, for an award).
 bool received(std::string_view mark) {
-  mark = trimmed(mark);
+  mark = trim_line_space(mark);
   return yes(mark) || (mark.size() == 1 && (mark[0] == 'V' || mark[0] == 'v'));
 }
 
@@ -285,16 +222,16 @@ bool received(std::string_view mark) {
 // the user's), each one an eQSL the user received. A LoTW report holds LoTW's confirmations.
 // A route is chosen by QSL_SENT_VIA, else QSL_RCVD_VIA.
 void read_qsl(const values& v, adif_download download, bool own_export, contact& c) {
-  const std::string_view route = trimmed(v[in_field::app_qsl]);
+  const std::string_view route = trim_line_space(v[in("APP_LOGXFER_QSL")]);
   const std::string_view via =
-      trimmed(!trimmed(v[in_field::qsl_sent_via]).empty() ? v[in_field::qsl_sent_via]
-                                                          : v[in_field::qsl_rcvd_via]);
+      trim_line_space(!trim_line_space(v[in("QSL_SENT_VIA")]).empty() ? v[in("QSL_SENT_VIA")]
+                                                                      : v[in("QSL_RCVD_VIA")]);
   const char via_route = via.size() == 1 ? hamlog_route_of_via(via[0]) : 0;
   // The bureau unless the record says otherwise; a record of this program's own export, which
   // writes the mark whenever there is one, had none when it carries no APP_LOGXFER_QSL.
   c.qsl_route = !route.empty() ? route[0] : via_route != 0 ? via_route : own_export ? 0 : 'J';
-  c.qsl_sent = yes(v[in_field::qsl_sent]);
-  c.qsl_rcvd = received(v[in_field::qsl_rcvd]);
+  c.qsl_sent = yes(v[in("QSL_SENT")]);
+  c.qsl_rcvd = received(v[in("QSL_RCVD")]);
   c.qsl_rcvd_by = contact_confirmation::card;
   switch (download) {
     case adif_download::eqsl_inbox:
@@ -311,10 +248,10 @@ void read_qsl(const values& v, adif_download download, bool own_export, contact&
     case adif_download::none:
       // This program's export tells an electronic confirmation by its own field.
       if (own_export && !c.qsl_rcvd) {
-        if (yes(v[in_field::lotw_qsl_rcvd])) {
+        if (yes(v[in("LOTW_QSL_RCVD")])) {
           c.qsl_rcvd = true;
           c.qsl_rcvd_by = contact_confirmation::lotw;
-        } else if (yes(v[in_field::eqsl_qsl_rcvd])) {
+        } else if (yes(v[in("EQSL_QSL_RCVD")])) {
           c.qsl_rcvd = true;
           c.qsl_rcvd_by = contact_confirmation::eqsl;
         }
@@ -337,13 +274,13 @@ void split_call(std::string_view text, contact& c) {
 // of the number where given). The remarks become the two parts, the comment first, where RMKS
 // has room for them; false when it has none, the remarks left as they were.
 bool add_contest_exchange(const values& v, contact& c) {
-  const std::string_view contest = trimmed(v[in_field::contest_id]);
-  const auto either = [&v](in_field text, in_field number) {
-    const std::string_view t = trimmed(v[text]);
-    return t.empty() ? trimmed(v[number]) : t;
+  const std::string_view contest = trim_line_space(v[in("CONTEST_ID")]);
+  const auto either = [&v](std::size_t text, std::size_t number) {
+    const std::string_view t = trim_line_space(v[text]);
+    return t.empty() ? trim_line_space(v[number]) : t;
   };
-  const std::string_view sent = either(in_field::stx_string, in_field::stx);
-  const std::string_view rcvd = either(in_field::srx_string, in_field::srx);
+  const std::string_view sent = either(in("STX_STRING"), in("STX"));
+  const std::string_view rcvd = either(in("SRX_STRING"), in("SRX"));
   if (contest.empty() && sent.empty() && rcvd.empty()) return true;
   std::string exchange(contest);
   const auto add = [&exchange](std::string_view piece) {
@@ -369,6 +306,20 @@ bool add_contest_exchange(const values& v, contact& c) {
 }
 
 }  // namespace
+
+input_skip adif_record_skip(const adif_record& record, adif_read_note why) {
+  input_skip skip;
+  skip.number = record.number;
+  skip.call = trim_line_space(record.find("CALL"));
+  skip.date = trim_line_space(record.find("QSO_DATE"));
+  skip.time = trim_line_space(record.find("TIME_ON"));
+  skip.kind = why == adif_read_note::no_call        ? skip_kind::no_call
+              : why == adif_read_note::no_date_time ? skip_kind::no_date_time
+              : why == adif_read_note::cut_off      ? skip_kind::cut_off
+                                                    : skip_kind::bad_date_time;
+  skip.why = std::string_view(adif_read_note_text(why)).substr(skipped_prefix.size());
+  return skip;
+}
 
 const char* adif_read_note_text(adif_read_note note) {
   switch (note) {
@@ -426,7 +377,7 @@ bool convert_text(std::string& to, std::string_view value, cp932_encoder& encode
 }  // namespace
 
 adif_download adif_download_of(const adif_record& header) {
-  const std::string_view program = trimmed(header.find("PROGRAMID"));
+  const std::string_view program = trim_line_space(header.find("PROGRAMID"));
   if (same_letters(program, "eQSL.cc DownloadInBox")) return adif_download::eqsl_inbox;
   if (same_letters(program, "LoTW")) return adif_download::lotw_report;
   return adif_download::none;
@@ -443,13 +394,13 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
     why = adif_read_note::cut_off;
     return false;
   }
-  const std::string_view call = trimmed(v[in_field::call]);
+  const std::string_view call = trim_line_space(v[in("CALL")]);
   if (call.empty()) {
     why = adif_read_note::no_call;
     return false;
   }
-  const std::string_view date = trimmed(v[in_field::qso_date]);
-  const std::string_view time = trimmed(v[in_field::time_on]);
+  const std::string_view date = trim_line_space(v[in("QSO_DATE")]);
+  const std::string_view time = trim_line_space(v[in("TIME_ON")]);
   if (date.empty() || time.empty()) {
     why = adif_read_note::no_date_time;
     return false;
@@ -463,31 +414,31 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
 
   // The zone HAMLOG gave the time, as this program's export keeps it; ADIF itself is UTC and
   // says nothing of a zone.
-  const std::string_view zone = trimmed(v[in_field::app_zone]);
+  const std::string_view zone = trim_line_space(v[in("APP_LOGXFER_ZONE")]);
   c.zone_given = zone.size() == 1 && (zone[0] == 'J' || zone[0] == 'U');
   c.zone = c.zone_given ? zone[0] : 'U';
 
-  assign_lower(c.band, trimmed(v[in_field::band]));
-  c.freq_mhz.assign(trimmed(v[in_field::freq]));
-  assign_upper(c.mode, trimmed(v[in_field::mode]));
-  assign_upper(c.submode, trimmed(v[in_field::submode]));
-  c.rst_sent.assign(trimmed(v[in_field::rst_sent]));
-  c.rst_rcvd.assign(trimmed(v[in_field::rst_rcvd]));
+  assign_lower(c.band, trim_line_space(v[in("BAND")]));
+  c.freq_mhz.assign(trim_line_space(v[in("FREQ")]));
+  assign_upper(c.mode, trim_line_space(v[in("MODE")]));
+  assign_upper(c.submode, trim_line_space(v[in("SUBMODE")]));
+  c.rst_sent.assign(trim_line_space(v[in("RST_SENT")]));
+  c.rst_rcvd.assign(trim_line_space(v[in("RST_RCVD")]));
 
-  const auto text_of = [&](in_field intl, in_field plain) {
-    const std::string_view i = trimmed(v[intl]);
-    return i.empty() ? trimmed(v[plain]) : i;
+  const auto text_of = [&](std::size_t intl, std::size_t plain) {
+    const std::string_view i = trim_line_space(v[intl]);
+    return i.empty() ? trim_line_space(v[plain]) : i;
   };
-  bool replaced = convert_text(c.name, text_of(in_field::name_intl, in_field::name), encoder);
-  replaced |= convert_text(c.qth, text_of(in_field::qth_intl, in_field::qth), encoder);
-  replaced |= convert_text(c.remarks, text_of(in_field::comment_intl, in_field::comment), encoder);
+  bool replaced = convert_text(c.name, text_of(in("NAME_INTL"), in("NAME")), encoder);
+  replaced |= convert_text(c.qth, text_of(in("QTH_INTL"), in("QTH")), encoder);
+  replaced |= convert_text(c.remarks, text_of(in("COMMENT_INTL"), in("COMMENT")), encoder);
   if (replaced) notes.add(adif_read_note::text_replaced);
 
-  const std::string_view dxcc = trimmed(v[in_field::dxcc]);
+  const std::string_view dxcc = trim_line_space(v[in("DXCC")]);
   c.dxcc = all_ascii_digits(dxcc) && dxcc.size() <= 4 ? number_of(dxcc) : 0;
   const bool japan = in_japan(c);
-  const std::string_view code = trimmed(v[in_field::app_code]);
-  const std::string_view county = trimmed(v[in_field::cnty]);
+  const std::string_view code = trim_line_space(v[in("APP_LOGXFER_CODE")]);
+  const std::string_view county = trim_line_space(v[in("CNTY")]);
   if (!code.empty()) {
     c.area_code.assign(code);
   } else if (japan && all_ascii_digits(county)) {
@@ -495,19 +446,20 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
   } else {
     c.area_code.clear();
   }
-  c.grid.assign(trimmed(v[in_field::gridsquare]));
+  c.grid.assign(trim_line_space(v[in("GRIDSQUARE")]));
 
-  const bool own_export = !v[in_field::app_zone].empty() || !v[in_field::app_code].empty() ||
-                          !v[in_field::app_freq].empty() || !v[in_field::app_mode].empty();
+  const bool own_export = !v[in("APP_LOGXFER_ZONE")].empty() ||
+                          !v[in("APP_LOGXFER_CODE")].empty() ||
+                          !v[in("APP_LOGXFER_FREQ")].empty() || !v[in("APP_LOGXFER_MODE")].empty();
   read_qsl(v, download, own_export, c);
 
   // The HAMLOG texts as the export carried them, blanks and all.
-  c.hamlog.freq.assign(v[in_field::app_freq]);
-  c.hamlog.mode.assign(v[in_field::app_mode]);
+  c.hamlog.freq.assign(v[in("APP_LOGXFER_FREQ")]);
+  c.hamlog.mode.assign(v[in("APP_LOGXFER_MODE")]);
   // RMKS comes without the blanks that fill it to its width.
   c.hamlog.remarks.clear();
-  if (!v[in_field::app_rmks].empty()) {
-    convert_text(c.hamlog.remarks, v[in_field::app_rmks], encoder);
+  if (!v[in("APP_LOGXFER_RMKS")].empty()) {
+    convert_text(c.hamlog.remarks, v[in("APP_LOGXFER_RMKS")], encoder);
     constexpr std::size_t width = hamlog_field_place("RMKS").length;
     if (c.hamlog.remarks.size() < width) c.hamlog.remarks.resize(width, ' ');
   }
@@ -524,7 +476,7 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
 }
 
 adif_contact_reader::adif_contact_reader(adif_form form, byte_source& in, std::string name,
-                                         adif_skip_listener& skips)
+                                         skip_listener& skips)
     : in_(in), skips_(skips) {
   if (form == adif_form::adi) {
     adi_ = std::make_unique<adi_reader>(in, std::move(name));
@@ -536,6 +488,13 @@ adif_contact_reader::adif_contact_reader(adif_form form, byte_source& in, std::s
 adif_contact_reader::~adif_contact_reader() = default;
 
 bool adif_contact_reader::next_record() { return adi_ ? adi_->next(record_) : adx_->next(record_); }
+
+std::string adif_contact_reader::input_note(const std::string& input) const {
+  const std::uint64_t n = lengths_in_characters_;
+  if (n == 0) return {};
+  return "lengths in characters: " + std::to_string(n) + (n == 1 ? " field" : " fields") + " of " +
+         input + " read by characters, not bytes";
+}
 
 bool adif_contact_reader::next(contact& c) {
   while (next_record()) {
@@ -552,8 +511,7 @@ bool adif_contact_reader::next(contact& c) {
       if (!user_fields_.empty()) c.adif.user_fields = &user_fields_;
       return true;
     }
-    skips_.skipped(record_.number, trimmed(record_.find("CALL")), trimmed(record_.find("QSO_DATE")),
-                   trimmed(record_.find("TIME_ON")), why);
+    skips_.skipped(adif_record_skip(record_, why));
   }
   return false;
 }

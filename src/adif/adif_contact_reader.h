@@ -60,15 +60,9 @@ struct adif_read_notes {
   bool empty() const { return bits == 0; }
 };
 
-// A record skipped: its number and the texts it had of its call, date and time.
-class adif_skip_listener {
- public:
-  virtual void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-                       std::string_view time, adif_read_note why) = 0;
-
- protected:
-  ~adif_skip_listener() = default;
-};
+// A record skipped for why (one of the notes that skip): its number, the texts it had of its
+// call, date and time, and the reason in ADIF's words. The texts point into the record.
+input_skip adif_record_skip(const adif_record& record, adif_read_note why);
 
 // The downloads whose fields speak from the other side: an eQSL inbox (PROGRAMID "eQSL.cc
 // DownloadInBox"), the cards other stations sent; a LoTW report (PROGRAMID "LoTW"), LoTW's
@@ -78,12 +72,19 @@ adif_download adif_download_of(const adif_record& header);
 
 class adif_contact_reader final : public contact_reader {
  public:
-  adif_contact_reader(adif_form form, byte_source& in, std::string name, adif_skip_listener& skips);
+  adif_contact_reader(adif_form form, byte_source& in, std::string name, skip_listener& skips);
   ~adif_contact_reader() override;
 
   bool next(contact& c) override;
   std::uint64_t bytes_read() const override { return in_.bytes_read(); }
   std::uint64_t bytes_total() const override { return in_.bytes_total(); }
+  file_handle* file() override { return nullptr; }
+  std::uint32_t changes() const override { return notes_.bits; }
+  unsigned change_count() const override { return adif_read_note_count; }
+  const char* change_text(unsigned change) const override {
+    return adif_read_note_text(static_cast<adif_read_note>(change));
+  }
+  std::string input_note(const std::string& input) const override;
 
   // What the mapping changed in the contact next gave last.
   adif_read_notes notes() const { return notes_; }
@@ -93,12 +94,11 @@ class adif_contact_reader final : public contact_reader {
  private:
   bool next_record();
   bool map(contact& c);
-  void set_text(std::string& to, std::string_view value);
 
   byte_source& in_;
   std::unique_ptr<adi_reader> adi_;
   std::unique_ptr<adx_reader> adx_;
-  adif_skip_listener& skips_;
+  skip_listener& skips_;
   adif_record record_;
   adif_read_notes notes_;
   std::uint64_t lengths_in_characters_ = 0;

@@ -31,7 +31,7 @@ class adif_export final : public contact_writer {
   void end() override;
 
   // The summary line without the program's name: what was written, what was left out.
-  std::string summary() const;
+  std::string summary() const override;
 
  private:
   void put_text();

@@ -69,6 +69,11 @@ inline constexpr std::array<adif_field, 29> adif_fields{{
     {"APP_LOGXFER_RMKS", {}, "RMKS"},
 }};
 
+// The fields the reading of ADIF maps that the writer does not write: the contest exchange,
+// which goes into the remarks, and the QSL routes, which choose the QSL mark.
+inline constexpr std::array<std::string_view, 7> adif_read_only_fields{
+    "CONTEST_ID", "QSL_RCVD_VIA", "QSL_SENT_VIA", "SRX", "SRX_STRING", "STX", "STX_STRING"};
+
 // The place of a field in adif_fields, by its name; adif_fields.size() for no field.
 constexpr std::size_t adif_field_index(std::string_view name) {
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {

@@ -5,7 +5,7 @@
 
 namespace logxfer {
 
-adif_input::adif_input(adif_form form, const std::string& path, adif_skip_listener& skips) {
+adif_input::adif_input(adif_form form, const std::string& path, skip_listener& skips) {
   if (path == "-") {
     file_ = file_handle::standard(0);
   } else if (!file_.open(path, file_handle::mode::read)) {

@@ -14,17 +14,19 @@ namespace logxfer {
 class adif_input final : public contact_reader {
  public:
   // A file that cannot be opened ends the run through fatal_usage.
-  adif_input(adif_form form, const std::string& path, adif_skip_listener& skips);
+  adif_input(adif_form form, const std::string& path, skip_listener& skips);
 
   bool next(contact& c) override { return reader_->next(c); }
   std::uint64_t bytes_read() const override { return source_->bytes_read(); }
   std::uint64_t bytes_total() const override { return source_->bytes_total(); }
 
-  adif_read_notes notes() const { return reader_->notes(); }
-  std::uint64_t lengths_in_characters() const { return reader_->lengths_in_characters(); }
-  const adif_contact_reader& mapping() const { return *reader_; }
-  // The open file, for the run's checks of which file is which.
-  file_handle& file() { return file_; }
+  file_handle* file() override { return &file_; }
+  std::uint32_t changes() const override { return reader_->changes(); }
+  unsigned change_count() const override { return reader_->change_count(); }
+  const char* change_text(unsigned change) const override { return reader_->change_text(change); }
+  std::string input_note(const std::string& input) const override {
+    return reader_->input_note(input);
+  }
 
  private:
   file_handle file_;

@@ -28,4 +28,23 @@ inline std::string_view trim_blanks(std::string_view text) {
   return {begin, static_cast<std::size_t>(end - begin)};
 }
 
+// The text without the spaces at its ends, for texts in which a zero byte is data: a station
+// log's decoded texts, a mode's name.
+constexpr std::string_view trim_spaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The text without the white space a value typed on a line carries: spaces and tabs before it;
+// spaces, tabs and the line break behind it (an ADIF value a program ended with CR LF).
+constexpr std::string_view trim_line_space(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                           text.back() == '\n')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
 }  // namespace logxfer

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/ascii.h"
+#include "base/blank_text.h"
 
 namespace logxfer {
 

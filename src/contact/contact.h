@@ -11,6 +11,8 @@
 
 namespace logxfer {
 
+class file_handle;  // host/dos_io.h
+
 // A moment to the minute, in UTC.
 struct contact_time {
   int year = 0;  // four digits
@@ -144,6 +146,42 @@ struct contact {
   adif_source adif;  // the ADIF record it came from, for the ADIF writers
 };
 
+// What kind of fault made a reader pass over a record or line of its input, which the summaries
+// count by: no call, no date or time, a date or time that does not exist, the input ending
+// inside it, a line of a text file not in the form's shape, a record marked deleted.
+enum class skip_kind : std::uint8_t {
+  no_call,
+  no_date_time,
+  bad_date_time,
+  cut_off,
+  line_shape,
+  deleted
+};
+
+// A record or line of the input that gave no contact.
+struct input_skip {
+  std::uint64_t number = 0;  // its place in the input, counted from 1; 0 where not told
+  std::string_view call;     // the call, date and time it held, blanks around them dropped
+  std::string_view date;
+  std::string_view time;
+  skip_kind kind = skip_kind::no_call;
+  std::string_view why;  // the reason in the words of the input's form ("no CALL", "no CALLS")
+  std::string_view seen;  // the text that could not be taken (a date, a time), empty for none
+  bool line = false;     // a line of a text file (HAMLOG CSV) rather than a record
+};
+
+// The words before a skip's reason in a line of a run's report: "skipped: no CALL".
+inline constexpr std::string_view skipped_prefix = "skipped: ";
+
+// Where every reader tells what it passed over, each record or line as it is passed.
+class skip_listener {
+ public:
+  virtual void skipped(const input_skip& skip) = 0;
+
+ protected:
+  ~skip_listener() = default;
+};
+
 // A reader turns its input into contacts, one at a time, in input order.
 class contact_reader {
  public:
@@ -155,6 +193,23 @@ class contact_reader {
   // (0 when unknown, as for standard input).
   virtual std::uint64_t bytes_read() const = 0;
   virtual std::uint64_t bytes_total() const = 0;
+  // The file the contacts come from, for the run's checks of which file is which; nullptr when
+  // there is none to compare (standard input).
+  virtual file_handle* file() = 0;
+  // What the reading changed in the contact next gave last, one bit per change numbered below
+  // change_count(); change_text gives each one's words for the report and the summary.
+  virtual std::uint32_t changes() const { return 0; }
+  virtual unsigned change_count() const { return 0; }
+  virtual const char* change_text(unsigned change) const {
+    static_cast<void>(change);
+    return "";
+  }
+  // A line that follows the run's summary about the input as a whole (input: its name), empty
+  // for none.
+  virtual std::string input_note(const std::string& input) const {
+    static_cast<void>(input);
+    return {};
+  }
 };
 
 // A writer takes contacts in order and makes its form of them.
@@ -164,6 +219,8 @@ class contact_writer {
   virtual void begin() = 0;
   virtual void add(const contact& c) = 0;
   virtual void end() = 0;
+  // The run's summary line, without the program's name: what was written, what left out.
+  virtual std::string summary() const = 0;
 };
 
 }  // namespace logxfer

@@ -29,7 +29,10 @@
 // Z, dates with one-digit months and days or four-digit years, CR alone as the line end, UTF-8.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace logxfer {
 
@@ -48,8 +51,7 @@ inline constexpr std::size_t name = 10;
 inline constexpr std::size_t qth = 11;
 inline constexpr std::size_t remarks1 = 12;
 inline constexpr std::size_t remarks2 = 13;
-inline constexpr std::size_t dx_flag = 14;
-inline constexpr std::size_t spare = 15;
+// The dx flag and the empty column are written, never read: the flag follows the call.
 }  // namespace csv_column
 
 inline constexpr std::size_t csv_columns = 16;
@@ -90,5 +92,29 @@ constexpr csv_width csv_width_of(std::size_t column) {
 // The dx flag's values.
 inline constexpr char csv_in_japan = '0';
 inline constexpr char csv_abroad = '8';
+
+// The bytes that make a field quoted wherever they stand in it: a comma, a double quote.
+inline constexpr std::array<bool, 256> csv_quoted_bytes = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {',', '"'}) t[c] = true;
+  return t;
+}();
+
+// A field as a CSV file holds it: quoted, its quotes doubled, where it holds one of those bytes;
+// else as it stands. The text holds no line break: each writer makes its own of one first.
+inline void append_csv_field(std::string& out, std::string_view text) {
+  bool quotes = false;
+  for (const char c : text) quotes |= csv_quoted_bytes[static_cast<unsigned char>(c)];
+  if (!quotes) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
 
 }  // namespace logxfer

@@ -5,7 +5,7 @@
 
 namespace logxfer {
 
-hamlog_csv_input::hamlog_csv_input(const std::string& path, csv_skip_listener& skips) {
+hamlog_csv_input::hamlog_csv_input(const std::string& path, skip_listener& skips) {
   if (path == "-") {
     file_ = file_handle::standard(0);
   } else if (!file_.open(path, file_handle::mode::read)) {

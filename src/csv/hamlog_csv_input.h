@@ -14,15 +14,16 @@ namespace logxfer {
 class hamlog_csv_input final : public contact_reader {
  public:
   // A file that cannot be opened ends the run through fatal_usage.
-  hamlog_csv_input(const std::string& path, csv_skip_listener& skips);
+  hamlog_csv_input(const std::string& path, skip_listener& skips);
 
   bool next(contact& c) override { return reader_->next(c); }
   std::uint64_t bytes_read() const override { return source_->bytes_read(); }
   std::uint64_t bytes_total() const override { return source_->bytes_total(); }
 
-  // The open file, for the run's checks of which file is which.
-  file_handle& file() { return file_; }
-  const hamlog_csv_reader& reader() const { return *reader_; }
+  file_handle* file() override { return &file_; }
+  std::string input_note(const std::string& input) const override {
+    return reader_->input_note(input);
+  }
 
  private:
   file_handle file_;

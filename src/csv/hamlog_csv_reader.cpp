@@ -24,7 +24,15 @@ constexpr int end_of_file_mark = 0x1A;
 constexpr int no_more = -1;
 constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 
-std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
+// The call column's text: a byte order mark behind blanks, which the line's start did not take
+// for one, is no more part of the call than the mark at the line's start.
+std::string_view call_text(std::string_view column) {
+  std::string_view text = trim_blanks(column);
+  if (text.starts_with(utf8_byte_order_mark)) {
+    text = trim_blanks(text.substr(utf8_byte_order_mark.size()));
+  }
+  return text;
+}
 
 // A number of one or two digits ("1", "05") at the front of text, taken off it.
 bool take_number(std::string_view& text, std::size_t max_digits, int& value) {
@@ -48,7 +56,7 @@ bool take_char(std::string_view& text, char c) {
 // The date column: Y/M/D, the year in two digits (1950-2049) or four, month and day in one or
 // two ("92/10/21", "2026/1/5", "26/1/5", "1949/01/02").
 bool parse_csv_date(std::string_view column, contact_time& t) {
-  std::string_view rest = trimmed(column);
+  std::string_view rest = trim_blanks(column);
   const std::size_t slash = rest.find('/');
   if (slash != 2 && slash != 4) return false;
   if (!all_ascii_digits(rest.substr(0, slash))) return false;
@@ -65,7 +73,7 @@ bool parse_csv_date(std::string_view column, contact_time& t) {
 // zone: J for JST, U or Z for UTC ("08:30J", "0100J", "21:30:15J", "12:00Z"). The zone letter
 // is returned as the contact keeps it, 'J' or 'U'.
 bool parse_csv_time(std::string_view column, contact_time& t, char& zone) {
-  std::string_view rest = trimmed(column);
+  std::string_view rest = trim_blanks(column);
   if (rest.empty()) return false;
   const char letter = ascii_upper(rest.back());
   if (letter != 'J' && letter != 'U' && letter != 'Z') return false;
@@ -161,10 +169,10 @@ bool hamlog_csv_reader::read_line() {
     ++next_line_;
     return true;
   };
-  // The file's first field may begin with the byte order mark of UTF-8, which is no text.
+  // A line's first field may begin with the byte order mark of UTF-8, which is no text: the
+  // file's own, or that of a file joined to the end of another.
   const auto at_field_start = [&] {
-    return text_.size() == field_start ||
-           (line_ == 1 && field_count_ == 0 && text_ == utf8_byte_order_mark);
+    return text_.size() == field_start || (field_count_ == 0 && text_ == utf8_byte_order_mark);
   };
   for (;; c = get()) {
     if (c == no_more) {
@@ -199,8 +207,7 @@ bool hamlog_csv_reader::read_line() {
   }
   end_field();
   // The mark begins the first field: the bytes of an empty first field's followers do not.
-  if (line_ == 1 && fields_[0].length >= utf8_byte_order_mark.size() &&
-      text_.starts_with(utf8_byte_order_mark)) {
+  if (fields_[0].length >= utf8_byte_order_mark.size() && text_.starts_with(utf8_byte_order_mark)) {
     drop_byte_order_mark();
   }
   return true;
@@ -251,12 +258,33 @@ void hamlog_csv_reader::skip(csv_skip why, std::string_view seen) {
   // and a few more.
   constexpr std::size_t seen_max = 24;
   char shown[seen_max];
-  seen = trimmed(seen);
+  seen = trim_blanks(seen);
   const std::size_t n = std::min(seen.size(), seen_max);
   for (std::size_t i = 0; i < n; ++i) {
     shown[i] = is_printable_ascii(static_cast<unsigned char>(seen[i])) ? seen[i] : '?';
   }
-  skips_.skipped(line_, why, {shown, n});
+  input_skip s;
+  s.number = line_;
+  s.kind = why == csv_skip::no_call                          ? skip_kind::no_call
+           : why == csv_skip::date || why == csv_skip::time ? skip_kind::bad_date_time
+           : why == csv_skip::cut_off                        ? skip_kind::cut_off
+                                                             : skip_kind::line_shape;
+  s.why = csv_skip_text(why);
+  s.seen = {shown, n};
+  s.line = true;
+  skips_.skipped(s);
+}
+
+std::string hamlog_csv_reader::input_note(const std::string& input) const {
+  const std::uint64_t n = utf8_lines_;
+  if (n == 0) return {};
+  std::string line =
+      std::to_string(n) + (n == 1 ? " line" : " lines") + " of " + input + " read as UTF-8";
+  if (replaced_ > 0) {
+    line += "; " + std::to_string(replaced_) + (replaced_ == 1 ? " character" : " characters") +
+            " without a Shift-JIS (CP932) form written as ?";
+  }
+  return line;
 }
 
 bool hamlog_csv_reader::next(contact& c) {
@@ -304,14 +332,14 @@ bool hamlog_csv_reader::map(contact& c) {
   }
 
   hamlog_field_texts f{};
-  const call_parts parts = split_call_text(trimmed(column(csv_column::call)));
+  const call_parts parts = split_call_text(call_text(column(csv_column::call)));
   f.calls = parts.call;
   f.potbl = parts.portable;
   f.his = column(csv_column::his);
   f.my = column(csv_column::my);
-  f.freq = trimmed(column(csv_column::freq));
+  f.freq = trim_blanks(column(csv_column::freq));
   // The mode as HAMLOG writes it, in capitals.
-  assign_upper(mode_, trimmed(column(csv_column::mode)));
+  assign_upper(mode_, trim_blanks(column(csv_column::mode)));
   f.mode = mode_;
   f.code = column(csv_column::code);
   f.glid = column(csv_column::grid);
@@ -322,8 +350,8 @@ bool hamlog_csv_reader::map(contact& c) {
   f.rcv = qsl.size() > 2 ? qsl.substr(2, 1) : std::string_view();
   f.name = column(csv_column::name);
   f.qth = column(csv_column::qth);
-  const std::string_view first = trimmed(column(csv_column::remarks1));
-  const std::string_view second = trimmed(column(csv_column::remarks2));
+  const std::string_view first = trim_blanks(column(csv_column::remarks1));
+  const std::string_view second = trim_blanks(column(csv_column::remarks2));
   char layout[hamlog_remarks_width];
   const bool laid_out = hamlog_remarks_layout(first, second, layout);
   f.rmks = laid_out ? std::string_view(layout, sizeof layout) : first;

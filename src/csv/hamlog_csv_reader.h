@@ -26,24 +26,18 @@ enum class csv_skip : std::uint8_t { columns, date, time, too_long, cut_off, no_
 // The summary's and the report's words for a reason.
 const char* csv_skip_text(csv_skip why);
 
-class csv_skip_listener {
- public:
-  // seen is the column that could not be taken, for a date or a time; else empty.
-  virtual void skipped(std::uint64_t line, csv_skip why, std::string_view seen) = 0;
-
- protected:
-  ~csv_skip_listener() = default;
-};
-
 class hamlog_csv_reader final : public contact_reader {
  public:
   // name is the input's, for the error of a failed read.
-  hamlog_csv_reader(byte_source& in, std::string name, csv_skip_listener& skips)
+  hamlog_csv_reader(byte_source& in, std::string name, skip_listener& skips)
       : in_(in), name_(std::move(name)), skips_(skips) {}
 
   bool next(contact& c) override;
   std::uint64_t bytes_read() const override { return in_.bytes_read(); }
   std::uint64_t bytes_total() const override { return in_.bytes_total(); }
+  file_handle* file() override { return nullptr; }
+  // The lines read as UTF-8 and the characters code page 932 has none for, when there were any.
+  std::string input_note(const std::string& input) const override;
 
   // The lines read as UTF-8, and the characters in them that code page 932 has none for.
   std::uint64_t utf8_lines() const { return utf8_lines_; }
@@ -64,7 +58,7 @@ class hamlog_csv_reader final : public contact_reader {
 
   byte_source& in_;
   std::string name_;
-  csv_skip_listener& skips_;
+  skip_listener& skips_;
   char buffer_[1 << 16];
   std::size_t at_ = 0;
   std::size_t filled_ = 0;

@@ -88,7 +88,9 @@ std::string_view make_freq_column(const contact& c, char (&buffer)[freq_column_m
 enum byte_kind : unsigned char { plain = 0, quoted = 1, line_break = 2 };
 constexpr std::array<unsigned char, 256> byte_kinds = [] {
   std::array<unsigned char, 256> t{};
-  t[','] = t['"'] = quoted;
+  for (std::size_t b = 0; b < t.size(); ++b) {
+    if (csv_quoted_bytes[b]) t[b] = quoted;
+  }
   t['\r'] = t['\n'] = line_break;
   return t;
 }();

@@ -41,7 +41,7 @@ class hamlog_csv_writer final : public contact_writer {
   const csv_tally& tally() const { return tally_; }
   // "3 contacts written; columns left empty: 1 no valid date/time", and "; texts cut to
   // HAMLOG's widths: 1 name" where any were cut
-  std::string summary() const;
+  std::string summary() const override;
 
  private:
   out_stream& out_;

@@ -68,8 +68,6 @@ constexpr band_alias band_aliases[] = {
     {"0.501", "560m"},
 };
 
-std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
-
 // MODE texts and the ADIF mode and submode each stands for. The first row of a pair is the
 // text written for it; db_text, where given, is HAMLOG's own three letters for it.
 struct mode_row {
@@ -136,14 +134,13 @@ const mode_row* find_mode_row(std::string_view mode, std::string_view submode) {
 
 }  // namespace
 
-const hamlog_band* hamlog_band_of_name(std::string_view band) {
-  static answer_cache<const hamlog_band*> cache;
-  return cache.get({band}, [band] { return find_band_of_name(band); });
-}
+// A scan of the short band table by name costs no more than a kept answer would (measured:
+// the same times without a cache), unlike the reading of a FREQ text below.
+const hamlog_band* hamlog_band_of_name(std::string_view band) { return find_band_of_name(band); }
 
 const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
   static answer_cache<band_answer> cache;
-  text = trimmed(text);
+  text = trim_blanks(text);
   const band_answer answer = cache.get({text}, [text] { return find_band_of_text(text); });
   exact = answer.exact;
   return answer.band;
@@ -221,7 +218,7 @@ std::size_t format_mhz(std::uint64_t hz, char* out, int decimals) {
 
 adif_mode_pair adif_mode_of_hamlog(std::string_view text) {
   static answer_cache<adif_mode_pair> cache;
-  text = trimmed(text);
+  text = trim_blanks(text);
   return cache.get({text}, [text] {
     for (const mode_row& m : modes) {
       if (same_letters(text, m.text)) return adif_mode_pair{m.mode, m.submode};

@@ -23,8 +23,6 @@ namespace {
 constexpr std::size_t remarks_tail_width = 6;
 constexpr std::size_t remarks_tail_offset = hamlog_remarks_width - remarks_tail_width;
 
-std::string_view trimmed(std::string_view text) { return trim_blanks(text); }
-
 bool digits_at(std::string_view text, std::size_t at, std::size_t count, int& value) {
   if (text.size() < at + count) return false;
   value = 0;
@@ -80,7 +78,7 @@ void put_time(hamlog_record& image, const hamlog_time& t) {
 
 char mark(bool set) { return set ? '*' : ' '; }
 
-bool set_mark(std::string_view text) { return !trimmed(text).empty(); }
+bool set_mark(std::string_view text) { return !trim_blanks(text).empty(); }
 
 // The last run of two or more blanks inside a text without blanks around it.
 std::size_t last_gap(std::string_view text, std::size_t& gap_end) {
@@ -118,7 +116,7 @@ bool has_field_blank(std::uint64_t w) {
 // a time.
 bool layout_holds(std::string_view layout, const std::string& remarks) {
   if (layout.size() > hamlog_remarks_width) return false;
-  layout = trimmed(layout);
+  layout = trim_blanks(layout);
   if (layout.empty()) return false;
   const char* p = layout.data();
   const char* const end = p + layout.size();
@@ -193,8 +191,8 @@ hamlog_field_texts hamlog_field_texts_of(const hamlog_record& image) {
 }
 
 void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
-  assign_upper(c.call, trimmed(f.calls));
-  assign_upper(c.portable, trimmed(f.potbl));
+  assign_upper(c.call, trim_blanks(f.calls));
+  assign_upper(c.portable, trim_blanks(f.potbl));
   c.portable_first = is_call_prefix(c.portable);
   c.portable_behind.clear();  // POTBL holds one part
 
@@ -208,29 +206,30 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c) {
   bool exact = false;
   const hamlog_band* band = hamlog_band_of_text(f.freq, exact);
   set_text(c.band, band != nullptr ? band->band : "");
-  set_text(c.freq_mhz, exact ? trimmed(f.freq) : std::string_view());
+  set_text(c.freq_mhz, exact ? trim_blanks(f.freq) : std::string_view());
   const adif_mode_pair mode = adif_mode_of_hamlog(f.mode);
   set_text(c.mode, mode.mode);
   set_text(c.submode, mode.submode);
 
-  set_text(c.rst_sent, trimmed(f.his));
-  set_text(c.rst_rcvd, trimmed(f.my));
-  set_text(c.name, trimmed(f.name));
-  set_text(c.qth, trimmed(f.qth));
+  set_text(c.rst_sent, trim_blanks(f.his));
+  set_text(c.rst_rcvd, trim_blanks(f.my));
+  set_text(c.name, trim_blanks(f.name));
+  set_text(c.qth, trim_blanks(f.qth));
   c.remarks.resize(f.rmks.size());
   c.remarks.resize(hamlog_remarks_text(f.rmks, c.remarks.data()));
 
-  set_text(c.area_code, trimmed(f.code));
-  set_text(c.grid, trimmed(f.glid));
+  set_text(c.area_code, trim_blanks(f.code));
+  set_text(c.grid, trim_blanks(f.glid));
   c.dxcc = 0;  // HAMLOG keeps no entity: the call's prefix tells
 
-  const std::string_view qsl = trimmed(f.qsl);
+  const std::string_view qsl = trim_blanks(f.qsl);
   // A route is a visible character; a control character or a byte above ASCII is none.
   const unsigned char route = qsl.empty() ? 0 : static_cast<unsigned char>(qsl.front());
   c.qsl_route = is_visible_ascii(route) ? static_cast<char>(route) : 0;
   c.qsl_sent = set_mark(f.send);
   c.qsl_rcvd = set_mark(f.rcv);
-  c.qsl_rcvd_by = confirmation_of_mark(trimmed(f.rcv).empty() ? ' ' : trimmed(f.rcv).front());
+  c.qsl_rcvd_by =
+      confirmation_of_mark(trim_blanks(f.rcv).empty() ? ' ' : trim_blanks(f.rcv).front());
 
   set_text(c.hamlog.freq, f.freq);
   set_text(c.hamlog.mode, f.mode);
@@ -249,7 +248,7 @@ const hamlog_band* hamlog_band_for(const contact& c) {
 std::string_view hamlog_freq_for(const contact& c) {
   const hamlog_band* band = hamlog_band_for(c);
   // A CSV's text may be longer than FREQ ("10000", "0.136"): the band's own text then.
-  const std::string_view held = trimmed(c.hamlog.freq);
+  const std::string_view held = trim_blanks(c.hamlog.freq);
   if (!held.empty() && held.size() <= hamlog_field_place("FREQ").length) {
     bool exact = false;
     if (hamlog_band_of_text(c.hamlog.freq, exact) == band) return c.hamlog.freq;
@@ -257,12 +256,21 @@ std::string_view hamlog_freq_for(const contact& c) {
   return band != nullptr ? band->freq_text : std::string_view();
 }
 
+std::string_view hamlog_potbl_for(const contact& c) {
+  // A call longer than CALLS, with no portable part, from a station log: POTBL as the log's
+  // call-sign field gave it, characters 8-10, as the runs without options write it.
+  if (c.portable.empty() && c.call.size() > hamlog_calls_width && !c.hamlog.potbl.empty()) {
+    return c.hamlog.potbl;
+  }
+  return c.portable;
+}
+
 hamlog_mode_text hamlog_mode_for(const contact& c) {
-  if (!trimmed(c.hamlog.mode).empty()) {
+  if (!trim_blanks(c.hamlog.mode).empty()) {
     const adif_mode_pair pair = adif_mode_of_hamlog(c.hamlog.mode);
     if (same_letters(pair.mode, c.mode) && same_letters(pair.submode, c.submode)) {
       // A CSV's mode may be longer than MODE ("RTTY"): the table's form for the field then.
-      const std::string_view text = trimmed(c.hamlog.mode);
+      const std::string_view text = trim_blanks(c.hamlog.mode);
       if (text.size() <= hamlog_field_place("MODE").length) return {text, text};
       return {text, hamlog_mode_of(c.mode, c.submode).db_text};
     }
@@ -284,7 +292,7 @@ hamlog_remarks_parts hamlog_remarks_of(const contact& c) {
   }
   const std::string_view layout = c.hamlog.remarks;
   if (!layout_holds(layout, c.remarks)) return {c.remarks, {}};
-  const std::string_view text = trimmed(layout);
+  const std::string_view text = trim_blanks(layout);
   std::size_t gap_end = 0;
   const std::size_t gap = last_gap(text, gap_end);
   if (gap != std::string_view::npos) return {text.substr(0, gap), text.substr(gap_end)};
@@ -314,7 +322,7 @@ bool hamlog_remarks_layout(std::string_view first, std::string_view second,
 }
 
 std::size_t hamlog_remarks_text(std::string_view layout, char* out) {
-  layout = trimmed(layout);
+  layout = trim_blanks(layout);
   const char* p = layout.data();
   const char* const end = p + layout.size();
   std::size_t n = 0;
@@ -345,12 +353,7 @@ void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image
   };
   image.bytes[hamlog_deletion_flag.offset] = ' ';  // a present record
   note_if(put(image, hamlog_field_place("CALLS"), c.call), hamlog_note::call_cut);
-  // A call longer than CALLS, with no portable part, from a station log: POTBL as the log's
-  // call-sign field gave it, characters 8-10, as the runs without options write it.
-  const std::string_view potbl = c.portable.empty() && c.call.size() > 6 && !c.hamlog.potbl.empty()
-                                     ? std::string_view(c.hamlog.potbl)
-                                     : std::string_view(c.portable);
-  note_if(put(image, hamlog_field_place("POTBL"), potbl), hamlog_note::portable_cut);
+  note_if(put(image, hamlog_field_place("POTBL"), hamlog_potbl_for(c)), hamlog_note::portable_cut);
   // POTBL holds the prefix; a portable part behind the call too has no place.
   note_if(!c.portable_behind.empty(), hamlog_note::portable_left_out);
   if (c.has_time) {
@@ -364,7 +367,7 @@ void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image
 
   const std::string_view freq = hamlog_freq_for(c);
   put(image, hamlog_field_place("FREQ"), freq);
-  note_if(trimmed(freq).empty(), hamlog_note::freq_left_out);
+  note_if(trim_blanks(freq).empty(), hamlog_note::freq_left_out);
 
   const hamlog_mode_text mode = hamlog_mode_for(c);
   note_if(put(image, hamlog_field_place("MODE"), mode.db_text), hamlog_note::mode_cut);

@@ -59,6 +59,12 @@ void contact_of_hamlog(const hamlog_field_texts& f, contact& c);
 void make_hamlog_record(const contact& c, hamlog_zone zone, hamlog_record& image,
                         hamlog_notes& notes);
 
+inline constexpr std::size_t hamlog_calls_width = hamlog_field_place("CALLS").length;
+
+// The POTBL text of c: its portable part, or for a call longer than CALLS without one the
+// station log's characters 8-10 of its call-sign field where it came from a station log.
+std::string_view hamlog_potbl_for(const contact& c);
+
 // The pieces of the HAMLOG forms that have no width of their own, for the CSV file:
 //
 // The mode text: c.hamlog.mode where it still says c's mode and submode, else the table's.

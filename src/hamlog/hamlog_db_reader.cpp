@@ -9,8 +9,7 @@
 
 namespace logxfer {
 
-hamlog_db_reader::hamlog_db_reader(const std::string& path, hamlog_skip_listener& skips)
-    : skips_(skips) {
+hamlog_db_reader::hamlog_db_reader(const std::string& path, skip_listener& skips) : skips_(skips) {
   db_ = open_existing_hamlog_db(path, hamlog_db_use::read);
   if (!db_) {
     errno = ENOENT;
@@ -20,7 +19,16 @@ hamlog_db_reader::hamlog_db_reader(const std::string& path, hamlog_skip_listener
 }
 
 bool hamlog_db_reader::next(contact& c) {
-  while (records_->next(record_)) {
+  for (;;) {
+    const bool more = records_->next(record_);
+    // The deleted records the loop passed over on its way, each told as one skipped.
+    for (; deleted_told_ < records_->deleted(); ++deleted_told_) {
+      input_skip s;
+      s.kind = skip_kind::deleted;
+      s.why = "marked deleted";
+      skips_.skipped(s);
+    }
+    if (!more) return false;
     const hamlog_field_texts f = hamlog_field_texts_of(record_);
     contact_of_hamlog(f, c);
     c.number = records_->number();
@@ -30,15 +38,22 @@ bool hamlog_db_reader::next(contact& c) {
     const std::string_view time = trim_blanks(f.time);
     const bool no_call = c.call.empty();
     if (no_call || date.empty() || time.empty() || !c.has_time) {
-      const hamlog_skip why = no_call                        ? hamlog_skip::no_call
-                              : date.empty() || time.empty() ? hamlog_skip::no_date_time
-                                                             : hamlog_skip::bad_date_time;
-      skips_.skipped(c.number, trim_blanks(f.calls), date, time, why);
+      input_skip s;
+      s.number = c.number;
+      s.call = trim_blanks(f.calls);
+      s.date = date;
+      s.time = time;
+      s.kind = no_call                        ? skip_kind::no_call
+               : date.empty() || time.empty() ? skip_kind::no_date_time
+                                              : skip_kind::bad_date_time;
+      s.why = no_call                        ? "no CALLS"
+              : date.empty() || time.empty() ? "no DATE or TIME"
+                                             : "a DATE, TIME or zone that does not exist";
+      skips_.skipped(s);
       continue;
     }
     return true;
   }
-  return false;
 }
 
 }  // namespace logxfer

@@ -18,45 +18,26 @@
 
 namespace logxfer {
 
-// Why a record of the database gave no contact.
-enum class hamlog_skip : std::uint8_t {
-  no_call,        // CALLS blank
-  no_date_time,   // DATE or TIME blank
-  bad_date_time,  // a date or time that does not exist, or a zone other than J or U
-};
-
-// A record skipped: its number and its CALLS, DATE and TIME texts without their blanks.
-class hamlog_skip_listener {
- public:
-  virtual void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-                       std::string_view time, hamlog_skip why) = 0;
-
- protected:
-  ~hamlog_skip_listener() = default;
-};
-
 class hamlog_db_reader final : public contact_reader {
  public:
   // Opens and locks the database, waiting for a run that appends to it, and checks its header
   // as every run does. Fails with "Can't open " (no file, no lock in time) or "Not a HAMLOG
   // database ".
-  hamlog_db_reader(const std::string& path, hamlog_skip_listener& skips);
+  hamlog_db_reader(const std::string& path, skip_listener& skips);
 
   bool next(contact& c) override;
   std::uint64_t bytes_read() const override { return records_->bytes_read(); }
   std::uint64_t bytes_total() const override { return db_->found.size; }
 
-  // The records marked deleted that were passed over so far.
-  std::uint64_t deleted() const { return records_->deleted(); }
-  // The open file, for the run's checks of which file is which.
-  file_handle& file() { return db_->file; }
+  file_handle* file() override { return &db_->file; }
   // The count the header gives, deleted records included.
   std::uint32_t record_count() const { return db_->record_count; }
 
  private:
   std::unique_ptr<hamlog_db> db_;
   std::unique_ptr<hamlog_record_loop> records_;
-  hamlog_skip_listener& skips_;
+  skip_listener& skips_;
+  std::uint64_t deleted_told_ = 0;  // the deleted records told to skips so far
   hamlog_record record_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ascii.h"
+#include "base/blank_text.h"
 #include "base/set_text.h"
 #include "console/console.h"
 #include "contact/contact_time.h"
@@ -45,12 +46,6 @@ std::string_view field_text(const log_record& record, record_field f) {
   return {start, strnlen(start, f.width)};
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // Characters from..to (counted from 1) of a text, as far as it reaches.
 std::string_view characters(std::string_view text, std::size_t from, std::size_t to) {
   if (text.size() < from) return {};
@@ -62,10 +57,10 @@ void split_call(std::string_view call_text, contact& c) {
   c.portable_first = false;  // the log's field holds a portable part behind the call alone
   c.portable_behind.clear();
   if (call_text.size() <= call_sign_width || has_call_separator(call_text)) {
-    assign_upper(c.call, trimmed(call_text.substr(0, call_sign_width)));
-    assign_upper(c.portable, trimmed(portable_of_call_text(call_text)));
+    assign_upper(c.call, trim_spaces(call_text.substr(0, call_sign_width)));
+    assign_upper(c.portable, trim_spaces(portable_of_call_text(call_text)));
   } else {
-    assign_upper(c.call, trimmed(call_text));
+    assign_upper(c.call, trim_spaces(call_text));
     c.portable.clear();
   }
 }
@@ -145,13 +140,13 @@ void contact_of_record(const log_record& record, const log_texts& texts, std::st
 
   // HIS, the report given, comes first; MY, the report received, second.
   const std::string_view reports = field_text(record, log_field::reports);
-  set_text(c.rst_sent, trimmed(characters(reports, 1, 3)));
-  set_text(c.rst_rcvd, trimmed(characters(reports, 4, 6)));
+  set_text(c.rst_sent, trim_spaces(characters(reports, 1, 3)));
+  set_text(c.rst_rcvd, trim_spaces(characters(reports, 4, 6)));
 
-  set_text(c.name, trimmed(field_text(record, log_field::name_field)));
-  set_text(c.qth, trimmed(qth));
-  const std::string_view head = trimmed(field_text(record, log_field::remarks_head));
-  const std::string_view tail = trimmed(field_text(record, log_field::remarks_tail));
+  set_text(c.name, trim_spaces(field_text(record, log_field::name_field)));
+  set_text(c.qth, trim_spaces(qth));
+  const std::string_view head = trim_spaces(field_text(record, log_field::remarks_head));
+  const std::string_view tail = trim_spaces(field_text(record, log_field::remarks_tail));
   char remarks[log_field::remarks_head.width + 1 + log_field::remarks_tail.width];
   std::size_t length = head.size();
   if (!head.empty()) std::memcpy(remarks, head.data(), head.size());
@@ -159,7 +154,7 @@ void contact_of_record(const log_record& record, const log_texts& texts, std::st
   if (!tail.empty()) std::memcpy(remarks + length, tail.data(), tail.size());
   set_text(c.remarks, {remarks, length + tail.size()});
 
-  set_text(c.area_code, trimmed(field_text(record, log_field::area_code)));
+  set_text(c.area_code, trim_spaces(field_text(record, log_field::area_code)));
   c.grid.clear();
   c.dxcc = is_station_in_japan(c.call, c.portable) ? dxcc_japan : 0;
 
@@ -237,8 +232,14 @@ bool station_log_reader::next(contact& c) {
     contact_of_record(p.record, texts, p.qth, c);
     if (c.call.empty() || !c.has_time) {
       if (skips_ != nullptr) {
-        skips_->skipped(p.number, std::string_view(texts.call_text, texts.call_length),
-                        texts.date_text, texts.time_text, c.call.empty());
+        input_skip s;
+        s.number = p.number;
+        s.call = trim_spaces(std::string_view(texts.call_text, texts.call_length));
+        s.date = trim_spaces(texts.date_text);
+        s.time = trim_spaces(texts.time_text);
+        s.kind = c.call.empty() ? skip_kind::no_call : skip_kind::bad_date_time;
+        s.why = c.call.empty() ? "no call sign" : "a date or time that does not exist";
+        skips_->skipped(s);
       }
       continue;
     }

@@ -25,16 +25,6 @@ inline constexpr std::string_view standard_input_path = "-";
 void contact_of_record(const log_record& record, const log_texts& texts, std::string_view qth,
                        contact& c);
 
-// A record that is no contact: its number and its texts of call, date and time.
-class record_skip_listener {
- public:
-  virtual void skipped(std::uint64_t number, std::string_view call, std::string_view date,
-                       std::string_view time, bool no_call) = 0;
-
- protected:
-  ~record_skip_listener() = default;
-};
-
 class station_log_reader final : public contact_reader {
  public:
   // Opens the log at path ("-": standard input); a log that cannot be opened ends the run
@@ -47,7 +37,7 @@ class station_log_reader final : public contact_reader {
 
   // A record without a call, or without a valid date and time, is no contact: it is passed over
   // and told to the listener, which outlives the reader.
-  void tell_skips_to(record_skip_listener& skips) { skips_ = &skips; }
+  void tell_skips_to(skip_listener& skips) { skips_ = &skips; }
 
   bool next(contact& c) override;
   // The records handed out, not those read ahead.
@@ -56,7 +46,7 @@ class station_log_reader final : public contact_reader {
   std::uint64_t bytes_total() const override;
 
   // The open log, for the run's checks of which file is which.
-  file_handle& file() { return file_; }
+  file_handle* file() override { return &file_; }
 
  private:
   // A record read, with its place in the log and, once looked up, its area name.
@@ -77,7 +67,7 @@ class station_log_reader final : public contact_reader {
   mutable std::optional<std::uint64_t> size_;
   std::unique_ptr<log_record_stream> records_;
   const area_table* table_ = nullptr;
-  record_skip_listener* skips_ = nullptr;
+  skip_listener* skips_ = nullptr;
   // The record to hand out next and the two after it: a lookup in the area table reads memory
   // that the output has pushed out of the cache, so each record's index slot is fetched two
   // records ahead and its entry's text one record ahead, while the records before are made
