@@ -102,6 +102,36 @@ TEST(AdiReader, ReadsTheFormsThatRealFilesTake) {
   }
 }
 
+// A name of every length up to the longest, read in capitals, and the same name with a reserved
+// byte, a blank or a '<' at each of its places: its end and that byte fall at every place of a
+// block of bytes the name is scanned in.
+TEST(AdiReader, NamesOfEveryLengthAndEveryPlaceOfAStrayByte) {
+  for (std::size_t n = 1; n <= adif_limits::name_bytes; ++n) {
+    std::string name;
+    for (std::size_t i = 0; i < n; ++i) name += "aZ_9y"[i % 5];
+    std::string upper = name;
+    for (char& c : upper) c = ascii_upper(c);
+    const std::string tail(200, ' ');
+    ASSERT_EQ(read_all("<EOH><" + name + ":1>x<EOR>" + tail), (lines{"0", "1 " + upper + "=x"}))
+        << n;
+    for (std::size_t k = 0; k < n; ++k) {
+      for (const char stray : {',', '\x01', '}'}) {
+        std::string bad = name;
+        bad[k] = stray;
+        ASSERT_EQ(read_all("<EOH><" + bad + ":1>x<CALL:1>y<EOR>" + tail), (lines{"0", "1 CALL=y"}))
+            << n << " " << k << " " << int{stray};
+      }
+      // A '<' in the name starts a tag again: what follows it is the name.
+      std::string cut = name;
+      cut[k] = '<';
+      std::string rest = upper.substr(k + 1);
+      ASSERT_EQ(read_all("<EOH><" + cut + ":1>x<EOR>" + tail),
+                (lines{"0", rest.empty() ? "1" : "1 " + rest + "=x"}))
+          << n << " " << k;
+    }
+  }
+}
+
 TEST(AdiReader, LengthPastTheEndOfTheFileIsAPlainErrorNamingTheRecord) {
   const struct {
     std::string bytes;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "adif/adif_record_text.h"
 #include "adif/adif_summary.h"
 #include "japanese_texts.h"
 
@@ -83,6 +84,52 @@ TEST(AdifWriter, AdxIsWellFormedXmlWithEscapesInternationalAndApplicationFields)
                 "  </RECORDS>\n"
                 "</ADX>\n");
   EXPECT_EQ(not_text, 1u);
+}
+
+// The fields of an ADIF record come out of the ADX writer as the record's own text gives each one:
+// plain ASCII taken as it stands, and every byte that needs a reference, a replacement or
+// another element on the general way.
+TEST(AdifWriter, AdxSourceFieldsAreWrittenAsTheRecordTextWritesThem) {
+  const struct {
+    const char* name;
+    std::string value;
+    char type;
+  } fields[] = {
+      {"CALL", "JX1ABC", 0},
+      {"STATION_CALLSIGN", "JX1XYZ/P", 0},
+      {"FREQ", "14.074123", 'N'},
+      {"COMMENT", "tab\there\nand line", 0},
+      {"COMMENT", "A&B", 0},
+      {"NOTES", "<x>", 0},
+      {"QTH", "say \"hi\"", 0},
+      {"QTH", "line\r\nend", 0},
+      {"NOTES", "bell\x07", 0},
+      {"NOTES", "del\x7f", 0},
+      {"CONTEST_ID", "caf\xc3\xa9", 0},
+      {"APP_WSJTX_SNR", "-12", 0},
+      {"APP_X", "1", 0},
+      {"MY-FIELD", "1", 0},
+      {"XMLTHING", "1", 0},
+      {"USERDEF", "1", 0},
+      {"EMPTY", "", 0},
+  };
+  adif_source source;
+  source.from_adif = true;
+  std::string expected = "    <RECORD>\n";
+  for (const auto& f : fields) {
+    source.add(f.name, f.value, f.type);
+    expected += "      ";
+    append_adx_field(expected, f.name, f.value, f.type);
+    expected += '\n';
+  }
+  expected += "    </RECORD>\n";
+  adif_values values;
+  values.source = &source;
+  values.source_skipped.assign(source.size(), false);
+  adif_writer w(adif_form::adx, "3.26.1", "20261220 101500");
+  EXPECT_EQ(w.record(values), expected);
+  EXPECT_NE(expected.find("<QTH>say &quot;hi&quot;</QTH>"), std::string::npos);
+  EXPECT_NE(expected.find("<QTH>line&#13;\nend</QTH>"), std::string::npos);
 }
 
 TEST(AdifWriter, AnEmptyContactIsAnEmptyRecord) {

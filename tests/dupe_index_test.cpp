@@ -111,55 +111,99 @@ TEST(DupeIndex, AHashMatchIsConfirmedOnTheKeyItself) {
   }
 }
 
+// Keys are kept in a packed form when their bytes allow it and as they stand otherwise: keys
+// that differ only in a byte of either kind, or only in their length, or only past the packed
+// form's longest, are still two, whatever their hashes.
+TEST(DupeIndex, KeysOfEveryFormAreToldApartByTheirTexts) {
+  const std::string long_key(127, 'A');
+  const std::string keys[] = {"",
+                              "A",
+                              "AA",
+                              "JA1ABC/|20m|FT8",
+                              "JA1ABC/|20m|FT80",
+                              "JA1ABC/|20m|FT9",
+                              "JA1ABC/|20m|FT",
+                              "JA1ABC-|20m|FT8",
+                              "JA1ABC.|20m|FT8",
+                              "JA1ABC |20m|FT8",
+                              "JA1ABC\xff|20m|FT8",
+                              "\x80",
+                              long_key,
+                              long_key + "A",
+                              long_key + "B",
+                              std::string(255, 'A') + "B",
+                              std::string(254, 'A') + "-"};
+  for (const bool records_first : {true, false}) {
+    dupe_index index(0);
+    if (!records_first) index.find("", 0, 0);  // sealed: the entries are input contacts
+    std::uint32_t number = 1;
+    for (const std::string& key : keys) index.add(key, 100, number++);
+    number = 1;
+    for (const std::string& key : keys) {
+      EXPECT_EQ(index.find(key, 100, 0), number++) << key << " " << records_first;
+    }
+    // Past 255 bytes, a key is known by its first 255.
+    EXPECT_EQ(index.find(std::string(255, 'A') + "BC", 100, 0), 16u) << records_first;
+  }
+}
+
 // The input's contacts as an append takes them: each one looked for, and added when not found.
 // The answers are those of a plain reference: of the entries of the same key within the window,
 // a database record's lowest number first, else the lowest number of the input's. Few keys make
 // long parts grown many times over, many keys many short parts.
 // With four hashes in all, most keys meet others and every answer rests on the key's text.
+// The input's contacts come at random times, or in the order of time as a log has them, now and
+// then one much earlier, whose window reaches back to the entries merged long before.
 TEST(DupeIndex, AnswersAsAPlainReferenceThroughEveryGrowth) {
-  for (const int hash_bits : {37, 2})
-    for (const std::uint32_t keys : {3u, 40u, 20000u}) {
-      SCOPED_TRACE(::testing::Message() << hash_bits << " bits of hash");
-      std::mt19937 random(keys);
-      // Many keys in fewer minutes, so that some contacts of each key are met again.
-      const std::uint32_t minutes = keys < 1000 ? 100000 : 1000;
-      dupe_index index(hash_bits);
-      std::map<std::string, std::multimap<std::uint32_t, std::uint32_t>> records, inputs;
-      const auto key_of = [&](std::uint32_t k) { return "JA" + std::to_string(k) + "|20m|CW"; };
-      for (std::uint32_t number = 1; number <= 500; ++number) {
-        const std::string key = key_of(random() % keys);
-        const std::uint32_t minute = random() % minutes;
-        index.add(key, minute, number);
-        records[key].emplace(minute, number);
-      }
-      const auto lowest_of = [](const auto& entries, std::uint32_t minute, std::uint32_t window) {
-        std::uint32_t lowest = 0;
-        for (auto it = entries.lower_bound(minute > window ? minute - window : 0);
-             it != entries.end() && it->first <= minute + window; ++it) {
-          if (lowest == 0 || it->second < lowest) lowest = it->second;
+  for (const bool in_order : {false, true})
+    for (const int hash_bits : {37, 2})
+      for (const std::uint32_t keys : {3u, 40u, 20000u}) {
+        SCOPED_TRACE(::testing::Message() << hash_bits << " bits of hash, in order " << in_order);
+        std::mt19937 random(keys);
+        // Many keys in fewer minutes, so that some contacts of each key are met again.
+        const std::uint32_t minutes = keys < 1000 ? 100000 : 1000;
+        dupe_index index(hash_bits);
+        std::map<std::string, std::multimap<std::uint32_t, std::uint32_t>> records, inputs;
+        const auto key_of = [&](std::uint32_t k) { return "JA" + std::to_string(k) + "|20m|CW"; };
+        for (std::uint32_t number = 1; number <= 500; ++number) {
+          const std::string key = key_of(random() % keys);
+          const std::uint32_t minute = random() % minutes;
+          index.add(key, minute, number);
+          records[key].emplace(minute, number);
         }
-        return lowest;
-      };
-      std::uint32_t found = 0;
-      for (std::uint32_t number = 1; number <= 60000; ++number) {
-        const std::string key = key_of(random() % keys);
-        const std::uint32_t minute = random() % minutes;
-        const std::uint32_t window = random() % 4 == 0 ? 0 : 10;
-        std::uint32_t want = lowest_of(records[key], minute, window);
-        if (want == 0) want = lowest_of(inputs[key], minute, window);
-        const std::uint32_t got = index.find(key, minute, window);
-        ASSERT_EQ(got, want) << keys << " keys, contact " << number << " " << key << " " << minute;
-        if (got != 0) {
-          ++found;
-          continue;
+        const auto lowest_of = [](const auto& entries, std::uint32_t minute, std::uint32_t window) {
+          std::uint32_t lowest = 0;
+          for (auto it = entries.lower_bound(minute > window ? minute - window : 0);
+               it != entries.end() && it->first <= minute + window; ++it) {
+            if (lowest == 0 || it->second < lowest) lowest = it->second;
+          }
+          return lowest;
+        };
+        std::uint32_t found = 0;
+        for (std::uint32_t number = 1; number <= 60000; ++number) {
+          const std::string key = key_of(random() % keys);
+          std::uint32_t minute = random() % minutes;
+          if (in_order) {
+            minute = static_cast<std::uint32_t>(std::uint64_t{number} * minutes / 60000);
+            if (random() % 50 == 0) minute -= std::min(minute, std::uint32_t(random() % 2000));
+          }
+          const std::uint32_t window = random() % 4 == 0 ? 0 : 10;
+          std::uint32_t want = lowest_of(records[key], minute, window);
+          if (want == 0) want = lowest_of(inputs[key], minute, window);
+          const std::uint32_t got = index.find(key, minute, window);
+          ASSERT_EQ(got, want) << keys << " keys, contact " << number << " " << key << " "
+                               << minute;
+          if (got != 0) {
+            ++found;
+            continue;
+          }
+          index.add(key, minute, number | 0x80000000u);
+          inputs[key].emplace(minute, number | 0x80000000u);
         }
-        index.add(key, minute, number | 0x80000000u);
-        inputs[key].emplace(minute, number | 0x80000000u);
+        // Both kinds of answer and both of none were met.
+        EXPECT_GT(found, 100u) << keys;
+        EXPECT_LT(found, 59000u) << keys;
       }
-      // Both kinds of answer and both of none were met.
-      EXPECT_GT(found, 100u) << keys;
-      EXPECT_LT(found, 59000u) << keys;
-    }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/ascii.h"
 #include "base/utf8.h"
@@ -67,6 +70,40 @@ namespace {
 constexpr std::size_t longest_tag =
     adif_limits::name_bytes + 1 + most_length_digits + 1 + most_type_bytes + 1;
 
+#if defined(__SSE2__)
+// A name's bytes sixteen at a time: the first ':', '>' or '<' ends it (at most name_bytes on),
+// a byte ADIF reserves before that end is noted in kinds_met, and the name is put in capitals
+// at name. The bytes from at to the byte after a longest name are in the buffer.
+std::size_t scan_name_by_blocks(const char* at, char* name, std::uint8_t& kinds_met) {
+  static_assert(adif_limits::name_bytes % 16 == 0);
+  const auto bytes = [](char c) { return _mm_set1_epi8(c); };
+  std::size_t length = 0;
+  while (length < adif_limits::name_bytes) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + length));
+    const __m128i ends = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, bytes(':')), _mm_cmpeq_epi8(block, bytes('>'))),
+        _mm_cmpeq_epi8(block, bytes('<')));
+    // Below 0x20 (unsigned), ',', '{' and '}'.
+    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(block, bytes(0x1F)), block);
+    const __m128i reserved_bytes = _mm_or_si128(
+        _mm_or_si128(controls, _mm_cmpeq_epi8(block, bytes(','))),
+        _mm_or_si128(_mm_cmpeq_epi8(block, bytes('{')), _mm_cmpeq_epi8(block, bytes('}'))));
+    const __m128i small = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(block, bytes('a')), block),
+                                        _mm_cmpeq_epi8(_mm_min_epu8(block, bytes('z')), block));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(name + length),
+                     _mm_sub_epi8(block, _mm_and_si128(small, bytes(0x20))));
+    const unsigned end_bits = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    const unsigned before_end = end_bits == 0 ? 0xFFFFu : (end_bits & (0u - end_bits)) - 1;
+    if ((static_cast<unsigned>(_mm_movemask_epi8(reserved_bytes)) & before_end) != 0) {
+      kinds_met |= reserved;
+    }
+    if (end_bits != 0) return length + static_cast<std::size_t>(__builtin_ctz(end_bits));
+    length += 16;
+  }
+  return length;
+}
+#endif
+
 struct buffer_bytes {
   const char* at;
   int get() { return static_cast<unsigned char>(*at++); }
@@ -89,6 +126,10 @@ bool adi_reader::scan_tag(tag& t, Bytes& in) {
     // In the buffer: the name's end found first, then its bytes copied in capitals. The buffer
     // holds a longest tag, so a name of the most bytes and the byte after it are in it.
     const char* const start = in.at;
+#if defined(__SSE2__)
+    t.name_length = scan_name_by_blocks(start, t.name, kinds_met);
+    in.at = start + t.name_length;
+#else
     const char* const limit = start + sizeof t.name;
     const char* at = start;
     for (;;) {
@@ -102,6 +143,7 @@ bool adi_reader::scan_tag(tag& t, Bytes& in) {
     t.name_length = static_cast<std::size_t>(at - start);
     for (std::size_t i = 0; i < t.name_length; ++i) t.name[i] = ascii_upper(start[i]);
     in.at = at;
+#endif
     c = in.get();
     if ((name_byte_kinds[static_cast<std::size_t>(c)] & (name_end | tag_start)) == 0) return false;
   } else {

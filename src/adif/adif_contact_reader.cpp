@@ -470,7 +470,8 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
 
   c.adif.clear();
   c.adif.from_adif = true;
-  for (std::size_t i = 0; i < r.size(); ++i) c.adif.add(r.name(i), r.value(i), r.type(i));
+  c.adif.bytes.assign(r.bytes());
+  c.adif.fields.assign(r.fields().begin(), r.fields().end());
   return true;
 }
 

@@ -144,7 +144,7 @@ bool is_added_to_adif(std::size_t i) {
 void use_source_fields(const contact& c, adif_values& out) {
   const adif_source& source = c.adif;
   out.source = &source;
-  out.source_skipped.assign(source.count, false);
+  out.source_skipped.assign(source.size(), false);
   out.source_international = false;
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     if (!is_added_to_adif(i)) {
@@ -152,9 +152,8 @@ void use_source_fields(const contact& c, adif_values& out) {
       out.international[i] = false;
     }
   }
-  for (std::size_t k = 0; k < source.count; ++k) {
-    const adif_source::field& f = source.fields[k];
-    const std::size_t i = adif_field_index(f.name);
+  for (std::size_t k = 0; k < source.size(); ++k) {
+    const std::size_t i = adif_field_index(source.name(k));
     if (i < adif_fields.size()) {
       if (is_station_field(i) && !out.values[i].empty()) {
         out.source_skipped[k] = true;
@@ -163,7 +162,7 @@ void use_source_fields(const contact& c, adif_values& out) {
       out.values[i] = {};
       out.international[i] = false;
     }
-    if (!all_ascii(f.value)) out.source_international = true;
+    if (!all_ascii(source.value(k))) out.source_international = true;
   }
 }
 

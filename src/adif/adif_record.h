@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "contact/contact.h"
 
 namespace logxfer {
 
@@ -29,11 +30,8 @@ struct adif_limits {
 
 class adif_record {
  public:
-  struct field {
-    std::size_t name_at, name_length;
-    std::size_t value_at, value_length;
-    char type;  // the type indicator ('N', 'D', 'S', ...), 0 when none was given
-  };
+  // The same places as a contact's copy of its record, which takes them whole.
+  using field = adif_source::field;
 
   // The record's place in its file, counted from 1 (the header is record 0).
   std::uint64_t number = 0;
@@ -60,6 +58,9 @@ class adif_record {
     return {bytes_.data() + fields_[i].value_at, fields_[i].value_length};
   }
   char type(std::size_t i) const { return fields_[i].type; }
+  // The names and values, and where each field's stand in them.
+  std::string_view bytes() const { return {bytes_.data(), used_}; }
+  const std::vector<field>& fields() const { return fields_; }
 
   // The value of the first field of that name (in capitals), empty when there is none.
   std::string_view find(std::string_view name) const {

@@ -93,12 +93,24 @@ std::size_t append_adx_user_field(std::string& out, std::string_view name, std::
   return replaced;
 }
 
+namespace {
+
+// APP_PROGRAM_FIELD: an application's field, written as an APP element.
+bool is_app_name(std::string_view name) {
+  const std::size_t split = name.find('_', 4);
+  return name.substr(0, 4) == "APP_" && split != std::string_view::npos && split > 4 &&
+         split + 1 < name.size();
+}
+
+}  // namespace
+
+bool is_adx_element_name(std::string_view name) { return !is_app_name(name) && xml_name(name); }
+
 std::size_t append_adx_field(std::string& out, std::string_view name, std::string_view value,
                              char type) {
   std::size_t replaced = 0;
   const std::size_t split = name.find('_', 4);
-  if (name.substr(0, 4) == "APP_" && split != std::string_view::npos && split > 4 &&
-      split + 1 < name.size()) {
+  if (is_app_name(name)) {
     out += "<APP PROGRAMID=\"";
     replaced += append_xml_value(out, name.substr(4, split - 4));
     out += "\" FIELDNAME=\"";

@@ -23,6 +23,10 @@ bool append_adx_record(std::string& out, const adif_record& r);
 // One field as an ADX element, by the same rules: an element, an APP element or a USERDEF one.
 // The value is UTF-8; what XML 1.0 cannot carry is put as U+FFFD, and the count of such
 // characters returned.
+// Whether a field of that name is written as an element of its own name, neither an APP element
+// nor a USERDEF one.
+bool is_adx_element_name(std::string_view name);
+
 std::size_t append_adx_field(std::string& out, std::string_view name, std::string_view value,
                              char type);
 

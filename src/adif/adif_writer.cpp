@@ -194,6 +194,22 @@ bool is_utf8(std::string_view text) {
   return true;
 }
 
+// Text that an ADX element holds byte for byte: printable ASCII, tabs and line feeds, but the
+// four characters the record's text writes as references.
+constexpr std::array<bool, 256> plain_xml_bytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = true;
+  plain['\t'] = plain['\n'] = true;
+  plain['&'] = plain['<'] = plain['>'] = plain['"'] = false;
+  return plain;
+}();
+
+bool is_plain_xml_text(std::string_view text) {
+  bool plain = true;
+  for (const char c : text) plain &= plain_xml_bytes[static_cast<unsigned char>(c)];
+  return plain;
+}
+
 bool is_intl_name(std::string_view name) {
   return name.size() > 5 && name.substr(name.size() - 5) == "_INTL";
 }
@@ -203,27 +219,42 @@ bool is_intl_name(std::string_view name) {
 bool writes_source_field(const adif_values& contact, std::size_t k, adif_form form) {
   if (contact.source_skipped[k]) return false;
   if (form == adif_form::adx) return true;
-  const adif_source::field& f = contact.source->fields[k];
-  return !is_intl_name(f.name) && all_ascii(f.value);
+  return !is_intl_name(contact.source->name(k)) && all_ascii(contact.source->value(k));
 }
 
 }  // namespace
 
 // The record's own fields of a contact of an ADIF source, each as it came.
-void adif_writer::source_fields(const adif_values& contact) {
+std::size_t adif_writer::source_fields(const adif_values& contact) {
   source_text_.clear();
-  if (contact.source == nullptr) return;
+  source_pieces_.clear();
+  if (contact.source == nullptr) return 0;
+  std::size_t room = 0;
   const adif_source& source = *contact.source;
-  for (std::size_t k = 0; k < source.count; ++k) {
+  for (std::size_t k = 0; k < source.size(); ++k) {
     if (!writes_source_field(contact, k, form_)) continue;
-    const adif_source::field& f = source.fields[k];
+    const std::string_view field_name = source.name(k);
+    const std::string_view field_value = source.value(k);
+    const char field_type = source.type(k);
+    const std::size_t from = source_text_.size();
     if (form_ == adif_form::adi) {
-      source_text_.append("<").append(f.name).append(":").append(std::to_string(f.value.size()));
-      if (f.type != 0) source_text_.append(":").append(1, f.type);
-      source_text_.append(">").append(f.value).append(" ");
+      source_text_.append("<")
+          .append(field_name)
+          .append(":")
+          .append(std::to_string(field_value.size()));
+      if (field_type != 0) source_text_.append(":").append(1, field_type);
+      source_text_.append(">").append(field_value).append(" ");
+      source_pieces_.push_back({k, false, from, source_text_.size()});
       continue;
     }
-    std::string_view value = f.value;
+    if (is_plain_xml_text(field_value) && is_adx_element_name(field_name) &&
+        !is_user_field(source.user_fields, field_name)) {
+      // Most fields: ASCII that XML carries as it stands, under the field's own name.
+      source_pieces_.push_back({k, true, 0, 0});
+      room += adx_field_indent.size() + 2 * field_name.size() + 5 + field_value.size() + 1;
+      continue;
+    }
+    std::string_view value = field_value;
     if (!is_utf8(value)) {
       // An ADI of a program that writes the log's code page.
       source_utf8_.clear();
@@ -231,7 +262,7 @@ void adif_writer::source_fields(const adif_values& contact) {
       value = source_utf8_;
     }
     // A text beyond ASCII in a field of a twin goes into the twin, unless the record has it.
-    std::string name = f.name;
+    std::string name(field_name);
     if (!all_ascii(value) && has_intl_twin(name) && source.find(name + "_INTL") == nullptr) {
       name += "_INTL";
     }
@@ -239,20 +270,39 @@ void adif_writer::source_fields(const adif_values& contact) {
     // A field the header declares for the user is ADX's USERDEF element, whatever its name.
     bytes_not_shift_jis_ += is_user_field(source.user_fields, name)
                                 ? append_adx_user_field(source_text_, name, value)
-                                : append_adx_field(source_text_, name, value, f.type);
+                                : append_adx_field(source_text_, name, value, field_type);
     source_text_ += '\n';
+    source_pieces_.push_back({k, false, from, source_text_.size()});
+  }
+  return room + source_text_.size();
+}
+
+void adif_writer::put_source_fields(roomy_text& w, const adif_values& contact) const {
+  for (const source_piece& piece : source_pieces_) {
+    if (!piece.plain) {
+      w.put(std::string_view(source_text_).substr(piece.from, piece.to - piece.from));
+      continue;
+    }
+    const std::string_view name = contact.source->name(piece.field);
+    w.put(adx_field_indent);
+    w.put('<');
+    w.put(name);
+    w.put('>');
+    w.put(contact.source->value(piece.field));
+    w.put("</"sv);
+    w.put(name);
+    w.put(">\n"sv);
   }
 }
 
 std::string_view adif_writer::adi_record(const adif_values& contact) {
-  source_fields(contact);
   // Room for every field first, so that no byte is checked against the room left.
-  std::size_t room = adi_record_end.size() + source_text_.size();
+  std::size_t room = adi_record_end.size() + source_fields(contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     room += adi_field_room(contact.values[i].size());
   }
   text_writer w(record_, room);
-  w.put(source_text_);
+  if (!source_pieces_.empty()) put_source_fields(w, contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty() || contact.international[i]) continue;
@@ -266,8 +316,7 @@ std::string_view adif_writer::adi_record(const adif_values& contact) {
 std::string_view adif_writer::adx_record(const adif_values& contact) {
   // An international value is converted first, so that every text's length is known before the
   // room for the record is made.
-  source_fields(contact);
-  std::size_t room = adx_record_begin.size() + adx_record_end.size() + source_text_.size();
+  std::size_t room = adx_record_begin.size() + adx_record_end.size() + source_fields(contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty()) continue;
@@ -286,7 +335,7 @@ std::string_view adif_writer::adx_record(const adif_values& contact) {
   }
   text_writer w(record_, room);
   w.put(adx_record_begin);
-  w.put(source_text_);
+  if (!source_pieces_.empty()) put_source_fields(w, contact);
   for (std::size_t i = 0; i < adif_fields.size(); ++i) {
     const std::string_view value = contact.values[i];
     if (value.empty()) continue;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "adif/adif_fields.h"
+#include "base/roomy_text.h"
 #include "host/host_charset.h"
 
 namespace logxfer {
@@ -58,7 +59,10 @@ class adif_writer {
  private:
   std::string_view adi_record(const adif_values& contact);
   std::string_view adx_record(const adif_values& contact);
-  void source_fields(const adif_values& contact);
+  // The fields of the contact's ADIF record made ready to be put into its text, and the room
+  // they take there.
+  std::size_t source_fields(const adif_values& contact);
+  void put_source_fields(roomy_text& w, const adif_values& contact) const;
 
   adif_form form_;
   std::string program_version_;
@@ -67,7 +71,16 @@ class adif_writer {
   shift_jis_converter converter_;
   std::size_t bytes_not_shift_jis_ = 0;
   std::string record_;  // one record's text at a time, its memory reused
-  // The fields of a contact's ADIF record, as text of the form, and a value of it made UTF-8.
+  // The fields of a contact's ADIF record in the order they are written: each one either plain
+  // (an ADX element of the field's own name and bytes, written from the record itself) or as
+  // the bytes from..to of source_text_, the text of the form made for it. A value of it made
+  // UTF-8.
+  struct source_piece {
+    std::size_t field;
+    bool plain;
+    std::size_t from, to;
+  };
+  std::vector<source_piece> source_pieces_;
   std::string source_text_;
   std::string source_utf8_;
   // The ADX's international values converted to UTF-8, one record's at a time.

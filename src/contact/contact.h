@@ -52,36 +52,44 @@ struct adif_user_field {
 // NAME_INTL, every character of the texts). Values are UTF-8 where the source wrote UTF-8, which
 // the members' code page 932 texts cannot all hold. Empty when the source was no ADIF.
 struct adif_source {
+  // Where a field's name and value stand in bytes.
   struct field {
-    std::string name;  // in capitals; APP_PROGRAM_FIELD for an application's field
-    std::string value;
-    char type = 0;  // the type indicator, 0 when none was given
+    std::size_t name_at, name_length;
+    std::size_t value_at, value_length;
+    char type;  // the type indicator, 0 when none was given
   };
   bool from_adif = false;
-  // The record's fields, count of them; the entries behind them keep their memory for the next
-  // record.
+  // The names (in capitals; APP_PROGRAM_FIELD for an application's field) and values of the
+  // record's fields, and where each stands; both keep their memory for the next record, so that
+  // a record is taken in two copies.
+  std::string bytes;
   std::vector<field> fields;
-  std::size_t count = 0;
   // The user fields its file declares, the same list for every record of the file and owned by
   // its reader; nullptr when the header declares none.
   const std::vector<adif_user_field>* user_fields = nullptr;
 
   void clear() {
     from_adif = false;
-    count = 0;
+    bytes.clear();
+    fields.clear();
     user_fields = nullptr;
   }
-  void add(std::string_view name, std::string_view value, char type) {
-    if (count == fields.size()) fields.emplace_back();
-    field& f = fields[count++];
-    f.name.assign(name);
-    f.value.assign(value);
-    f.type = type;
+  std::size_t size() const { return fields.size(); }
+  std::string_view name(std::size_t k) const {
+    return std::string_view(bytes).substr(fields[k].name_at, fields[k].name_length);
   }
-  // The value of the first field of that name, nullptr when there is none.
-  const std::string* find(std::string_view name) const {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (fields[i].name == name) return &fields[i].value;
+  std::string_view value(std::size_t k) const {
+    return std::string_view(bytes).substr(fields[k].value_at, fields[k].value_length);
+  }
+  char type(std::size_t k) const { return fields[k].type; }
+  void add(std::string_view name, std::string_view value, char type) {
+    fields.push_back({bytes.size(), name.size(), bytes.size() + name.size(), value.size(), type});
+    bytes.append(name).append(value);
+  }
+  // The first field of that name, nullptr when there is none.
+  const field* find(std::string_view name) const {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      if (this->name(k) == name) return &fields[k];
     }
     return nullptr;
   }

@@ -51,24 +51,75 @@ std::uint64_t dupe_index::hash_of(std::string_view key) const {
   return full_hash_of(key.substr(0, text_max)) & hash_mask_;
 }
 
-std::uint32_t dupe_index::keep_text(std::string_view key) {
+namespace {
+
+// A key is kept in six bits a byte when every byte is one of the 64 that calls, bands and modes
+// are written in, in eight otherwise: a header byte, 0-127 the length of a packed key, 128 for
+// one kept as it stands, its length in the byte after. A key has exactly one form, so two keys
+// are the same when their forms are.
+constexpr std::string_view packed_bytes =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz/|";
+static_assert(packed_bytes.size() == 64);
+constexpr std::uint8_t not_packed = 0xFF;
+constexpr std::array<std::uint8_t, 256> packed_codes = [] {
+  std::array<std::uint8_t, 256> codes{};
+  codes.fill(not_packed);
+  for (std::size_t i = 0; i < packed_bytes.size(); ++i) {
+    codes[static_cast<unsigned char>(packed_bytes[i])] = static_cast<std::uint8_t>(i);
+  }
+  return codes;
+}();
+constexpr std::size_t packed_longest = 127;
+constexpr unsigned char kept_whole = 0x80;
+
+}  // namespace
+
+std::size_t dupe_index::form_of(std::string_view key, char* form) {
   key = key.substr(0, text_max);
-  if (text_used_ + 1 + key.size() > text_chunk_bytes) {
+  unsigned char any = 0;
+  for (const char c : key) any |= packed_codes[static_cast<unsigned char>(c)];
+  if (any == not_packed || key.size() > packed_longest) {
+    form[0] = static_cast<char>(kept_whole);
+    form[1] = static_cast<char>(key.size());
+    std::copy(key.begin(), key.end(), form + 2);
+    return 2 + key.size();
+  }
+  form[0] = static_cast<char>(key.size());
+  std::size_t n = 1;
+  std::uint32_t bits = 0;
+  int held = 0;
+  for (const char c : key) {
+    bits = bits << 6 | packed_codes[static_cast<unsigned char>(c)];
+    held += 6;
+    if (held >= 8) {
+      held -= 8;
+      form[n++] = static_cast<char>(bits >> held);
+    }
+  }
+  if (held > 0) form[n++] = static_cast<char>(bits << (8 - held));
+  return n;
+}
+
+std::uint32_t dupe_index::keep_text(std::string_view key) {
+  char form[form_longest];
+  const std::size_t n = form_of(key, form);
+  if (text_used_ + n > text_chunk_bytes) {
     texts_.emplace_back(new char[text_chunk_bytes]);
     text_used_ = 0;
   }
-  char* const at = texts_.back().get() + text_used_;
-  at[0] = static_cast<char>(key.size());
-  std::copy(key.begin(), key.end(), at + 1);
+  std::copy(form, form + n, texts_.back().get() + text_used_);
   const std::uint32_t place =
       static_cast<std::uint32_t>((texts_.size() - 1) * text_chunk_bytes + text_used_);
-  text_used_ += static_cast<std::uint32_t>(1 + key.size());
+  text_used_ += static_cast<std::uint32_t>(n);
   return place;
 }
 
 std::string_view dupe_index::text_at(std::uint32_t at) const {
   const char* const text = texts_[at / text_chunk_bytes].get() + at % text_chunk_bytes;
-  return {text + 1, static_cast<unsigned char>(text[0])};
+  const auto header = static_cast<unsigned char>(text[0]);
+  if (header == kept_whole)
+    return {text, 2 + static_cast<std::size_t>(static_cast<unsigned char>(text[1]))};
+  return {text, 1 + (6 * std::size_t{header} + 7) / 8};
 }
 
 std::uint32_t minutes_since_1900(const contact_time& t) {
@@ -86,6 +137,10 @@ void dupe_index::merge_tail(part& p, entry* tail) {
   // The tail in the order of its keys, entries of one key in the order they came.
   const std::uint32_t sorted = p.sorted_count;
   const std::uint32_t count = p.tail_count;
+  for (std::uint32_t n = 0; n < count; ++n) {
+    const auto minute = static_cast<std::uint32_t>(tail[n].key() & minute_mask);
+    p.latest_sorted_minute = std::max(p.latest_sorted_minute, minute);
+  }
   for (std::uint32_t n = 1; n < count; ++n) {
     const entry e = tail[n];
     std::uint32_t to = n;
@@ -194,7 +249,8 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
     }
   }
   const std::uint64_t hash = hash_of(key);
-  key = key.substr(0, text_max);
+  char form[form_longest];
+  key = std::string_view(form, form_of(key, form));
   minute &= minute_mask;
   // The entries of this key within the window lie between these two keys.
   const std::uint64_t from = hash << minute_bits | (minute > window ? minute - window : 0);
@@ -212,7 +268,10 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   const std::size_t which = part_of(hash);
   const part& p = parts_[which];
   entry* const* const blocks = p.blocks.data();
-  for (std::uint32_t i = first_at_least(p, from); i < p.sorted_count; ++i) {
+  const std::uint32_t earliest = static_cast<std::uint32_t>(from & minute_mask);
+  const bool in_reach = p.sorted_count > 0 && p.latest_sorted_minute >= earliest;
+  for (std::uint32_t i = in_reach ? first_at_least(p, from) : p.sorted_count; i < p.sorted_count;
+       ++i) {
     const entry& e = at(blocks, i);
     if (e.key() > to) break;
     if ((lowest == 0 || e.number < lowest) && is_of(e, key)) lowest = e.number;

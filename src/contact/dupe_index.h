@@ -8,7 +8,8 @@
 // entries added after it (the input's own contacts, whose number is not known beforehand) go
 // into 1,024 parts by their hash, each a sorted run in blocks of 32 entries and a short tail of
 // the newest entries, merged into it when full. The keys lie back to back in chunks of 1 MiB
-// that never move: 1,000,000 contacts of keys like "JA1ABC/|20M|FT8" take about 32 MB.
+// that never move, six bits a byte where their bytes allow: 1,000,000 contacts of keys like
+// "JA1ABC/|20M|FT8" take about 30 MB.
 #pragma once
 
 #include <cstdint>
@@ -56,12 +57,15 @@ class dupe_index {
   static bool same_key(std::string_view stored, std::string_view key) { return stored == key; }
 
   std::uint64_t hash_of(std::string_view key) const;
+  // The form a key's text is kept and compared in, put at form; its length.
+  static constexpr std::size_t form_longest = 2 + 255;
+  static std::size_t form_of(std::string_view key, char* form);
   // The key's text kept, and where it lies; the text that lies at a place.
   std::uint32_t keep_text(std::string_view key);
   std::string_view text_at(std::uint32_t at) const;
-  // An entry that stands for the key, not for another of the same hash.
-  bool is_of(const entry& e, std::string_view key) const {
-    return same_key(text_at(e.text_at), key);
+  // An entry that stands for the key (in its kept form), not for another of the same hash.
+  bool is_of(const entry& e, std::string_view key_form) const {
+    return same_key(text_at(e.text_at), key_form);
   }
 
   // The later entries in parts by their hash. A part's entries lie in blocks of a few, taken in
@@ -76,6 +80,9 @@ class dupe_index {
     std::uint32_t sorted_count = 0;
     // Then its newest entries, at most tail_limit in the order they came, in tails_.
     std::uint32_t tail_count = 0;
+    // The latest minute of the sorted entries: a log comes in the order of time, so that its
+    // contacts' windows seldom reach back to them, and the search of them is passed over.
+    std::uint32_t latest_sorted_minute = 0;
   };
   // The tails of all parts lie together, so that they stay in the cache.
   static constexpr std::uint32_t tail_limit = 32;
@@ -105,7 +112,7 @@ class dupe_index {
   std::uint32_t slab_blocks_used_ = slab_blocks;
   std::size_t count_ = 0;
   std::uint64_t hash_mask_;
-  // The key texts, each a length byte and its bytes, in chunks that never move.
+  // The key texts in their kept form, in chunks that never move.
   static constexpr std::uint32_t text_chunk_bytes = 1 << 20;
   std::vector<std::unique_ptr<char[]>> texts_;
   std::uint32_t text_used_ = text_chunk_bytes;  // bytes used of the last chunk
