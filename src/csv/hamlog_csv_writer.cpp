@@ -193,7 +193,8 @@ std::string_view grid_column(std::string_view grid, char (&room)[grid_max]) {
     if (m == n) break;
     n = m;
   }
-  for (std::size_t i = 0; i < n; ++i) room[i] = ascii_upper(grid[i]);
+  // The loop leaves at most grid_max characters; the bound is said again for the compiler.
+  for (std::size_t i = 0; i < n && i < grid_max; ++i) room[i] = ascii_upper(grid[i]);
   return {room, n};
 }
 
