@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "adif/adi_reader.h"
@@ -53,10 +54,21 @@ consteval std::size_t in(std::string_view name) {
   throw "not a field the mapping reads";
 }
 
-// The values of one record by field, the first of each name; empty for a field not there.
+// The values of one record by field, the first of each name; empty for a field not there. A
+// slot counts only where its bit in found is set, so that a record clears one word, not a view
+// of every field.
+static_assert(field_names.size() <= 64, "the fields found no longer fit one word of bits");
 struct values {
-  std::array<std::string_view, field_names.size()> of{};
-  std::string_view operator[](std::size_t f) const { return of[f]; }
+  // Left unset until found: a string_view would be cleared on construction.
+  struct place {
+    const char* data;
+    std::size_t size;
+  };
+  std::array<place, field_names.size()> of;
+  std::uint64_t found = 0;
+  std::string_view operator[](std::size_t f) const {
+    return found >> f & 1 ? std::string_view(of[f].data, of[f].size) : std::string_view{};
+  }
 };
 
 // The names found through a table of 128 places by a hash of the name's length and six of its
@@ -127,14 +139,19 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 void collect(const adif_record& r, values& v) {
-  v.of.fill({});
+  v.found = 0;
   for (std::size_t i = 0; i < r.size(); ++i) {
     const std::string_view name = r.name(i);
     if (name.size() < 2 || name.size() > longest_name) continue;
     const std::uint8_t at = names_by_hash.at[name_place(name, names_by_hash.multiplier)];
     if (at == no_name || !same_name(field_names[at], name)) continue;
-    std::string_view& slot = v.of[at];
-    if (slot.empty()) slot = r.value(i);
+    // The first field of a name that holds a value counts.
+    const std::uint64_t bit = std::uint64_t{1} << at;
+    if ((v.found & bit) != 0) continue;
+    const std::string_view value = r.value(i);
+    if (value.empty()) continue;
+    v.of[at] = {value.data(), value.size()};
+    v.found |= bit;
   }
 }
 
