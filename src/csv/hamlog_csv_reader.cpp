@@ -120,11 +120,13 @@ int hamlog_csv_reader::get() {
     if (ended_) return no_more;
     const long got = in_.read(buffer_, sizeof buffer_);
     if (got < 0) fatal_usage(message::cant_read_input, name_);
+    buffer_offset_ += filled_;
+    at_ = 0;
+    filled_ = 0;
     if (got == 0) {
       ended_ = true;
       return no_more;
     }
-    at_ = 0;
     filled_ = static_cast<std::size_t>(got);
   }
   return static_cast<unsigned char>(buffer_[at_++]);
@@ -138,12 +140,17 @@ bool hamlog_csv_reader::read_line() {
   too_long_ = false;
   cut_off_ = false;
   line_ = next_line_;
+  place_ = {};
+  place_.line = line_;
+  place_.begin = offset();
 
   int c = get();
   if (c == no_more || c == end_of_file_mark) return false;
   std::size_t field_start = 0;
   bool quoted = false;
   bool in_quotes = false;
+  // Where the QSL column's text ends in the input, so far.
+  std::uint64_t qsl_text_end = 0;
   const auto end_field = [&] {
     if (field_count_ < fields_.size()) {
       fields_[field_count_] = {field_start, text_.size() - field_start};
@@ -151,8 +158,19 @@ bool hamlog_csv_reader::read_line() {
     ++field_count_;
     field_start = text_.size();
     quoted = false;
+    if (field_count_ == csv_column::qsl) qsl_text_end = offset();
   };
-  const auto keep = [&](char byte) {
+  // A character of the QSL column, whose bytes in the input begin at and end at the byte got
+  // last: the third is the received mark.
+  const auto note_qsl = [&](std::uint64_t at) {
+    qsl_text_end = offset();
+    if (++place_.qsl_characters == csv_qsl_width) {
+      place_.mark_at = at;
+      place_.mark_length = static_cast<std::size_t>(qsl_text_end - at);
+    }
+  };
+  const auto keep = [&](char byte, std::uint64_t at) {
+    if (field_count_ == csv_column::qsl) note_qsl(at);
     if (text_.size() < line_max) {
       text_ += byte;
     } else {
@@ -177,35 +195,47 @@ bool hamlog_csv_reader::read_line() {
   for (;; c = get()) {
     if (c == no_more) {
       cut_off_ = in_quotes;
+      place_.end = offset();
       break;
     }
     if (in_quotes) {
+      const std::uint64_t at = offset() - 1;
       if (c != '"') {
         // A line break inside a field is a blank of its text: a contact is one line.
-        keep(line_break(c) ? ' ' : static_cast<char>(c));
+        keep(line_break(c) ? ' ' : static_cast<char>(c), at);
         continue;
       }
       // A doubled quote stands for one; any other quote ends the quoted part.
       const int after = get();
       if (after == '"') {
-        keep('"');
+        keep('"', at);
         continue;
       }
       in_quotes = false;
-      if (after == no_more) break;
+      if (after == no_more) {
+        place_.end = offset();
+        break;
+      }
       c = after;
     }
-    if (line_break(c)) break;
+    const std::uint64_t at = offset() - 1;
+    if (line_break(c)) {
+      place_.end = at;
+      break;
+    }
     if (c == ',') {
       end_field();
     } else if (c == '"' && at_field_start() && !quoted) {
       quoted = true;
       in_quotes = true;
+      if (field_count_ == csv_column::qsl) qsl_text_end = offset();
     } else {
-      keep(static_cast<char>(c));
+      keep(static_cast<char>(c), at);
     }
   }
   end_field();
+  place_.columns = field_count_;
+  if (place_.qsl_characters < csv_qsl_width) place_.mark_at = qsl_text_end;
   // The mark begins the first field: the bytes of an empty first field's followers do not.
   if (fields_[0].length >= utf8_byte_order_mark.size() && text_.starts_with(utf8_byte_order_mark)) {
     drop_byte_order_mark();
