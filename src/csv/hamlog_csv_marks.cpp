@@ -42,8 +42,7 @@ std::vector<mark_edit> mark_edits(file_handle& in, const std::string& name,
     }
     // A column too short for the mark has blanks put before it, where the column's text ends.
     const std::size_t blanks =
-        p.mark_length == 0 ? csv_qsl_width - 1 - std::min(p.qsl_characters, csv_qsl_width - 1)
-                           : 0;
+        p.mark_length == 0 ? csv_qsl_width - 1 - std::min(p.qsl_characters, csv_qsl_width - 1) : 0;
     edits.push_back({p.mark_at, p.mark_length, blanks, marks[next].mark});
   }
   return edits;

@@ -295,10 +295,10 @@ void hamlog_csv_reader::skip(csv_skip why, std::string_view seen) {
   }
   input_skip s;
   s.number = line_;
-  s.kind = why == csv_skip::no_call                          ? skip_kind::no_call
+  s.kind = why == csv_skip::no_call                         ? skip_kind::no_call
            : why == csv_skip::date || why == csv_skip::time ? skip_kind::bad_date_time
-           : why == csv_skip::cut_off                        ? skip_kind::cut_off
-                                                             : skip_kind::line_shape;
+           : why == csv_skip::cut_off                       ? skip_kind::cut_off
+                                                            : skip_kind::line_shape;
   s.why = csv_skip_text(why);
   s.seen = {shown, n};
   s.line = true;
