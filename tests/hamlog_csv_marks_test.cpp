@@ -108,9 +108,11 @@ TEST(HamlogCsvMarks, TheCopyMarksTheLinesTheReaderMadeContactsOf) {
        contact_line("JA1AAA", "\"1,\"\"0\"", "\"J\"\"L\"") + "\n" +
            contact_line("JA2AAA", "", "\"J\"\"L\"") + "\n" + contact_line("JA3AAA", "", "\"JAL\"") +
            "\n"},
-      {"quoted short QSL columns",
-       contact_line("JA1AAA", "", "\"J\"") + "\n" + contact_line("JA2AAA", "", "\"\"") + "\n",
-       contact_line("JA1AAA", "", "\"J L\"") + "\n" + contact_line("JA2AAA", "", "\"  L\"") + "\n"},
+      {"quoted short QSL columns, one with text behind its quotes",
+       contact_line("JA1AAA", "", "\"J\"") + "\n" + contact_line("JA2AAA", "", "\"\"") + "\n" +
+           contact_line("JA3AAA", "", "\"J\"X") + "\n",
+       contact_line("JA1AAA", "", "\"J L\"") + "\n" + contact_line("JA2AAA", "", "\"  L\"") + "\n" +
+           contact_line("JA3AAA", "", "\"J\"XL") + "\n"},
       {"a byte order mark before a quoted call holding a comma",
        bom + contact_line("\"JA1AAA,\"", "", "J") + "\r\n" + contact_line("JA2AAA", "", "J") +
            "\r\n",

@@ -37,7 +37,8 @@ std::vector<mark_edit> mark_edits(file_handle& in, const std::string& name,
   while (next < marks.size() && reader->next_line()) {
     const csv_line_place& p = reader->place();
     while (next < marks.size() && marks[next].line < p.line) ++next;
-    if (next == marks.size() || marks[next].line != p.line || p.columns <= csv_column::qsl) {
+    if (next == marks.size() || marks[next].line != p.line || p.columns <= csv_column::qsl ||
+        p.too_long) {
       continue;
     }
     // A column too short for the mark has blanks put before it, where the column's text ends.

@@ -28,6 +28,7 @@ struct csv_line_place {
   std::uint64_t begin = 0;  // the offset of its first byte
   std::uint64_t end = 0;    // the offset of its line end, or of the file's end
   std::size_t columns = 0;
+  bool too_long = false;  // beyond line_max: its QSL column's place is not known
   // The received mark, the QSL column's third character: where its bytes lie (two for a doubled
   // quote, two for a CR LF inside quotes). In a column of fewer characters, length is 0 and at
   // is where the column's text ends (inside its quotes), the place for blanks and the mark.
@@ -60,7 +61,7 @@ class hamlog_csv_reader final : public contact_reader {
 
   // Reads the next line, contact or not, for its place alone; false at the end of the lines (of
   // the input, or a Ctrl-Z beginning a line).
-  bool next_line() { return read_line(); }
+  bool next_line();
   // The place of the line read last.
   const csv_line_place& place() const { return place_; }
 
@@ -68,7 +69,8 @@ class hamlog_csv_reader final : public contact_reader {
   static constexpr std::size_t line_max = 1 << 16;
 
  private:
-  // Reads the next line's fields; false at the end of the input.
+  // Reads the next line's fields, and its place where Places; false at the end of the input.
+  template <bool Places>
   bool read_line();
   int get();
   void unget();  // the byte got last, read again
