@@ -149,8 +149,7 @@ struct qsl_place {
   void begin(std::uint64_t at) { run_at = text_end = at; }
   // Before a quote, a doubled quote or a line break, with n characters of the column so far:
   // a mark inside the run ends there is placed.
-  // Kept out of the byte loop, which meets them seldom, so that the loop stays small.
-  [[gnu::cold, gnu::noinline]] void end_run(std::size_t n) {
+  void end_run(std::size_t n) {
     if (mark_length == 0 && n >= csv_qsl_width) {
       mark_at = run_at + (csv_qsl_width - 1 - run_from);
       mark_length = 1;
@@ -160,14 +159,13 @@ struct qsl_place {
   // The quote that opens the column's quoted part, at its start: the text begins behind it.
   void open_quote(std::uint64_t after) { run_at = text_end = after; }
   // The quote that closes it, ending at after, with n characters so far.
-  [[gnu::cold, gnu::noinline]] void close_quote(std::size_t n, std::uint64_t after) {
+  void close_quote(std::size_t n, std::uint64_t after) {
     end_run(n);
     run_at = after;
     run_from = n;
   }
   // One character of two bytes or one (a doubled quote, a quoted line break) from at to after.
-  [[gnu::cold, gnu::noinline]] void character(std::size_t n, std::uint64_t at,
-                                              std::uint64_t after) {
+  void character(std::size_t n, std::uint64_t at, std::uint64_t after) {
     end_run(n);
     if (mark_length == 0 && n == csv_qsl_width - 1) {
       mark_at = at;
