@@ -278,8 +278,7 @@ void confirm_in_csv(confirm_state& s) {
   file_handle in;
   if (!in.open(s.target, file_handle::mode::read)) fatal_usage(message::cant_open_input, s.target);
   option_output out(s.o.output, false);
-  if (!copy_csv_with_marks(in, out.stream(), marks))
-    fatal_usage(message::cant_read_input, s.target);
+  copy_csv_with_marks(in, s.target, out.stream(), marks);
   out.check();
   out.commit();
   if (s.report) s.report->commit();

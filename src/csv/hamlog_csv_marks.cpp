@@ -1,158 +1,94 @@
 // SPDX-License-Identifier: MIT
 #include "csv/hamlog_csv_marks.h"
 
-#include <string>
+#include <algorithm>
+#include <memory>
 
+#include "console/console.h"
 #include "csv/hamlog_csv.h"
-#include "dbase/dbase_header.h"
+#include "csv/hamlog_csv_reader.h"
+#include "host/byte_source.h"
 
 namespace logxfer {
 
 namespace {
 
-// The received mark's place in the QSL column: route, sent mark, received mark.
-constexpr std::size_t received_mark_at = csv_qsl_width - 1;
+// One mark put into the copy: length bytes at the offset at replaced by blanks and the mark.
+struct mark_edit {
+  std::uint64_t at;
+  std::size_t length;
+  std::size_t blanks;
+  char mark;
+};
 
-// The QSL column's raw bytes, as they stood between their commas, with the mark set.
-std::string marked_column(std::string_view raw, char mark) {
-  if (raw.empty() || raw.front() != '"') {
-    std::string value(raw);
-    if (value.size() <= received_mark_at) value.resize(received_mark_at + 1, ' ');
-    value[received_mark_at] = mark;
-    return value;
-  }
-  // A quoted column: its text without the quotes, the mark set, quoted again.
-  std::string value;
-  bool in_quotes = true;
-  for (std::size_t i = 1; i < raw.size(); ++i) {
-    if (in_quotes && raw[i] == '"') {
-      if (i + 1 < raw.size() && raw[i + 1] == '"') {
-        value += '"';
-        ++i;
-      } else {
-        in_quotes = false;
-      }
+// The lines are read for their places alone: what the reader would skip is no concern here.
+struct no_listener final : skip_listener {
+  void skipped(const input_skip&) override {}
+};
+
+// Where each mark goes, found by the CSV reader reading the file's lines.
+std::vector<mark_edit> mark_edits(file_handle& in, const std::string& name,
+                                  const std::vector<csv_line_mark>& marks) {
+  std::vector<mark_edit> edits;
+  file_source source(in);
+  no_listener none;
+  const auto reader = std::make_unique<hamlog_csv_reader>(source, name, none);
+  std::size_t next = 0;
+  while (next < marks.size() && reader->next_line()) {
+    const csv_line_place& p = reader->place();
+    while (next < marks.size() && marks[next].line < p.line) ++next;
+    if (next == marks.size() || marks[next].line != p.line || p.columns <= csv_column::qsl ||
+        p.too_long) {
       continue;
     }
-    value += raw[i];
+    // A column too short for the mark has blanks put before it, where the column's text ends.
+    const std::size_t blanks =
+        p.mark_length == 0 ? csv_qsl_width - 1 - std::min(p.qsl_characters, csv_qsl_width - 1) : 0;
+    edits.push_back({p.mark_at, p.mark_length, blanks, marks[next].mark});
   }
-  if (value.size() <= received_mark_at) value.resize(received_mark_at + 1, ' ');
-  value[received_mark_at] = mark;
-  std::string quoted = "\"";
-  for (char c : value) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
+  return edits;
+}
+
+void put_edit(out_stream& out, const mark_edit& e) {
+  for (std::size_t i = 0; i < e.blanks; ++i) out.write(" ", 1);
+  out.write(&e.mark, 1);
 }
 
 }  // namespace
 
-bool copy_csv_with_marks(file_handle& in, out_stream& out,
+void copy_csv_with_marks(file_handle& in, const std::string& name, out_stream& out,
                          const std::vector<csv_line_mark>& marks) {
+  const std::vector<mark_edit> edits = mark_edits(in, name, marks);
+  if (!in.seek(0)) fatal_usage(message::cant_read_input, name);
   block_reader bytes(in);
-  std::size_t next_mark = 0;
-  std::uint64_t line = 1;     // the line of the byte being read
-  std::uint64_t contact = 1;  // the line the contact being read began on
-  std::size_t field = 0;
-  bool field_start = true;
-  bool in_quotes = false;
-  bool just_closed = false;  // the byte before closed a quoted part: a quote now is a doubled one
-  bool ended = false;        // a Ctrl-Z began a line: the rest is copied as it stands
-  bool after_cr = false;     // the byte before was a CR: without a LF after it, a line end
-  std::string column;        // the QSL column of a line to mark, held back until its end
-  const auto marking = [&] {
-    return next_mark < marks.size() && marks[next_mark].line == contact && field == csv_column::qsl;
-  };
-  const auto put_column = [&](bool before_line_end) {
-    // A CR before the line end belongs to the line end.
-    std::string_view raw = column;
-    const bool cr = before_line_end && !raw.empty() && raw.back() == '\r';
-    if (cr) raw.remove_suffix(1);
-    out.write(marked_column(raw, marks[next_mark].mark));
-    if (cr) out.write("\r", 1);
-    column.clear();
-  };
-  const auto end_line = [&] {
-    ++line;
-    if (next_mark < marks.size() && marks[next_mark].line == contact) ++next_mark;
-    contact = line;
-    field = 0;
-    field_start = true;
-  };
-  // A CR alone ends a line as CR LF and LF do, outside quotes a contact's too.
-  const auto end_at_cr = [&] {
-    if (in_quotes) {
-      ++line;
-      return;
-    }
-    if (marking()) put_column(true);
-    end_line();
-  };
-
+  std::size_t next = 0;
+  std::uint64_t at = 0;          // the offset of buffer[0]
+  std::uint64_t skip_until = 0;  // the bytes a mark replaced end here
   char buffer[1 << 14];
   for (;;) {
     const long got = bytes.read(buffer, sizeof buffer);
-    if (got < 0) return false;
+    if (got < 0) fatal_usage(message::cant_read_input, name);
     if (got == 0) break;
-    for (long k = 0; k < got; ++k) {
-      const char c = buffer[k];
-      if (ended) {
-        out.write(&c, 1);
+    const std::uint64_t end = at + static_cast<std::uint64_t>(got);
+    std::uint64_t pos = at;
+    while (pos < end) {
+      if (pos < skip_until) {
+        pos = std::min(skip_until, end);
         continue;
       }
-      if (after_cr && c != '\n') end_at_cr();
-      after_cr = c == '\r';
-      if (field == 0 && field_start && !in_quotes &&
-          static_cast<unsigned char>(c) == dbase_end_of_file) {
-        ended = true;
-        out.write(&c, 1);
-        continue;
-      }
-      const bool held = marking();
-      if (in_quotes) {
-        // A doubled quote is seen as the quoted part closed and at once opened again.
-        if (c == '"') {
-          in_quotes = false;
-          just_closed = true;
-        }
-        if (c == '\n') ++line;
-        if (held) {
-          column += c;
-        } else {
-          out.write(&c, 1);
-        }
-        field_start = false;
-        continue;
-      }
-      const bool reopens = just_closed;
-      just_closed = false;
-      if (c == ',' || c == '\n') {
-        if (held) put_column(c == '\n');
-        out.write(&c, 1);
-        if (c == '\n') {
-          end_line();
-        } else {
-          ++field;
-          field_start = true;
-        }
-        continue;
-      }
-      // Quotes open a field only at its start; elsewhere a quote is a character of its text.
-      if (c == '"' && (field_start || reopens)) in_quotes = true;
-      field_start = false;
-      if (held) {
-        column += c;
-      } else {
-        out.write(&c, 1);
+      const std::uint64_t upto = next < edits.size() ? std::min(edits[next].at, end) : end;
+      out.write(buffer + (pos - at), static_cast<std::size_t>(upto - pos));
+      pos = upto;
+      if (next < edits.size() && edits[next].at == pos && pos < end) {
+        put_edit(out, edits[next]);
+        skip_until = pos + edits[next].length;
+        ++next;
       }
     }
+    at = end;
   }
-  if (!ended && after_cr) end_at_cr();
-  // The last line of a file without a line end.
-  if (!ended && marking()) put_column(false);
-  return true;
+  // A short QSL column at the very end of a file without a final line end.
+  for (; next < edits.size(); ++next) put_edit(out, edits[next]);
 }
 
 }  // namespace logxfer

@@ -120,11 +120,13 @@ int hamlog_csv_reader::get() {
     if (ended_) return no_more;
     const long got = in_.read(buffer_, sizeof buffer_);
     if (got < 0) fatal_usage(message::cant_read_input, name_);
+    buffer_offset_ += filled_;
+    at_ = 0;
+    filled_ = 0;
     if (got == 0) {
       ended_ = true;
       return no_more;
     }
-    at_ = 0;
     filled_ = static_cast<std::size_t>(got);
   }
   return static_cast<unsigned char>(buffer_[at_++]);
@@ -132,25 +134,90 @@ int hamlog_csv_reader::get() {
 
 void hamlog_csv_reader::unget() { --at_; }
 
+namespace {
+
+// Where the QSL column's characters lie in the input. Between two of the column's quotes,
+// doubled quotes and quoted line breaks its characters are its bytes one for one (a run), so
+// that only those rarer places are noted and the bytes between them cost nothing.
+struct qsl_place {
+  std::uint64_t run_at = 0;     // the input's offset where the run begins
+  std::size_t run_from = 0;     // the characters of the column before it
+  std::uint64_t text_end = 0;   // where the column's characters end, at the last place noted
+  std::uint64_t mark_at = 0;    // the received mark's bytes, once placed
+  std::size_t mark_length = 0;  // 0 until placed
+
+  void begin(std::uint64_t at) { run_at = text_end = at; }
+  // Before a quote, a doubled quote or a line break, with n characters of the column so far:
+  // a mark inside the run ends there is placed.
+  void end_run(std::size_t n) {
+    if (mark_length == 0 && n >= csv_qsl_width) {
+      mark_at = run_at + (csv_qsl_width - 1 - run_from);
+      mark_length = 1;
+    }
+    if (n > run_from) text_end = run_at + (n - run_from);
+  }
+  // The quote that opens the column's quoted part, at its start: the text begins behind it.
+  void open_quote(std::uint64_t after) { run_at = text_end = after; }
+  // The quote that closes it, ending at after, with n characters so far.
+  void close_quote(std::size_t n, std::uint64_t after) {
+    end_run(n);
+    run_at = after;
+    run_from = n;
+  }
+  // One character of two bytes or one (a doubled quote, a quoted line break) from at to after.
+  void character(std::size_t n, std::uint64_t at, std::uint64_t after) {
+    end_run(n);
+    if (mark_length == 0 && n == csv_qsl_width - 1) {
+      mark_at = at;
+      mark_length = static_cast<std::size_t>(after - at);
+    }
+    text_end = run_at = after;
+    run_from = n + 1;
+  }
+};
+
+}  // namespace
+
+bool hamlog_csv_reader::next_line() { return read_line<true>(); }
+
+template <bool Places>
 bool hamlog_csv_reader::read_line() {
   text_.clear();
   field_count_ = 0;
   too_long_ = false;
   cut_off_ = false;
   line_ = next_line_;
+  if constexpr (Places) {
+    place_ = {};
+    place_.line = line_;
+    place_.begin = offset();
+  }
 
   int c = get();
   if (c == no_more || c == end_of_file_mark) return false;
   std::size_t field_start = 0;
   bool quoted = false;
   bool in_quotes = false;
+  qsl_place qsl;
+  // The places are noted only for a reader asked for them: the contacts' byte loop stays as
+  // small as it can be.
+  const auto in_qsl = [&] {
+    if constexpr (Places) return field_count_ == csv_column::qsl;
+    return false;
+  };
+  const auto qsl_characters = [&] { return text_.size() - field_start; };
   const auto end_field = [&] {
+    if (in_qsl()) {
+      qsl.end_run(qsl_characters());
+      place_.qsl_characters = qsl_characters();
+    }
     if (field_count_ < fields_.size()) {
       fields_[field_count_] = {field_start, text_.size() - field_start};
     }
     ++field_count_;
     field_start = text_.size();
     quoted = false;
+    if (in_qsl()) qsl.begin(offset());
   };
   const auto keep = [&](char byte) {
     if (text_.size() < line_max) {
@@ -177,35 +244,60 @@ bool hamlog_csv_reader::read_line() {
   for (;; c = get()) {
     if (c == no_more) {
       cut_off_ = in_quotes;
+      if constexpr (Places) place_.end = offset();
       break;
     }
     if (in_quotes) {
       if (c != '"') {
-        // A line break inside a field is a blank of its text: a contact is one line.
-        keep(line_break(c) ? ' ' : static_cast<char>(c));
+        if (c == '\r' || c == '\n') {
+          // A line break inside a field is a blank of its text: a contact is one line.
+          const std::uint64_t at = offset() - 1;
+          line_break(c);
+          if (in_qsl()) qsl.character(qsl_characters(), at, offset());
+          c = ' ';
+        }
+        keep(static_cast<char>(c));
         continue;
       }
       // A doubled quote stands for one; any other quote ends the quoted part.
+      const std::uint64_t at = offset() - 1;
       const int after = get();
       if (after == '"') {
+        if (in_qsl()) qsl.character(qsl_characters(), at, offset());
         keep('"');
         continue;
       }
       in_quotes = false;
-      if (after == no_more) break;
+      if (after == no_more) {
+        if (in_qsl()) qsl.close_quote(qsl_characters(), offset());
+        if constexpr (Places) place_.end = offset();
+        break;
+      }
+      if (in_qsl()) qsl.close_quote(qsl_characters(), offset() - 1);
       c = after;
     }
-    if (line_break(c)) break;
+    if (c == '\r' || c == '\n') {
+      if constexpr (Places) place_.end = offset() - 1;
+      line_break(c);
+      break;
+    }
     if (c == ',') {
       end_field();
     } else if (c == '"' && at_field_start() && !quoted) {
       quoted = true;
       in_quotes = true;
+      if (in_qsl()) qsl.open_quote(offset());
     } else {
       keep(static_cast<char>(c));
     }
   }
   end_field();
+  if constexpr (Places) {
+    place_.columns = field_count_;
+    place_.too_long = too_long_;
+    place_.mark_at = qsl.mark_length > 0 ? qsl.mark_at : qsl.text_end;
+    place_.mark_length = qsl.mark_length;
+  }
   // The mark begins the first field: the bytes of an empty first field's followers do not.
   if (fields_[0].length >= utf8_byte_order_mark.size() && text_.starts_with(utf8_byte_order_mark)) {
     drop_byte_order_mark();
@@ -265,10 +357,10 @@ void hamlog_csv_reader::skip(csv_skip why, std::string_view seen) {
   }
   input_skip s;
   s.number = line_;
-  s.kind = why == csv_skip::no_call                          ? skip_kind::no_call
+  s.kind = why == csv_skip::no_call                         ? skip_kind::no_call
            : why == csv_skip::date || why == csv_skip::time ? skip_kind::bad_date_time
-           : why == csv_skip::cut_off                        ? skip_kind::cut_off
-                                                             : skip_kind::line_shape;
+           : why == csv_skip::cut_off                       ? skip_kind::cut_off
+                                                            : skip_kind::line_shape;
   s.why = csv_skip_text(why);
   s.seen = {shown, n};
   s.line = true;
@@ -288,7 +380,7 @@ std::string hamlog_csv_reader::input_note(const std::string& input) const {
 }
 
 bool hamlog_csv_reader::next(contact& c) {
-  while (read_line()) {
+  while (read_line<false>()) {
     // A line with nothing on it is no contact and no fault.
     if (field_count_ == 1 && fields_[0].length == 0 && !cut_off_) continue;
     if (cut_off_) {

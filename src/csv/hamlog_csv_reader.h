@@ -21,6 +21,22 @@
 
 namespace logxfer {
 
+// Where a line lies in its file, so that a copy of the file can change one character of it and
+// leave every other byte as it stood.
+struct csv_line_place {
+  std::uint64_t line = 0;   // the number of the line it begins on, counted from 1
+  std::uint64_t begin = 0;  // the offset of its first byte
+  std::uint64_t end = 0;    // the offset of its line end, or of the file's end
+  std::size_t columns = 0;
+  bool too_long = false;  // beyond line_max: its QSL column's place is not known
+  // The received mark, the QSL column's third character: where its bytes lie (two for a doubled
+  // quote, two for a CR LF inside quotes). In a column of fewer characters, length is 0 and at
+  // is where the column's text ends (inside its quotes), the place for blanks and the mark.
+  std::uint64_t mark_at = 0;
+  std::size_t mark_length = 0;
+  std::size_t qsl_characters = 0;  // the column's text, quotes taken off
+};
+
 enum class csv_skip : std::uint8_t { columns, date, time, too_long, cut_off, no_call };
 
 // The summary's and the report's words for a reason.
@@ -43,14 +59,23 @@ class hamlog_csv_reader final : public contact_reader {
   std::uint64_t utf8_lines() const { return utf8_lines_; }
   std::uint64_t characters_replaced() const { return replaced_; }
 
+  // Reads the next line, contact or not, for its place alone; false at the end of the lines (of
+  // the input, or a Ctrl-Z beginning a line).
+  bool next_line();
+  // The place of the line read last.
+  const csv_line_place& place() const { return place_; }
+
   // The longest line taken: far beyond HAMLOG's own, short enough to keep memory bounded.
   static constexpr std::size_t line_max = 1 << 16;
 
  private:
-  // Reads the next line's fields; false at the end of the input.
+  // Reads the next line's fields, and its place where Places; false at the end of the input.
+  template <bool Places>
   bool read_line();
   int get();
   void unget();  // the byte got last, read again
+  // The offset in the input of the byte after the one got last.
+  std::uint64_t offset() const { return buffer_offset_ + at_; }
   void drop_byte_order_mark();
   void take_encoding();
   void skip(csv_skip why, std::string_view seen = {});
@@ -63,6 +88,8 @@ class hamlog_csv_reader final : public contact_reader {
   std::size_t at_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
+  std::uint64_t buffer_offset_ = 0;  // the input's offset of buffer_[0]
+  csv_line_place place_;
 
   std::uint64_t next_line_ = 1;  // the number of the line the next read begins
   std::uint64_t line_ = 0;       // the number of the line read last
