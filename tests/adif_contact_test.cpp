@@ -98,6 +98,12 @@ TEST(AdifContact, EachFieldGoesToItsPlace) {
       {"a zone letter other than J or U says nothing of the zone; this program's own record "
        "without APP_LOGXFER_QSL had no QSL mark",
        basic + tag("APP_LOGXFER_ZONE", "X"), "JA1ABC|3|2024-01-01 23:59|U||||||||||||0|"},
+      {"a field given again: the first that holds a value counts; names near a field's are "
+       "none of them",
+       basic + tag("MODE", "") + tag("MODE", "FT8") + tag("MODE", "CW") + tag("BAND", "40m") +
+           tag("BAND", "20m") + tag("BANDS", "2m") + tag("BAN", "6m") + tag("GRIDSQUAREX", "AA00") +
+           tag("G", "x"),
+       "JA1ABC|3|2024-01-01 23:59|U|40m||FT8|||||||||0|J"},
   };
   for (const auto& c : cases) {
     const mapped m = map_adi(c.fields);

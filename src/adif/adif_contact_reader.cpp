@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "adif/adi_reader.h"
 #include "adif/adif_fields.h"
 #include "adif/adif_user_fields.h"
 #include "adif/adx_reader.h"
+#include "adif/field_name_table.h"
 #include "base/ascii.h"
 #include "base/blank_text.h"
 #include "base/utf8.h"
@@ -53,88 +55,39 @@ consteval std::size_t in(std::string_view name) {
   throw "not a field the mapping reads";
 }
 
-// The values of one record by field, the first of each name; empty for a field not there.
+// The values of one record by field, the first of each name; empty for a field not there. A
+// slot counts only where its bit in found is set, so that a record clears one word, not a view
+// of every field.
+static_assert(field_names.size() <= 64, "the fields found no longer fit one word of bits");
 struct values {
-  std::array<std::string_view, field_names.size()> of{};
-  std::string_view operator[](std::size_t f) const { return of[f]; }
-};
-
-// The names found through a table of 128 places by a hash of the name's length and six of its
-// bytes (the first, the last, the second and the fourth from the end, where the names that share
-// a beginning such as APP_LOGXFER_ differ, and the second and fifth, where SRX_STRING and
-// STX_STRING, QSL_RCVD_VIA and QSL_SENT_VIA do): one comparison of bytes for each field of a
-// record.
-// The hash's multiplier is the first that gives every name a place of its own.
-constexpr std::size_t longest_name = 16;
-constexpr std::size_t name_places = 128;
-constexpr std::uint8_t no_name = 0xFF;
-
-// name holds two bytes or more.
-constexpr std::size_t name_place(std::string_view name, std::uint32_t multiplier) {
-  const std::size_t n = name.size();
-  std::uint32_t h = static_cast<std::uint32_t>(n);
-  for (const char c : {name[0], name[1], name[n - 1], name[n - 2], name[n >= 4 ? n - 4 : 0],
-                       name[n >= 5 ? 4 : 0]}) {
-    h = h * multiplier + static_cast<unsigned char>(c);
-  }
-  return (h ^ h >> 7) % name_places;
-}
-
-struct name_table {
-  std::uint32_t multiplier = 0;
-  std::array<std::uint8_t, name_places> at{};
-};
-constexpr name_table names_by_hash = [] {
-  for (std::uint32_t m = 3; m < 100000; ++m) {
-    name_table t{m, {}};
-    t.at.fill(no_name);
-    bool apart = true;
-    for (std::size_t i = 0; i < field_names.size() && apart; ++i) {
-      std::uint8_t& place = t.at[name_place(field_names[i], m)];
-      apart = place == no_name;
-      place = static_cast<std::uint8_t>(i);
-    }
-    if (apart) return t;
-  }
-  return name_table{};
-}();
-static_assert(names_by_hash.multiplier != 0, "no multiplier gives every field name its own place");
-static_assert(std::all_of(field_names.begin(), field_names.end(), [](std::string_view name) {
-  return name.size() >= 2 && name.size() <= longest_name;
-}));
-
-// The few bytes of a name compared eight and four at a time, lighter than a call of memcmp.
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const auto same = [&a, &b](std::size_t at, auto word) {
-    decltype(word) x, y;
-    std::memcpy(&x, a.data() + at, sizeof x);
-    std::memcpy(&y, b.data() + at, sizeof y);
-    return x == y;
+  // Left unset until found: a string_view would be cleared on construction.
+  struct place {
+    const char* data;
+    std::size_t size;
   };
-  std::size_t i = 0;
-  for (; i + 8 <= a.size(); i += 8) {
-    if (!same(i, std::uint64_t{})) return false;
+  std::array<place, field_names.size()> of;
+  std::uint64_t found = 0;
+  std::string_view operator[](std::size_t f) const {
+    return found >> f & 1 ? std::string_view(of[f].data, of[f].size) : std::string_view{};
   }
-  if (i + 4 <= a.size()) {
-    if (!same(i, std::uint32_t{})) return false;
-    i += 4;
-  }
-  for (; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
+};
+
+// One comparison of bytes for each field of a record.
+constexpr field_name_table<field_names.size()> names_by_hash{field_names};
+static_assert(names_by_hash.usable(), "no multiplier gives every field name its own place");
 
 void collect(const adif_record& r, values& v) {
-  v.of.fill({});
+  v.found = 0;
   for (std::size_t i = 0; i < r.size(); ++i) {
-    const std::string_view name = r.name(i);
-    if (name.size() < 2 || name.size() > longest_name) continue;
-    const std::uint8_t at = names_by_hash.at[name_place(name, names_by_hash.multiplier)];
-    if (at == no_name || !same_name(field_names[at], name)) continue;
-    std::string_view& slot = v.of[at];
-    if (slot.empty()) slot = r.value(i);
+    const std::size_t at = names_by_hash.find(r.name(i));
+    if (at == field_names.size()) continue;
+    // The first field of a name that holds a value counts.
+    const std::uint64_t bit = std::uint64_t{1} << at;
+    if ((v.found & bit) != 0) continue;
+    const std::string_view value = r.value(i);
+    if (value.empty()) continue;
+    v.of[at] = {value.data(), value.size()};
+    v.found |= bit;
   }
 }
 

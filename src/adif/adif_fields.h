@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "adif/field_name_table.h"
 #include "contact/contact.h"
 
 namespace logxfer {
@@ -74,12 +76,23 @@ inline constexpr std::array<adif_field, 29> adif_fields{{
 inline constexpr std::array<std::string_view, 7> adif_read_only_fields{
     "CONTEST_ID", "QSL_RCVD_VIA", "QSL_SENT_VIA", "SRX", "SRX_STRING", "STX", "STX_STRING"};
 
-// The place of a field in adif_fields, by its name; adif_fields.size() for no field.
+inline constexpr field_name_table<adif_fields.size()> adif_field_names{[] {
+  std::array<std::string_view, adif_fields.size()> names{};
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) names[i] = adif_fields[i].name;
+  return names;
+}()};
+static_assert(adif_field_names.usable(), "no multiplier gives every field name its own place");
+
+// The place of a field in adif_fields, by its name; adif_fields.size() for no field. Searched
+// while compiling, found by the names' hash when the program runs, as for every record field.
 constexpr std::size_t adif_field_index(std::string_view name) {
-  for (std::size_t i = 0; i < adif_fields.size(); ++i) {
-    if (adif_fields[i].name == name) return i;
+  if (std::is_constant_evaluated()) {
+    for (std::size_t i = 0; i < adif_fields.size(); ++i) {
+      if (adif_fields[i].name == name) return i;
+    }
+    return adif_fields.size();
   }
-  return adif_fields.size();
+  return adif_field_names.find(name);
 }
 
 // The same, found while compiling: for the mapping, which names its fields.

@@ -133,13 +133,43 @@ void dupe_index::reserve(std::size_t n) {
   if (!sealed_) sorted_.reserve(n);
 }
 
+dupe_index::entry* dupe_index::take_block() {
+  if (!free_blocks_.empty()) {
+    entry* const block = free_blocks_.back();
+    free_blocks_.pop_back();
+    return block;
+  }
+  if (slab_blocks_used_ == slab_blocks) {
+    // Not value-initialised: a slab's pages are touched only as its blocks are taken.
+    slabs_.emplace_back(new entry[std::size_t{slab_blocks} * block_entries]);
+    slab_blocks_used_ = 0;
+  }
+  return slabs_.back().get() + std::size_t{slab_blocks_used_++} * block_entries;
+}
+
+template <typename Entries>
+void dupe_index::merge_into(run& r, const Entries& from, std::uint32_t count) {
+  const std::uint32_t had = r.count;
+  while (r.blocks.size() * block_entries < had + count) r.blocks.push_back(take_block());
+  // Merged from the back into the room behind the run's entries; of equal keys the new go last.
+  entry* const* const blocks = r.blocks.data();
+  std::uint32_t i = had, j = count, to = had + count;
+  while (j > 0) {
+    if (i > 0 && at(blocks, i - 1).key() > from(j - 1).key()) {
+      at(blocks, --to) = at(blocks, --i);
+    } else {
+      at(blocks, --to) = from(--j);
+    }
+  }
+  r.count = had + count;
+}
+
 void dupe_index::merge_tail(part& p, entry* tail) {
   // The tail in the order of its keys, entries of one key in the order they came.
-  const std::uint32_t sorted = p.sorted_count;
   const std::uint32_t count = p.tail_count;
   for (std::uint32_t n = 0; n < count; ++n) {
     const auto minute = static_cast<std::uint32_t>(tail[n].key() & minute_mask);
-    p.latest_sorted_minute = std::max(p.latest_sorted_minute, minute);
+    p.recent.latest_minute = std::max(p.recent.latest_minute, minute);
   }
   for (std::uint32_t n = 1; n < count; ++n) {
     const entry e = tail[n];
@@ -147,27 +177,20 @@ void dupe_index::merge_tail(part& p, entry* tail) {
     for (; to > 0 && tail[to - 1].key() > e.key(); --to) tail[to] = tail[to - 1];
     tail[to] = e;
   }
-  while (p.blocks.size() * block_entries < sorted + count) {
-    if (slab_blocks_used_ == slab_blocks) {
-      // Not value-initialised: a slab's pages are touched only as its blocks are taken.
-      slabs_.emplace_back(new entry[std::size_t{slab_blocks} * block_entries]);
-      slab_blocks_used_ = 0;
-    }
-    p.blocks.push_back(slabs_.back().get() + std::size_t{slab_blocks_used_++} * block_entries);
-  }
-  // Merged from the back into the room behind the sorted entries; of equal keys the tail's go
-  // last.
-  entry* const* const blocks = p.blocks.data();
-  std::uint32_t i = sorted, j = count, to = sorted + count;
-  while (j > 0) {
-    if (i > 0 && at(blocks, i - 1).key() > tail[j - 1].key()) {
-      at(blocks, --to) = at(blocks, --i);
-    } else {
-      at(blocks, --to) = tail[--j];
-    }
-  }
-  p.sorted_count = sorted + count;
+  merge_into(
+      p.recent, [tail](std::uint32_t n) -> const entry& { return tail[n]; }, count);
   p.tail_count = 0;
+  if (p.recent.count < recent_limit) return;
+  // The recent entries go behind the older ones of equal keys, as they came after them.
+  entry* const* const recent = p.recent.blocks.data();
+  merge_into(
+      p.sorted, [recent](std::uint32_t n) -> const entry& { return at(recent, n); },
+      p.recent.count);
+  p.sorted.latest_minute = std::max(p.sorted.latest_minute, p.recent.latest_minute);
+  free_blocks_.insert(free_blocks_.end(), p.recent.blocks.begin(), p.recent.blocks.end());
+  p.recent.blocks.clear();
+  p.recent.count = 0;
+  p.recent.latest_minute = 0;
 }
 
 namespace {
@@ -177,11 +200,11 @@ constexpr std::uint32_t guess_reach = 16;
 
 }  // namespace
 
-std::uint32_t dupe_index::first_at_least(const part& p, std::uint64_t key) {
-  entry* const* const blocks = p.blocks.data();
+std::uint32_t dupe_index::first_at_least(const run& r, std::uint64_t key) {
+  entry* const* const blocks = r.blocks.data();
   const auto below = [&](std::uint32_t i) { return at(blocks, i).key() < key; };
   // The keys' top bits are a hash, spread evenly: the key's share of them is about its place.
-  const std::uint32_t n = p.sorted_count;
+  const std::uint32_t n = r.count;
   if (n == 0) return 0;
   std::uint32_t low = static_cast<std::uint32_t>(((key >> 32) * n) >> 32), high = low + 1;
   // It is seldom more than a few dozen entries away: their lines are asked for at once.
@@ -235,6 +258,19 @@ std::size_t dupe_index::bucket_of(std::uint64_t key) const {
   return bucket_bits_ == 0 ? 0 : static_cast<std::size_t>(key >> (64 - bucket_bits_));
 }
 
+std::uint32_t dupe_index::lowest_in(const run& r, std::uint64_t from, std::uint64_t to,
+                                    std::string_view key_form, std::uint32_t lowest) const {
+  const auto earliest = static_cast<std::uint32_t>(from & minute_mask);
+  if (r.count == 0 || r.latest_minute < earliest) return lowest;
+  entry* const* const blocks = r.blocks.data();
+  for (std::uint32_t i = first_at_least(r, from); i < r.count; ++i) {
+    const entry& e = at(blocks, i);
+    if (e.key() > to) break;
+    if ((lowest == 0 || e.number < lowest) && is_of(e, key_form)) lowest = e.number;
+  }
+  return lowest;
+}
+
 std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::uint32_t window) {
   if (!sealed_) {
     sealed_ = true;
@@ -267,15 +303,8 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   if (lowest != 0 || count_ == 0) return lowest;
   const std::size_t which = part_of(hash);
   const part& p = parts_[which];
-  entry* const* const blocks = p.blocks.data();
-  const std::uint32_t earliest = static_cast<std::uint32_t>(from & minute_mask);
-  const bool in_reach = p.sorted_count > 0 && p.latest_sorted_minute >= earliest;
-  for (std::uint32_t i = in_reach ? first_at_least(p, from) : p.sorted_count; i < p.sorted_count;
-       ++i) {
-    const entry& e = at(blocks, i);
-    if (e.key() > to) break;
-    if ((lowest == 0 || e.number < lowest) && is_of(e, key)) lowest = e.number;
-  }
+  lowest = lowest_in(p.sorted, from, to, key, lowest);
+  lowest = lowest_in(p.recent, from, to, key, lowest);
   const entry* const tail = tails_.get() + which * tail_limit;
   for (std::uint32_t i = 0; i < p.tail_count; ++i) {
     const std::uint64_t k = tail[i].key();

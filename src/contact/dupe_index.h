@@ -6,8 +6,9 @@
 // two calls whose hashes meet are never taken for one. The entries added before the first find
 // (a database's records) are kept in one array of exactly their number, sorted at that find. The
 // entries added after it (the input's own contacts, whose number is not known beforehand) go
-// into 1,024 parts by their hash, each a sorted run in blocks of 32 entries and a short tail of
-// the newest entries, merged into it when full. The keys lie back to back in chunks of 1 MiB
+// into 1,024 parts by their hash, each two sorted runs in blocks of 32 entries, the older and
+// the recent, and a short tail of the newest entries: a full tail is merged into the recent run,
+// and that, when it has grown to 256, into the older. The keys lie back to back in chunks of 1 MiB
 // that never move, six bits a byte where their bytes allow: 1,000,000 contacts of keys like
 // "JA1ABC/|20M|FT8" take about 30 MB.
 #pragma once
@@ -74,24 +75,41 @@ class dupe_index {
   static constexpr int part_bits = 10;
   static constexpr std::uint32_t block_entries = 32;
   static constexpr std::uint32_t slab_blocks = 1024;
-  struct part {
-    // The part's blocks, holding its first sorted_count entries in the order of their keys.
+  // A run of entries in the order of their keys, in blocks.
+  struct run {
     std::vector<entry*> blocks;
-    std::uint32_t sorted_count = 0;
+    std::uint32_t count = 0;
+    // The latest minute of its entries: a log comes in the order of time, so that its
+    // contacts' windows seldom reach back to them, and the search of them is passed over.
+    std::uint32_t latest_minute = 0;
+  };
+  struct part {
+    // The part's older entries, and the recent ones, merged into the older when there are
+    // recent_limit: a merge moves the entries of the run it goes into, so that a full tail goes
+    // into the short recent run, not the long one each time.
+    run sorted;
+    run recent;
     // Then its newest entries, at most tail_limit in the order they came, in tails_.
     std::uint32_t tail_count = 0;
-    // The latest minute of the sorted entries: a log comes in the order of time, so that its
-    // contacts' windows seldom reach back to them, and the search of them is passed over.
-    std::uint32_t latest_sorted_minute = 0;
   };
   // The tails of all parts lie together, so that they stay in the cache.
   static constexpr std::uint32_t tail_limit = 32;
   static entry& at(entry* const* blocks, std::uint32_t i) {
     return blocks[i / block_entries][i % block_entries];
   }
+  static constexpr std::uint32_t recent_limit = 8 * tail_limit;
   void merge_tail(part& p, entry* tail);
-  // The first of the part's sorted entries whose key is key or more (sorted_count if none).
-  static std::uint32_t first_at_least(const part& p, std::uint64_t key);
+  // The count entries of from (the blocks' or a tail's) merged into the run, behind its own of
+  // equal keys.
+  template <typename Entries>
+  void merge_into(run& r, const Entries& from, std::uint32_t count);
+  entry* take_block();
+  // The first of the run's entries whose key is key or more (its count if none).
+  static std::uint32_t first_at_least(const run& r, std::uint64_t key);
+  // The lowest number, below lowest where it is not 0, of the run's entries of the key (its hash
+  // and minutes from..to, its text key_form).
+  std::uint32_t lowest_in(const run& r, std::uint64_t from, std::uint64_t to,
+                          std::string_view key_form, std::uint32_t lowest) const;
   // The part of a hash: its low bits (the sorted entries' buckets take its top bits).
   static std::size_t part_of(std::uint64_t hash) {
     return hash & ((std::size_t{1} << part_bits) - 1);
@@ -109,6 +127,8 @@ class dupe_index {
   std::vector<part> parts_;
   std::unique_ptr<entry[]> tails_;
   std::vector<std::unique_ptr<entry[]>> slabs_;
+  // The blocks of recent runs merged away, taken again before a slab's.
+  std::vector<entry*> free_blocks_;
   std::uint32_t slab_blocks_used_ = slab_blocks;
   std::size_t count_ = 0;
   std::uint64_t hash_mask_;
