@@ -5,23 +5,15 @@
 
 #include <string>
 
+#include "base/utf8.h"
 #include "host/host_charset.h"
 
 namespace logxfer {
 namespace {
 
-std::string utf8_of(std::uint32_t u) {
+std::string utf8_of(char32_t u) {
   std::string s;
-  if (u < 0x80) {
-    s += static_cast<char>(u);
-  } else if (u < 0x800) {
-    s += static_cast<char>(0xC0 | u >> 6);
-    s += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | u >> 12);
-    s += static_cast<char>(0x80 | (u >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (u & 0x3F));
-  }
+  put_utf8(s, u);
   return s;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "host/cp932_table.h"
 
 namespace {
@@ -60,18 +61,9 @@ long utf8_code_point(iconv_t to_utf8, const std::string& cp932) {
   }
 }
 
-std::string utf8_of(long u) {
+std::string utf8_of(char32_t u) {
   std::string s;
-  if (u < 0x80) {
-    s += static_cast<char>(u);
-  } else if (u < 0x800) {
-    s += static_cast<char>(0xC0 | u >> 6);
-    s += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | u >> 12);
-    s += static_cast<char>(0x80 | (u >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (u & 0x3F));
-  }
+  logxfer::put_utf8(s, u);
   return s;
 }
 

@@ -10,19 +10,6 @@ namespace logxfer {
 
 namespace {
 
-void append_utf8(std::uint32_t u, std::string& out) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | u >> 6);
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | u >> 12);
-    out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
 // Code points to codes, sorted by code point: the first code that reads as each character,
 // then the table's exceptions over them. Made once, at the first character written.
 struct writing_table {
@@ -83,7 +70,7 @@ bool cp932_table_to_utf8(std::string_view cp932, std::string& out) {
     const int row = cp932_lead_index(b);
     if (row < 0) {
       if (!cp932_single_taken[b]) return false;
-      append_utf8(cp932_single[b], text);
+      put_utf8(text, cp932_single[b]);
       continue;
     }
     if (i + 1 == cp932.size()) return false;
@@ -91,7 +78,7 @@ bool cp932_table_to_utf8(std::string_view cp932, std::string& out) {
     if (trail < cp932_first_trail || trail > 0xFC) return false;
     const std::uint16_t u = cp932_pairs[row * cp932_trail_count + (trail - cp932_first_trail)];
     if (u == 0) return false;
-    append_utf8(u, text);
+    put_utf8(text, u);
   }
   out += text;
   return true;
