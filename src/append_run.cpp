@@ -108,10 +108,7 @@ struct append_run::state {
 
   void report_line(std::uint64_t number, std::string_view call, std::string_view date,
                    std::string_view time, std::string_view what) {
-    if (!report) return;
-    append_report_line(line, number, call, date, time, what);
-    report->stream().write(line);
-    report->check();
+    if (report) write_report_line(*report, line, number, call, date, time, what);
   }
 };
 

@@ -77,10 +77,7 @@ struct confirm_state : skip_listener {
 
   void report_line(std::uint64_t number, std::string_view call, std::string_view date,
                    std::string_view time, std::string_view what) {
-    if (!report) return;
-    append_report_line(line, number, call, date, time, what);
-    report->stream().write(line);
-    report->check();
+    if (report) write_report_line(*report, line, number, call, date, time, what);
   }
 
   void skipped(const input_skip& skip) override {

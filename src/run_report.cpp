@@ -5,6 +5,7 @@
 
 #include "base/utf8.h"
 #include "csv/hamlog_csv.h"
+#include "option_output.h"
 
 namespace logxfer {
 
@@ -54,6 +55,14 @@ report_time report_time_of(const contact& c) {
     std::snprintf(t.time, sizeof t.time, "%02d:%02d", c.utc.hour % 100, c.utc.minute % 100);
   }
   return t;
+}
+
+void write_report_line(option_output& report, std::string& line, std::uint64_t number,
+                       std::string_view call, std::string_view date, std::string_view time,
+                       std::string_view what) {
+  append_report_line(line, number, call, date, time, what);
+  report.stream().write(line);
+  report.check();
 }
 
 }  // namespace logxfer

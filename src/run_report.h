@@ -22,6 +22,14 @@ void append_report_field(std::string& out, std::string_view text);
 void append_report_line(std::string& line, std::uint64_t number, std::string_view call,
                         std::string_view date, std::string_view time, std::string_view what);
 
+class option_output;
+
+// One line of the report written to its file, line being the run's buffer for it; a failed
+// write ends the run.
+void write_report_line(option_output& report, std::string& line, std::uint64_t number,
+                       std::string_view call, std::string_view date, std::string_view time,
+                       std::string_view what);
+
 // The date and time columns of a contact's start in UTC ("2024-01-02", "10:05"); empty
 // without a time.
 struct report_time {
