@@ -122,6 +122,10 @@ TEST(AdxReader, WhatItReadsItWritesAgainUnchanged) {
   const std::string file =
       adx("<RECORD><CALL>JA1ABC</CALL><NAME_INTL>\xe5\xb1\xb1 &amp;&#13;\n</NAME_INTL>"
           "<APP PROGRAMID=\"LOGXFER\" FIELDNAME=\"ZONE\" TYPE=\"S\">J</APP>"
+          // A program whose name begins or ends with an underscore keeps it, and its type.
+          "<APP PROGRAMID=\"_OGXFER\" FIELDNAME=\"CODE\" TYPE=\"S\">100101</APP>"
+          "<APP PROGRAMID=\"_\" FIELDNAME=\"C\" TYPE=\"N\">1</APP>"
+          "<APP PROGRAMID=\"A_\" FIELDNAME=\"_B\" TYPE=\"S\">2</APP>"
           "<USERDEF FIELDNAME=\"MY.FIELD\">1</USERDEF><USERDEF FIELDNAME=\"APP\">2</USERDEF>"
           "</RECORD>");
   memory_source in(file);

@@ -95,10 +95,14 @@ std::size_t append_adx_user_field(std::string& out, std::string_view name, std::
 
 namespace {
 
-// APP_PROGRAM_FIELD: an application's field, written as an APP element.
+// APP_PROGRAM_FIELD: an application's field, written as an APP element. The program's name is
+// never empty, so the separator is the first underscore after its first character: a program
+// named `_X` or `_` keeps its name (and the field its type) through an APP element.
+std::size_t app_name_split(std::string_view name) { return name.find('_', 5); }
+
 bool is_app_name(std::string_view name) {
-  const std::size_t split = name.find('_', 4);
-  return name.substr(0, 4) == "APP_" && split != std::string_view::npos && split > 4 &&
+  const std::size_t split = app_name_split(name);
+  return name.substr(0, 4) == "APP_" && split != std::string_view::npos &&
          split + 1 < name.size();
 }
 
@@ -109,7 +113,7 @@ bool is_adx_element_name(std::string_view name) { return !is_app_name(name) && x
 std::size_t append_adx_field(std::string& out, std::string_view name, std::string_view value,
                              char type) {
   std::size_t replaced = 0;
-  const std::size_t split = name.find('_', 4);
+  const std::size_t split = app_name_split(name);
   if (is_app_name(name)) {
     out += "<APP PROGRAMID=\"";
     replaced += append_xml_value(out, name.substr(4, split - 4));
