@@ -136,9 +136,12 @@ const mode_row* find_mode_row(std::string_view mode, std::string_view submode) {
 
 }  // namespace
 
-// A scan of the short band table by name costs no more than a kept answer would (measured:
-// the same times without a cache), unlike the reading of a FREQ text below.
-const hamlog_band* hamlog_band_of_name(std::string_view band) { return find_band_of_name(band); }
+// Each contact's band is looked up by name more than once (its record, its key, its frequency
+// text), and a log's bands are few: the answers are kept.
+const hamlog_band* hamlog_band_of_name(std::string_view band) {
+  static answer_cache<const hamlog_band*> cache;
+  return cache.get({band}, [band] { return find_band_of_name(band); });
+}
 
 const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
   static answer_cache<band_answer> cache;
