@@ -125,6 +125,17 @@ struct band_answer {
   bool exact;
 };
 
+// The longest of the texts that name a band: a longer text can only be a number of MHz, such
+// as the frequency columns written to the Hz or to a tenth of a kHz ("14.0748").
+constexpr std::size_t band_text_max = [] {
+  std::size_t longest = 0;
+  for (const hamlog_band& b : bands) {
+    longest = std::max({longest, b.freq_text.size(), b.csv_text.size()});
+  }
+  for (const band_alias& a : band_aliases) longest = std::max(longest, a.text.size());
+  return longest;
+}();
+
 band_answer find_band_of_text(std::string_view text);
 
 const mode_row* find_mode_row(std::string_view mode, std::string_view submode) {
@@ -146,23 +157,17 @@ const hamlog_band* hamlog_band_of_name(std::string_view band) {
 const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
   static answer_cache<band_answer> cache;
   text = trim_blanks(text);
-  const band_answer answer = cache.get({text}, [text] { return find_band_of_text(text); });
+  // A text longer than a band's own texts is a frequency, read at once: such texts (the
+  // frequencies to the Hz or to a tenth of a kHz) are seldom the same twice, and would only
+  // push the few band texts out of the slots.
+  const band_answer answer = text.size() > band_text_max
+                                 ? find_band_of_text(text)
+                                 : cache.get({text}, [text] { return find_band_of_text(text); });
   exact = answer.exact;
   return answer.band;
 }
 
 namespace {
-
-// The longest of the texts that name a band: a longer text can only be a number of MHz, such
-// as the frequency columns written to the Hz or to a tenth of a kHz ("14.0748").
-constexpr std::size_t band_text_max = [] {
-  std::size_t longest = 0;
-  for (const hamlog_band& b : bands) {
-    longest = std::max({longest, b.freq_text.size(), b.csv_text.size()});
-  }
-  for (const band_alias& a : band_aliases) longest = std::max(longest, a.text.size());
-  return longest;
-}();
 
 band_answer find_band_of_text(std::string_view text) {
   if (text.empty()) return {nullptr, false};
