@@ -154,11 +154,9 @@ class text_writer : public roomy_text {
   // The same with the tags of a field of adif_fields, each copied as a block: room for the
   // blocks first.
   void adx_element(const adx_tags& tags, std::string_view value) {
-    std::memcpy(at_, tags.open, adx_open_block);
-    at_ += tags.open_length;
+    put_block(tags.open, tags.open_length);
     escaped(value);
-    std::memcpy(at_, tags.close, adx_close_block);
-    at_ += tags.close_length;
+    put_block(tags.close, tags.close_length);
   }
   void adx_element(std::string_view indent, std::string_view name, std::string_view value) {
     put(indent);
@@ -304,11 +302,16 @@ std::size_t adif_writer::source_fields(const adif_values& contact) {
       source_pieces_.push_back({k, false, from, source_text_.size()});
       continue;
     }
-    if (is_plain_xml_text(field_value) && is_adx_element_name(field_name) &&
+    // A name of adif_fields is an element's name unless it is one of this program's own.
+    const std::size_t known = adif_field_index(field_name);
+    const bool element_name = known < adif_fields.size() ? adif_fields[known].app_field.empty()
+                                                         : is_adx_element_name(field_name);
+    if (is_plain_xml_text(field_value) && element_name &&
         !is_user_field(source.user_fields, field_name)) {
       // Most fields: ASCII that XML carries as it stands, under the field's own name.
-      source_pieces_.push_back({k, true, 0, 0});
-      room += adx_field_indent.size() + 2 * field_name.size() + 5 + field_value.size() + 1;
+      source_pieces_.push_back({k, true, 0, 0, known});
+      room += adx_field_indent.size() + 2 * field_name.size() + 5 + field_value.size() + 1 +
+              adx_open_block + adx_close_block;
       continue;
     }
     std::string_view value = field_value;
@@ -338,6 +341,14 @@ void adif_writer::put_source_fields(roomy_text& w, const adif_values& contact) c
   for (const source_piece& piece : source_pieces_) {
     if (!piece.plain) {
       w.put(std::string_view(source_text_).substr(piece.from, piece.to - piece.from));
+      continue;
+    }
+    if (piece.known < adif_fields.size()) {
+      // A value that needs no escapes, between the field's tags made beforehand.
+      const adx_tags& tags = adx_field_tags[piece.known][0];
+      w.put_block(tags.open, tags.open_length);
+      w.put(contact.source->value(piece.field));
+      w.put_block(tags.close, tags.close_length);
       continue;
     }
     const std::string_view name = contact.source->name(piece.field);
