@@ -250,11 +250,13 @@ void dupe_index::add(const prepared_key& key, std::uint32_t minute, std::uint32_
   if (parts_.empty()) {
     parts_.resize(std::size_t{1} << part_bits);
     tails_.reset(new entry[parts_.size() * tail_limit]);
+    tail_tags_.reset(new std::uint8_t[parts_.size() * tail_limit]);
   }
   const std::size_t which = part_of(packed >> minute_bits);
   part& p = parts_[which];
   entry* const tail = tails_.get() + which * tail_limit;
   if (p.tail_count == tail_limit) merge_tail(p, tail);
+  tail_tags_[which * tail_limit + p.tail_count] = tag_of(key.hash);
   tail[p.tail_count++] = e;
   ++count_;
 }
@@ -312,7 +314,10 @@ std::uint32_t dupe_index::find(const prepared_key& prepared, std::uint32_t minut
   lowest = lowest_in(p.sorted, from, to, key, lowest);
   lowest = lowest_in(p.recent, from, to, key, lowest);
   const entry* const tail = tails_.get() + which * tail_limit;
+  const std::uint8_t* const tags = tail_tags_.get() + which * tail_limit;
+  const std::uint8_t tag = tag_of(hash);
   for (std::uint32_t i = 0; i < p.tail_count; ++i) {
+    if (tags[i] != tag) continue;
     const std::uint64_t k = tail[i].key();
     if (k >= from && k <= to && (lowest == 0 || tail[i].number < lowest) && is_of(tail[i], key)) {
       lowest = tail[i].number;

@@ -142,6 +142,13 @@ class dupe_index {
   int bucket_bits_ = 0;
   std::vector<part> parts_;
   std::unique_ptr<entry[]> tails_;
+  // Beside each tail entry a byte of its hash (bits above the part's), so that a find looks at
+  // the 32 bytes of a part's tail tags, not at its 512 bytes of entries, to pass over the
+  // entries of other keys.
+  std::unique_ptr<std::uint8_t[]> tail_tags_;
+  static std::uint8_t tag_of(std::uint64_t hash) {
+    return static_cast<std::uint8_t>(hash >> part_bits);
+  }
   std::vector<std::unique_ptr<entry[]>> slabs_;
   // The blocks of recent runs merged away, taken again before a slab's.
   std::vector<entry*> free_blocks_;
