@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "adif/adi_parallel_contacts.h"
 #include "adif/adi_reader.h"
 #include "adif/adif_fields.h"
 #include "adif/adif_user_fields.h"
@@ -429,12 +430,12 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
 }
 
 adif_contact_reader::adif_contact_reader(adif_form form, byte_source& in, std::string name,
-                                         skip_listener& skips)
-    : in_(in), skips_(skips) {
+                                         skip_listener& skips, const adi_parallel_plan& plan)
+    : in_(in), name_(std::move(name)), plan_(plan), skips_(skips) {
   if (form == adif_form::adi) {
-    adi_ = std::make_unique<adi_reader>(in, std::move(name));
+    adi_ = std::make_unique<adi_reader>(in, name_);
   } else {
-    adx_ = std::make_unique<adx_reader>(in, std::move(name));
+    adx_ = std::make_unique<adx_reader>(in, name_);
   }
 }
 
@@ -449,7 +450,38 @@ std::string adif_contact_reader::input_note(const std::string& input) const {
          input + " read by characters, not bytes";
 }
 
+void adif_contact_reader::begin_parallel() {
+  parallel_considered_ = true;
+  // After the first record the header is known and the reader stands between two records.
+  if (plan_.threads == 0 || in_.bytes_total() < plan_.least_input_bytes || !record_.complete) {
+    return;
+  }
+  parallel_ = std::make_unique<adi_parallel_contacts>(
+      in_, adi_->unread(), name_, record_.number, download_,
+      user_fields_.empty() ? nullptr : &user_fields_, plan_);
+  adi_.reset();  // what it had read ahead is the threads' now
+}
+
+bool adif_contact_reader::next_in_parallel(contact& c) {
+  switch (parallel_->next(c, notes_, lengths_in_characters_)) {
+    case adi_parallel_contacts::step::contact:
+      ++contacts_read_beside_;
+      return true;
+    case adi_parallel_contacts::step::end:
+      parallel_done_ = true;  // and no reader left: the file has ended
+      return false;
+    case adi_parallel_contacts::step::read_on_alone:
+      break;
+  }
+  parallel_done_ = true;
+  adi_ = std::make_unique<adi_reader>(parallel_->rest(), name_, parallel_->records_given());
+  return next(c);
+}
+
 bool adif_contact_reader::next(contact& c) {
+  if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
+  if (parallel_ && !parallel_done_) return next_in_parallel(c);
+  if (parallel_ && adi_ == nullptr) return false;
   while (next_record()) {
     lengths_in_characters_ += record_.lengths_in_characters;
     adif_read_note why{};

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// A long ADI file read on reader threads gives what one reader of the whole file gives: the same
+// contacts with the same numbers and notes, the same records told as skipped, the same count of
+// lengths in characters and the same fault, whatever the parts' length and the threads' number.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adif/adif_contact_reader.h"
+#include "console/console.h"
+#include "host/byte_source.h"
+
+namespace logxfer {
+namespace {
+
+std::string tag(std::string_view name, std::string_view value) {
+  return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value);
+}
+
+// Every member of a contact, so that two readings compare whole.
+std::string text_of(const contact& c, adif_read_notes notes) {
+  std::string t = std::to_string(c.number) + "|" + c.call + "|" + c.portable + "|" +
+                  (c.portable_first ? "F" : "-") + "|" + c.portable_behind + "|" +
+                  (c.has_time ? "T" : "-") + std::to_string(c.utc.year) + "-" +
+                  std::to_string(c.utc.month) + "-" + std::to_string(c.utc.day) + " " +
+                  std::to_string(c.utc.hour) + ":" + std::to_string(c.utc.minute) + c.zone +
+                  (c.zone_given ? "G" : "-") + "|" + c.band + "|" + c.freq_mhz + "|" + c.mode +
+                  "|" + c.submode + "|" + c.rst_sent + "|" + c.rst_rcvd + "|" + c.name + "|" +
+                  c.qth + "|" + c.remarks + "|" + c.area_code + "|" + c.grid + "|" +
+                  std::to_string(c.dxcc) + "|" + std::to_string(c.qsl_route) +
+                  (c.qsl_sent ? "S" : "-") + (c.qsl_rcvd ? "R" : "-") +
+                  std::to_string(static_cast<int>(c.qsl_rcvd_by)) + "|" + c.hamlog.freq + "|" +
+                  c.hamlog.mode + "|" + c.hamlog.remarks + "|" + c.hamlog.potbl + "|" +
+                  c.hamlog.remarks1 + "|" + c.hamlog.remarks2 + "|" +
+                  std::to_string(notes.bits) + "|" + (c.adif.from_adif ? "A" : "-") +
+                  (c.adif.user_fields != nullptr ? "U" : "-");
+  for (std::size_t k = 0; k < c.adif.size(); ++k) {
+    t.append("|").append(c.adif.name(k)).append("=").append(c.adif.value(k));
+    if (c.adif.type(k) != 0) t.append(":").append(1, c.adif.type(k));
+  }
+  return t;
+}
+
+struct skip_lines final : skip_listener {
+  std::vector<std::string> lines;
+  void skipped(const input_skip& s) override {
+    lines.push_back(std::to_string(s.number) + "," + std::string(s.call) + "," +
+                    std::string(s.date) + "," + std::string(s.time) + "," + std::string(s.why));
+  }
+};
+
+struct reading {
+  std::vector<std::string> contacts;
+  std::vector<std::string> skips;
+  std::uint64_t lengths_in_characters = 0;
+  std::string fault;
+  std::uint64_t read_beside = 0;
+  bool operator==(const reading& o) const {
+    return contacts == o.contacts && skips == o.skips &&
+           lengths_in_characters == o.lengths_in_characters && fault == o.fault;
+  }
+};
+
+reading read_with(const std::string& file, const adi_parallel_plan& plan,
+                  std::size_t piece = 1 << 16) {
+  memory_source in(file, piece);
+  skip_lines skips;
+  reading out;
+  adif_contact_reader reader(adif_form::adi, in, "t.adi", skips, plan);
+  contact c;
+  try {
+    while (reader.next(c)) out.contacts.push_back(text_of(c, reader.notes()));
+  } catch (const plain_error& e) {
+    out.fault = e.text;
+  }
+  out.skips = skips.lines;
+  out.lengths_in_characters = reader.lengths_in_characters();
+  out.read_beside = reader.contacts_read_beside();
+  return out;
+}
+
+// A WSJT-X style record, lower-case tags, one a line; k makes each one its own.
+std::string record(int k) {
+  const std::string call = "JA" + std::to_string(1 + k % 9) + "A" + std::string(1, 'A' + k % 26) +
+                           std::string(1, 'A' + k / 26 % 26);
+  return "<call:" + std::to_string(call.size()) + ">" + call + " <gridsquare:4>PM95" +
+         " <mode:3>FT8 <rst_sent:3>-10 <rst_rcvd:3>+02 <qso_date:8>2024" +
+         (k % 12 < 9 ? "0" : "") + std::to_string(1 + k % 12) + "15 <time_on:6>1" +
+         std::to_string(k % 10) + "3015 <band:3>20m <freq:9>14.074" + std::to_string(100 + k % 900) +
+         " <station_callsign:6>JA1ZZZ <eor>\r\n";
+}
+
+std::string header() { return "WSJT-X ADIF Export\r\n<adif_ver:5>3.1.0 <eoh>\r\n"; }
+
+std::string log_of(int records, const std::vector<std::pair<int, std::string>>& special = {}) {
+  std::string file = header();
+  for (int k = 0; k < records; ++k) {
+    for (const auto& [at, text] : special) {
+      if (at == k) file += text;
+    }
+    file += record(k);
+  }
+  for (const auto& [at, text] : special) {
+    if (at >= records) file += text;
+  }
+  return file;
+}
+
+const std::string a_contact = tag("CALL", "K1ABC") + tag("QSO_DATE", "20240101") +
+                              tag("TIME_ON", "0101");
+
+TEST(AdiParallelContacts, ReadsWhatOneReaderReadsWhateverThePartsAndThreads) {
+  // Names of 5 characters and 12 bytes: lengths counted in characters, whose reading looks past
+  // the value for the next tag.
+  const std::string by_characters =
+      tag("CALL", "JA1XYZ") + "<NAME:5>\xe9\x88\xb4\xe6\x9c\xa8 \xe8\x8a\xb1\xe5\xad\x90 " +
+      tag("QSO_DATE", "20240202") + tag("TIME_ON", "0202") + "<EOR>\n";
+  // A value that holds whole records: a part that starts inside it reads contacts of its own.
+  const std::string records_in_a_value =
+      tag("CALL", "JA2BBB") +
+      tag("COMMENT", "x<EOR>" + a_contact + "<EOR>" + a_contact + "<EOR>" + tag("CALL", "K2")) +
+      tag("QSO_DATE", "20240303") + tag("TIME_ON", "0303") + "<EOR>\n";
+  // 20,000 characters of 3 bytes behind 30,000 bytes of comment: read by bytes it ends inside a
+  // character, and the reading by characters looks 53,588 bytes past it, further than a short
+  // part's reader is given.
+  std::string kanji;
+  for (int k = 0; k < 20000; ++k) kanji += "\xe6\x9c\xa8";
+  const std::string long_name_by_characters = tag("CALL", "JA3CCC") +
+                                              tag("COMMENT", std::string(30000, 'x')) +
+                                              "<NAME:20000>" + kanji +
+                                              " " + tag("QSO_DATE", "20240404") +
+                                              tag("TIME_ON", "0404") + "<EOR>\n";
+  const struct {
+    const char* what;
+    std::string file;
+  } files[] = {
+      {"records alike", log_of(120)},
+      {"an <EOR> inside a value, where a part may start",
+       log_of(120, {{7, a_contact + tag("COMMENT", "see <EOR> here, <eor>") + "<EOR>\n"},
+                    {60, a_contact + tag("NOTES", std::string(300, '<') + "<EOR>") + "<EOR>"}})},
+      {"lengths in characters", log_of(120, {{3, by_characters}, {90, by_characters}})},
+      {"records inside a value", log_of(120, {{5, records_in_a_value}, {70, records_in_a_value}})},
+      {"a length in characters that looks far ahead", log_of(60, {{30, long_name_by_characters}})},
+      {"records that give no contact",
+       log_of(120, {{20, tag("QSO_DATE", "20240101") + tag("TIME_ON", "0101") + "<EOR>"},
+                    {80, tag("CALL", "W1AW") + tag("QSO_DATE", "20241301") +
+                             tag("TIME_ON", "0101") + "<eor>\n"}})},
+      {"a last record cut off", log_of(120, {{120, tag("CALL", "N0X") + tag("BAND", "20m")}})},
+      {"a length past the end", log_of(120, {{120, "<CALL:40>JA1"}})},
+      {"a record longer than a part, a stray <EOH>, text between records",
+       log_of(120, {{10, a_contact + tag("COMMENT", std::string(5000, 'x')) + "<EOR>"},
+                    {50, "free text < and <EOH> between records\n"},
+                    {51, tag("comment", "user fields") + "<Eor>"}})},
+      {"no header", std::string(log_of(60)).substr(header().size())},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    const reading alone = read_with(f.file, adi_parallel_plan{0, 0, 0});
+    ASSERT_FALSE(alone.contacts.empty());
+    for (unsigned threads : {1u, 3u}) {
+      for (std::size_t part : {1u, 40u, 333u, 2000u, 1u << 16}) {
+        SCOPED_TRACE("threads " + std::to_string(threads) + ", parts of " + std::to_string(part));
+        EXPECT_EQ(read_with(f.file, adi_parallel_plan{threads, part, 0}), alone);
+      }
+    }
+    // The file delivered a few bytes at a time.
+    EXPECT_EQ(read_with(f.file, adi_parallel_plan{3, 40, 0}, 7), alone);
+  }
+}
+
+TEST(AdiParallelContacts, TheThreadsReadTheRecordsUpToWhereOneReaderMustGoOn) {
+  // Records alike are read by the threads, all but the first, which tells the header.
+  const std::string plain = log_of(200);
+  EXPECT_EQ(read_with(plain, adi_parallel_plan{3, 500, 0}).read_beside, 199u);
+  // A record that gives no contact is told by the one reader, which reads on from the part
+  // before it: the threads read the records before that part.
+  const reading skipped =
+      read_with(log_of(200, {{150, tag("CALL", "W1AW") + "<EOR>"}}), adi_parallel_plan{3, 500, 0});
+  EXPECT_EQ(skipped.skips, std::vector<std::string>{"151,W1AW,,,no QSO_DATE or TIME_ON"});
+  EXPECT_GT(skipped.read_beside, 120u);
+  EXPECT_LT(skipped.read_beside, 150u);
+  // A file shorter than the plan's least length, and a plan of no threads, are read alone.
+  EXPECT_EQ(read_with(plain, adi_parallel_plan{3, 500, plain.size() + 1}).read_beside, 0u);
+  EXPECT_EQ(read_with(plain, adi_parallel_plan{0, 500, 0}).read_beside, 0u);
+}
+
+}  // namespace
+}  // namespace logxfer
