@@ -252,17 +252,16 @@ std::string nothing_of_form(const option_run& o) {
 void transfer(option_input& in, contact_writer& writer, const option_output& out,
               const std::string& no_form_error) {
   contact_reader& reader = *in.reader;
-  contact c;
   writer.begin();
   out.check();
   run_progress progress([&reader] { return reader.bytes_total(); });
   bool any = false;
-  while (reader.next(c)) {
+  while (const contact* c = reader.next_in_place()) {
     any = true;
-    writer.add(c);
+    writer.add(*c);
     out.check();
     check_stop();
-    progress.tick(static_cast<long>(c.number), reader.bytes_read());
+    progress.tick(static_cast<long>(c->number), reader.bytes_read());
   }
   if (!any && !no_form_error.empty()) fail_plainly(no_form_error);
   writer.end();

@@ -311,13 +311,14 @@ void adi_parallel_contacts::finish_current() {
   while (!blocks_.empty() && blocks_.front()->end() <= taken_to_) blocks_.pop_front();
 }
 
-adi_parallel_contacts::step adi_parallel_contacts::next(contact& c, adif_read_notes& notes,
+adi_parallel_contacts::step adi_parallel_contacts::next(const contact*& c, adif_read_notes& notes,
                                                         std::uint64_t& lengths_in_characters) {
   for (;;) {
     if (current_ != nullptr && given_in_current_ < current_->count) {
       const std::size_t k = given_in_current_++;
-      std::swap(c, current_->contacts[k]);
-      c.number = ++records_given_;
+      contact& given = current_->contacts[k];
+      given.number = ++records_given_;
+      c = &given;
       notes = current_->notes[k];
       lengths_in_characters += current_->lengths_in_characters[k];
       return step::contact;

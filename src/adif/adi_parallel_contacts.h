@@ -43,10 +43,11 @@ class adi_parallel_contacts {
   adi_parallel_contacts& operator=(const adi_parallel_contacts&) = delete;
 
   enum class step { contact, end, read_on_alone };
-  // The next contact with what its mapping noted and the fields of its record read by
-  // characters; end at the end of the file; read_on_alone when the rest must be read record
-  // after record from rest(), numbered on from records_given().
-  step next(contact& c, adif_read_notes& notes, std::uint64_t& lengths_in_characters);
+  // The next contact, where it stands until the next call, with what its mapping noted, and
+  // the fields of its record read by characters added up; end at the end of the file;
+  // read_on_alone when the rest must be read record after record from rest(), numbered on from
+  // records_given().
+  step next(const contact*& c, adif_read_notes& notes, std::uint64_t& lengths_in_characters);
 
   // After read_on_alone: the file from the end of the last contact given.
   byte_source& rest() { return *rest_; }

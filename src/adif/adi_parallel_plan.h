@@ -10,7 +10,7 @@ namespace logxfer {
 
 struct adi_parallel_plan {
   unsigned threads = 0;                       // reader threads; 0: the file is read alone
-  std::size_t part_bytes = 32 << 10;          // the length of a part
+  std::size_t part_bytes = 16 << 10;          // the length of a part
   std::uint64_t least_input_bytes = 1 << 20;  // a shorter file is read on the run's thread alone
 };
 

@@ -462,25 +462,39 @@ void adif_contact_reader::begin_parallel() {
   adi_.reset();  // what it had read ahead is the threads' now
 }
 
-bool adif_contact_reader::next_in_parallel(contact& c) {
+const contact* adif_contact_reader::next_in_parallel() {
+  const contact* c = nullptr;
   switch (parallel_->next(c, notes_, lengths_in_characters_)) {
     case adi_parallel_contacts::step::contact:
       ++contacts_read_beside_;
-      return true;
+      return c;
     case adi_parallel_contacts::step::end:
       parallel_done_ = true;  // and no reader left: the file has ended
-      return false;
+      return nullptr;
     case adi_parallel_contacts::step::read_on_alone:
       break;
   }
   parallel_done_ = true;
   adi_ = std::make_unique<adi_reader>(parallel_->rest(), name_, parallel_->records_given());
-  return next(c);
+  return nullptr;
+}
+
+const contact* adif_contact_reader::next_in_place() {
+  if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
+  if (parallel_ && !parallel_done_) {
+    if (const contact* c = next_in_parallel()) return c;
+  }
+  return next(own_) ? &own_ : nullptr;
 }
 
 bool adif_contact_reader::next(contact& c) {
   if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
-  if (parallel_ && !parallel_done_) return next_in_parallel(c);
+  if (parallel_ && !parallel_done_) {
+    if (const contact* given = next_in_parallel()) {
+      c = *given;
+      return true;
+    }
+  }
   if (parallel_ && adi_ == nullptr) return false;
   while (next_record()) {
     lengths_in_characters_ += record_.lengths_in_characters;

@@ -80,6 +80,7 @@ class adif_contact_reader final : public contact_reader {
   ~adif_contact_reader() override;
 
   bool next(contact& c) override;
+  const contact* next_in_place() override;
   std::uint64_t bytes_read() const override { return in_.bytes_read(); }
   std::uint64_t bytes_total() const override { return in_.bytes_total(); }
   file_handle* file() override { return nullptr; }
@@ -102,7 +103,9 @@ class adif_contact_reader final : public contact_reader {
   bool map(contact& c);
   // Hands the rest of the file to reader threads where the plan and the file are for it.
   void begin_parallel();
-  bool next_in_parallel(contact& c);
+  // The next contact of the reader threads; nullptr at the end of the file or where the rest
+  // is read alone from here on.
+  const contact* next_in_parallel();
 
   byte_source& in_;
   std::string name_;
@@ -114,6 +117,7 @@ class adif_contact_reader final : public contact_reader {
   std::unique_ptr<adx_reader> adx_;
   skip_listener& skips_;
   adif_record record_;
+  contact own_;  // the contact next_in_place gives where the threads give none
   adif_read_notes notes_;
   std::uint64_t lengths_in_characters_ = 0;
   std::uint64_t contacts_read_beside_ = 0;

@@ -17,6 +17,7 @@ class adif_input final : public contact_reader {
   adif_input(adif_form form, const std::string& path, skip_listener& skips);
 
   bool next(contact& c) override { return reader_->next(c); }
+  const contact* next_in_place() override { return reader_->next_in_place(); }
   std::uint64_t bytes_read() const override { return source_->bytes_read(); }
   std::uint64_t bytes_total() const override { return source_->bytes_total(); }
 

@@ -189,6 +189,10 @@ class contact_reader {
   // The next contact into c (every member set afresh); false at the end of the input. A
   // failure goes the one error road.
   virtual bool next(contact& c) = 0;
+  // The next contact where the reader holds it, until the next call; nullptr at the end of the
+  // input. A reader whose contacts stand ready in memory of its own gives them with no copy;
+  // the others through next().
+  virtual const contact* next_in_place() { return next(in_place_) ? &in_place_ : nullptr; }
   // How far the input has been read, for a progress line: bytes read and the input's size
   // (0 when unknown, as for standard input).
   virtual std::uint64_t bytes_read() const = 0;
@@ -210,6 +214,9 @@ class contact_reader {
     static_cast<void>(input);
     return {};
   }
+
+ private:
+  contact in_place_;
 };
 
 // A writer takes contacts in order and makes its form of them.
