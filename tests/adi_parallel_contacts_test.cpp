@@ -7,77 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "adif/adif_contact_reader.h"
-#include "console/console.h"
-#include "host/byte_source.h"
+#include "adi_reading.h"
 
 namespace logxfer {
 namespace {
 
 std::string tag(std::string_view name, std::string_view value) {
   return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value);
-}
-
-// Every member of a contact, so that two readings compare whole.
-std::string text_of(const contact& c, adif_read_notes notes) {
-  std::string t = std::to_string(c.number) + "|" + c.call + "|" + c.portable + "|" +
-                  (c.portable_first ? "F" : "-") + "|" + c.portable_behind + "|" +
-                  (c.has_time ? "T" : "-") + std::to_string(c.utc.year) + "-" +
-                  std::to_string(c.utc.month) + "-" + std::to_string(c.utc.day) + " " +
-                  std::to_string(c.utc.hour) + ":" + std::to_string(c.utc.minute) + c.zone +
-                  (c.zone_given ? "G" : "-") + "|" + c.band + "|" + c.freq_mhz + "|" + c.mode +
-                  "|" + c.submode + "|" + c.rst_sent + "|" + c.rst_rcvd + "|" + c.name + "|" +
-                  c.qth + "|" + c.remarks + "|" + c.area_code + "|" + c.grid + "|" +
-                  std::to_string(c.dxcc) + "|" + std::to_string(c.qsl_route) +
-                  (c.qsl_sent ? "S" : "-") + (c.qsl_rcvd ? "R" : "-") +
-                  std::to_string(static_cast<int>(c.qsl_rcvd_by)) + "|" + c.hamlog.freq + "|" +
-                  c.hamlog.mode + "|" + c.hamlog.remarks + "|" + c.hamlog.potbl + "|" +
-                  c.hamlog.remarks1 + "|" + c.hamlog.remarks2 + "|" +
-                  std::to_string(notes.bits) + "|" + (c.adif.from_adif ? "A" : "-") +
-                  (c.adif.user_fields != nullptr ? "U" : "-");
-  for (std::size_t k = 0; k < c.adif.size(); ++k) {
-    t.append("|").append(c.adif.name(k)).append("=").append(c.adif.value(k));
-    if (c.adif.type(k) != 0) t.append(":").append(1, c.adif.type(k));
-  }
-  return t;
-}
-
-struct skip_lines final : skip_listener {
-  std::vector<std::string> lines;
-  void skipped(const input_skip& s) override {
-    lines.push_back(std::to_string(s.number) + "," + std::string(s.call) + "," +
-                    std::string(s.date) + "," + std::string(s.time) + "," + std::string(s.why));
-  }
-};
-
-struct reading {
-  std::vector<std::string> contacts;
-  std::vector<std::string> skips;
-  std::uint64_t lengths_in_characters = 0;
-  std::string fault;
-  std::uint64_t read_beside = 0;
-  bool operator==(const reading& o) const {
-    return contacts == o.contacts && skips == o.skips &&
-           lengths_in_characters == o.lengths_in_characters && fault == o.fault;
-  }
-};
-
-reading read_with(const std::string& file, const adi_parallel_plan& plan,
-                  std::size_t piece = 1 << 16) {
-  memory_source in(file, piece);
-  skip_lines skips;
-  reading out;
-  adif_contact_reader reader(adif_form::adi, in, "t.adi", skips, plan);
-  contact c;
-  try {
-    while (reader.next(c)) out.contacts.push_back(text_of(c, reader.notes()));
-  } catch (const plain_error& e) {
-    out.fault = e.text;
-  }
-  out.skips = skips.lines;
-  out.lengths_in_characters = reader.lengths_in_characters();
-  out.read_beside = reader.contacts_read_beside();
-  return out;
 }
 
 // A WSJT-X style record, lower-case tags, one a line; k makes each one its own.
@@ -156,33 +92,34 @@ TEST(AdiParallelContacts, ReadsWhatOneReaderReadsWhateverThePartsAndThreads) {
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.what);
-    const reading alone = read_with(f.file, adi_parallel_plan{0, 0, 0});
+    const adi_reading alone = read_adi(f.file, adi_parallel_plan{0, 0, 0});
     ASSERT_FALSE(alone.contacts.empty());
     for (unsigned threads : {1u, 3u}) {
       for (std::size_t part : {1u, 40u, 333u, 2000u, 1u << 16}) {
         SCOPED_TRACE("threads " + std::to_string(threads) + ", parts of " + std::to_string(part));
-        EXPECT_EQ(read_with(f.file, adi_parallel_plan{threads, part, 0}), alone);
+        EXPECT_EQ(read_adi(f.file, adi_parallel_plan{threads, part, 0}), alone);
       }
     }
-    // The file delivered a few bytes at a time.
-    EXPECT_EQ(read_with(f.file, adi_parallel_plan{3, 40, 0}, 7), alone);
+    // The file delivered a few bytes at a time, and the contacts copied out.
+    EXPECT_EQ(read_adi(f.file, adi_parallel_plan{3, 40, 0}, 7), alone);
+    EXPECT_EQ(read_adi(f.file, adi_parallel_plan{2, 333, 0}, 1 << 16, false), alone);
   }
 }
 
 TEST(AdiParallelContacts, TheThreadsReadTheRecordsUpToWhereOneReaderMustGoOn) {
   // Records alike are read by the threads, all but the first, which tells the header.
   const std::string plain = log_of(200);
-  EXPECT_EQ(read_with(plain, adi_parallel_plan{3, 500, 0}).read_beside, 199u);
+  EXPECT_EQ(read_adi(plain, adi_parallel_plan{3, 500, 0}).read_beside, 199u);
   // A record that gives no contact is told by the one reader, which reads on from the part
   // before it: the threads read the records before that part.
-  const reading skipped =
-      read_with(log_of(200, {{150, tag("CALL", "W1AW") + "<EOR>"}}), adi_parallel_plan{3, 500, 0});
+  const adi_reading skipped =
+      read_adi(log_of(200, {{150, tag("CALL", "W1AW") + "<EOR>"}}), adi_parallel_plan{3, 500, 0});
   EXPECT_EQ(skipped.skips, std::vector<std::string>{"151,W1AW,,,no QSO_DATE or TIME_ON"});
   EXPECT_GT(skipped.read_beside, 120u);
   EXPECT_LT(skipped.read_beside, 150u);
   // A file shorter than the plan's least length, and a plan of no threads, are read alone.
-  EXPECT_EQ(read_with(plain, adi_parallel_plan{3, 500, plain.size() + 1}).read_beside, 0u);
-  EXPECT_EQ(read_with(plain, adi_parallel_plan{0, 500, 0}).read_beside, 0u);
+  EXPECT_EQ(read_adi(plain, adi_parallel_plan{3, 500, plain.size() + 1}).read_beside, 0u);
+  EXPECT_EQ(read_adi(plain, adi_parallel_plan{0, 500, 0}).read_beside, 0u);
 }
 
 }  // namespace
