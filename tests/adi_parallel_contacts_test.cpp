@@ -4,7 +4,10 @@
 // lengths in characters and the same fault, whatever the parts' length and the threads' number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adi_reading.h"
@@ -110,16 +113,85 @@ TEST(AdiParallelContacts, TheThreadsReadTheRecordsUpToWhereOneReaderMustGoOn) {
   // Records alike are read by the threads, all but the first, which tells the header.
   const std::string plain = log_of(200);
   EXPECT_EQ(read_adi(plain, adi_parallel_plan{3, 500, 0}).read_beside, 199u);
-  // A record that gives no contact is told by the one reader, which reads on from the part
-  // before it: the threads read the records before that part.
+  // A record that gives no contact is told where one reader tells it, the threads reading on.
   const adi_reading skipped =
       read_adi(log_of(200, {{150, tag("CALL", "W1AW") + "<EOR>"}}), adi_parallel_plan{3, 500, 0});
   EXPECT_EQ(skipped.skips, std::vector<std::string>{"151,W1AW,,,no QSO_DATE or TIME_ON"});
-  EXPECT_GT(skipped.read_beside, 120u);
-  EXPECT_LT(skipped.read_beside, 150u);
+  EXPECT_EQ(skipped.read_beside, 199u);
+  // A value that holds whole records makes the part that starts inside it read otherwise: one
+  // reader reads on from the part before it, to the end. (Parts of a record each, so that one
+  // starts there.)
+  const adi_reading inside = read_adi(
+      log_of(200, {{150, a_contact + tag("COMMENT", "x<EOR>" + a_contact + "<EOR>") + "<EOR>"}}),
+      adi_parallel_plan{3, 1, 0});
+  EXPECT_GT(inside.read_beside, 140u);
+  EXPECT_LT(inside.read_beside, 151u);
   // A file shorter than the plan's least length, and a plan of no threads, are read alone.
   EXPECT_EQ(read_adi(plain, adi_parallel_plan{3, 500, plain.size() + 1}).read_beside, 0u);
   EXPECT_EQ(read_adi(plain, adi_parallel_plan{0, 500, 0}).read_beside, 0u);
+}
+
+
+// A formatter that writes each contact's members but its number, a line each, and counts them.
+struct member_lines final : contact_formatter {
+  std::uint64_t contacts = 0;
+  void format(const contact& c, std::string& out) override {
+    contact unnumbered = c;
+    unnumbered.number = 0;
+    out.append(contact_text(unnumbered, {})).append("\n");
+    ++contacts;
+  }
+};
+
+TEST(AdiParallelContacts, ContactsFormattedOnTheThreadsComeInTheirOrderWithTheirNumbers) {
+  const std::string file =
+      log_of(300, {{250, a_contact + tag("COMMENT", "x<EOR>" + a_contact + "<EOR>") + "<EOR>"},
+                   {100, tag("CALL", "W1AW") + "<EOR>"}, {101, tag("CALL", "W2AW") + "<EOR>"}});
+  const adi_reading alone = read_adi(file, adi_parallel_plan{0, 0, 0});
+  for (std::size_t part : {1u, 500u, 4096u}) {
+    SCOPED_TRACE("parts of " + std::to_string(part));
+    memory_source in(file);
+    skip_lines skips;
+    adif_contact_reader reader(adif_form::adi, in, "t.adi", skips, adi_parallel_plan{3, part, 0});
+    reader.format_beside([] { return std::make_unique<member_lines>(); });
+    std::vector<std::string> lines;
+    std::vector<std::uint64_t> numbers;
+    std::uint64_t formatted = 0;
+    for (;;) {
+      formatted_contacts f;
+      if (reader.next_formatted(f)) {
+        std::string_view bytes = f.bytes;
+        std::uint64_t in_bytes = 0;
+        for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
+          lines.emplace_back(bytes.substr(0, end));
+          bytes.remove_prefix(end + 1);
+          ++in_bytes;
+        }
+        EXPECT_EQ(in_bytes, f.contacts);
+        EXPECT_EQ(std::exchange(static_cast<member_lines&>(*f.counts).contacts, 0), f.contacts);
+        formatted += f.contacts;
+        numbers.push_back(f.last_number);
+      } else if (const contact* c = reader.next_in_place()) {
+        contact unnumbered = *c;
+        unnumbered.number = 0;
+        lines.push_back(contact_text(unnumbered, {}));
+        numbers.push_back(c->number);
+      } else {
+        break;
+      }
+    }
+    EXPECT_GT(formatted, 200u);
+    EXPECT_EQ(skips.lines, alone.skips);
+    ASSERT_EQ(lines.size(), alone.contacts.size());
+    // Every member but the number as one reader gives them (none of these contacts has notes).
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      EXPECT_EQ("0" + alone.contacts[k].substr(alone.contacts[k].find('|')), lines[k])
+          << "contact " << k + 1;
+    }
+    // The numbers given rise with the contacts, the last the number of the last record read.
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_EQ(numbers.back(), 303u);
+  }
 }
 
 }  // namespace

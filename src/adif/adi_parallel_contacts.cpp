@@ -51,6 +51,23 @@ struct adi_parallel_contacts::part {
   std::vector<contact> contacts;  // the first count of them are its contacts
   std::vector<adif_read_notes> notes;
   std::vector<std::size_t> lengths_in_characters;
+  // Where the contacts are formatted: their bytes and counts instead, each contact made in the
+  // first of contacts in turn, and the fields read by characters of all its records.
+  std::unique_ptr<contact_formatter> formatter;
+  std::string formatted;
+  std::uint64_t all_lengths_in_characters = 0;
+  // The records that gave no contact, as the run's listener is to be told them: the skip with
+  // its texts kept here.
+  struct skipped_record {
+    input_skip skip;
+    std::string call, date, time;
+    std::size_t lengths_in_characters;
+  };
+  std::vector<skipped_record> skipped;
+  // Its records, contacts and skipped ones; their numbers (the contacts') count from 1 at its
+  // start, the last contact's number.
+  std::uint64_t records = 0;
+  std::uint64_t last_number = 0;
   std::size_t count = 0;
   std::uint64_t end = 0;  // where its last record ends
   bool sound = false;     // read as one reader of the whole file reads it
@@ -107,11 +124,12 @@ adi_parallel_contacts::adi_parallel_contacts(byte_source& in, std::string_view a
                                              std::string name, std::uint64_t records_before,
                                              adif_download download,
                                              const std::vector<adif_user_field>* user_fields,
-                                             const adi_parallel_plan& plan)
+                                             skip_listener& skips, const adi_parallel_plan& plan)
     : in_(in),
       name_(std::move(name)),
       download_(download),
       user_fields_(user_fields),
+      skips_(skips),
       plan_(plan),
       records_given_(records_before) {
   plan_.part_bytes = std::max<std::size_t>(plan_.part_bytes, 1);
@@ -165,25 +183,43 @@ void adi_parallel_contacts::work() {
 
 void adi_parallel_contacts::read_part(part& p, cp932_encoder& encoder, adif_record& record) {
   p.count = 0;
+  p.records = 0;
+  p.last_number = 0;
+  p.skipped.clear();
   p.sound = false;
   p.end = p.start;
+  p.formatted.clear();
+  p.all_lengths_in_characters = 0;
   blocks_source in(p.blocks, p.start, nullptr, p.blocks_end_file);
   try {
     adi_reader reader(in, name_, 0);
     while (reader.next(record)) {
-      if (!record.complete || in.ran_dry()) return;
-      if (p.count == p.contacts.size()) {
+      // A record the blocks cut off may end otherwise in the file.
+      if (in.ran_dry()) return;
+      const std::size_t slot = p.formatter ? 0 : p.count;
+      if (slot == p.contacts.size()) {
         p.contacts.emplace_back();
         p.notes.emplace_back();
         p.lengths_in_characters.emplace_back();
       }
-      contact& c = p.contacts[p.count];
+      contact& c = p.contacts[slot];
       adif_read_note why{};
-      // A record that gives no contact is told to the run's listener: the one reader does it.
-      if (!contact_of_adif(record, c, encoder, p.notes[p.count], why, download_)) return;
-      if (user_fields_ != nullptr) c.adif.user_fields = user_fields_;
-      p.lengths_in_characters[p.count] = record.lengths_in_characters;
-      ++p.count;
+      ++p.records;
+      p.all_lengths_in_characters += record.lengths_in_characters;
+      if (contact_of_adif(record, c, encoder, p.notes[slot], why, download_)) {
+        c.number = record.number;
+        if (user_fields_ != nullptr) c.adif.user_fields = user_fields_;
+        p.lengths_in_characters[slot] = record.lengths_in_characters;
+        p.last_number = record.number;
+        ++p.count;
+        // A part's place among the records is known only when it is taken: a formatter's
+        // bytes never tell a contact's number.
+        if (p.formatter) p.formatter->format(c, p.formatted);
+      } else {
+        const input_skip skip = adif_record_skip(record, why);
+        p.skipped.push_back({skip, std::string(skip.call), std::string(skip.date),
+                             std::string(skip.time), record.lengths_in_characters});
+      }
       p.end = p.start + reader.bytes_taken();
       if (p.end >= p.limit) {
         p.sound = !in.ran_dry();
@@ -259,6 +295,7 @@ void adi_parallel_contacts::hand_out_parts() {
     std::unique_ptr<part> p;
     if (spare_.empty()) {
       p = std::make_unique<part>();
+      if (make_formatter_) p->formatter = make_formatter_();
     } else {
       p = std::move(spare_.back());
       spare_.pop_back();
@@ -311,43 +348,83 @@ void adi_parallel_contacts::finish_current() {
   while (!blocks_.empty() && blocks_.front()->end() <= taken_to_) blocks_.pop_front();
 }
 
+adi_parallel_contacts::step adi_parallel_contacts::take_next_part() {
+  if (current_ != nullptr) finish_current();
+  if (at_end_) return step::end;
+  if (!threads_.empty()) hand_out_parts();
+  if (pending_.empty()) {
+    read_on_alone_from(taken_to_);
+    return step::read_on_alone;
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    part_done_.wait(lock, [this] { return pending_.front()->done; });
+  }
+  check_stop();
+  std::unique_ptr<part> p = std::move(pending_.front());
+  pending_.pop_front();
+  if (!p->sound || p->start != taken_to_) {
+    read_on_alone_from(taken_to_);
+    return step::read_on_alone;
+  }
+  at_end_ = p->limit == to_the_end;
+  current_ = std::move(p);
+  given_in_current_ = 0;
+  skips_told_ = 0;
+  records_before_current_ = records_given_;
+  records_given_ += current_->records;
+  return step::contact;
+}
+
+std::size_t adi_parallel_contacts::tell_skip() {
+  const part::skipped_record& r = current_->skipped[skips_told_++];
+  input_skip skip = r.skip;
+  skip.number += records_before_current_;
+  skip.call = r.call;
+  skip.date = r.date;
+  skip.time = r.time;
+  skips_.skipped(skip);
+  return r.lengths_in_characters;
+}
+
 adi_parallel_contacts::step adi_parallel_contacts::next(const contact*& c, adif_read_notes& notes,
                                                         std::uint64_t& lengths_in_characters) {
   for (;;) {
-    if (current_ != nullptr && given_in_current_ < current_->count) {
-      const std::size_t k = given_in_current_++;
-      contact& given = current_->contacts[k];
-      given.number = ++records_given_;
-      c = &given;
-      notes = current_->notes[k];
-      lengths_in_characters += current_->lengths_in_characters[k];
-      return step::contact;
+    if (current_ != nullptr) {
+      // The records skipped before the next contact are told first, as one reader tells them.
+      const std::vector<part::skipped_record>& skipped = current_->skipped;
+      while (skips_told_ < skipped.size() &&
+             (given_in_current_ == current_->count ||
+              skipped[skips_told_].skip.number < current_->contacts[given_in_current_].number)) {
+        lengths_in_characters += tell_skip();
+      }
+      if (given_in_current_ < current_->count) break;
     }
-    if (current_ != nullptr) finish_current();
-    if (at_end_) return step::end;
-    if (threads_.empty()) {
-      read_on_alone_from(taken_to_);
-      return step::read_on_alone;
-    }
-    hand_out_parts();
-    if (pending_.empty()) {
-      read_on_alone_from(taken_to_);
-      return step::read_on_alone;
-    }
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      part_done_.wait(lock, [this] { return pending_.front()->done; });
-    }
-    check_stop();
-    std::unique_ptr<part> p = std::move(pending_.front());
-    pending_.pop_front();
-    if (!p->sound || p->start != taken_to_) {
-      read_on_alone_from(taken_to_);
-      return step::read_on_alone;
-    }
-    at_end_ = p->limit == to_the_end;
-    current_ = std::move(p);
-    given_in_current_ = 0;
+    const step s = take_next_part();
+    if (s != step::contact) return s;
+  }
+  const std::size_t k = given_in_current_++;
+  contact& given = current_->contacts[k];
+  given.number += records_before_current_;
+  c = &given;
+  notes = current_->notes[k];
+  lengths_in_characters += current_->lengths_in_characters[k];
+  return step::contact;
+}
+
+adi_parallel_contacts::step adi_parallel_contacts::next_formatted(
+    formatted_contacts& f, std::uint64_t& lengths_in_characters) {
+  for (;;) {
+    const step s = take_next_part();
+    if (s != step::contact) return s;
+    // Those who count the records skipped are told them before the part's contacts are written.
+    while (skips_told_ < current_->skipped.size()) tell_skip();
+    given_in_current_ = current_->count;
+    lengths_in_characters += current_->all_lengths_in_characters;
+    if (current_->count == 0) continue;
+    f = {current_->formatted, current_->count, records_before_current_ + current_->last_number,
+         current_->formatter.get()};
+    return step::contact;
   }
 }
 

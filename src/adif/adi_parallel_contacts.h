@@ -36,7 +36,7 @@ class adi_parallel_contacts {
   // read past that point, in the rest of the file, records_before the records it gave.
   adi_parallel_contacts(byte_source& in, std::string_view ahead, std::string name,
                         std::uint64_t records_before, adif_download download,
-                        const std::vector<adif_user_field>* user_fields,
+                        const std::vector<adif_user_field>* user_fields, skip_listener& skips,
                         const adi_parallel_plan& plan);
   ~adi_parallel_contacts();
   adi_parallel_contacts(const adi_parallel_contacts&) = delete;
@@ -48,6 +48,11 @@ class adi_parallel_contacts {
   // read_on_alone when the rest must be read record after record from rest(), numbered on from
   // records_given().
   step next(const contact*& c, adif_read_notes& notes, std::uint64_t& lengths_in_characters);
+
+  // The contacts of the next part as formatters that make makes put them, where it is called
+  // before the first part is read; then every contact comes by next_formatted.
+  void format_with(contact_reader::formatter_maker make) { make_formatter_ = std::move(make); }
+  step next_formatted(formatted_contacts& f, std::uint64_t& lengths_in_characters);
 
   // After read_on_alone: the file from the end of the last contact given.
   byte_source& rest() { return *rest_; }
@@ -70,6 +75,11 @@ class adi_parallel_contacts {
   // Hands parts to the threads until as many are out as can be read at once.
   void hand_out_parts();
   void finish_current();
+  // The next part taken as current_ (step contact), or the end, or the rest to read alone.
+  step take_next_part();
+  // Tells the run's listener the current part's next record skipped; returns its fields read
+  // by characters.
+  std::size_t tell_skip();
   // Stops the threads, and makes rest() the file from there on.
   void read_on_alone_from(std::uint64_t at);
 
@@ -77,7 +87,9 @@ class adi_parallel_contacts {
   std::string name_;
   adif_download download_;
   const std::vector<adif_user_field>* user_fields_;
+  skip_listener& skips_;
   adi_parallel_plan plan_;
+  contact_reader::formatter_maker make_formatter_;
 
   // The file from the point of take-over, in blocks, the oldest one still wanted first.
   std::deque<std::shared_ptr<const block>> blocks_;
@@ -90,6 +102,8 @@ class adi_parallel_contacts {
   std::vector<std::unique_ptr<part>> spare_;   // taken, kept for their contacts' memory
   std::unique_ptr<part> current_;              // the part whose contacts are given now
   std::size_t given_in_current_ = 0;
+  std::size_t skips_told_ = 0;
+  std::uint64_t records_before_current_ = 0;
   std::uint64_t taken_to_ = 0;  // the end of the last part taken
   std::uint64_t records_given_;
   bool at_end_ = false;

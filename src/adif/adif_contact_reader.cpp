@@ -458,25 +458,41 @@ void adif_contact_reader::begin_parallel() {
   }
   parallel_ = std::make_unique<adi_parallel_contacts>(
       in_, adi_->unread(), name_, record_.number, download_,
-      user_fields_.empty() ? nullptr : &user_fields_, plan_);
+      user_fields_.empty() ? nullptr : &user_fields_, skips_, plan_);
+  if (make_formatter_) parallel_->format_with(make_formatter_);
   adi_.reset();  // what it had read ahead is the threads' now
+}
+
+void adif_contact_reader::parallel_ended(bool read_on_alone) {
+  parallel_done_ = true;
+  // At the end of the file no reader is left, and next() gives no more.
+  if (read_on_alone) {
+    adi_ = std::make_unique<adi_reader>(parallel_->rest(), name_, parallel_->records_given());
+  }
 }
 
 const contact* adif_contact_reader::next_in_parallel() {
   const contact* c = nullptr;
-  switch (parallel_->next(c, notes_, lengths_in_characters_)) {
-    case adi_parallel_contacts::step::contact:
-      ++contacts_read_beside_;
-      return c;
-    case adi_parallel_contacts::step::end:
-      parallel_done_ = true;  // and no reader left: the file has ended
-      return nullptr;
-    case adi_parallel_contacts::step::read_on_alone:
-      break;
+  const auto step = parallel_->next(c, notes_, lengths_in_characters_);
+  if (step == adi_parallel_contacts::step::contact) {
+    ++contacts_read_beside_;
+    return c;
   }
-  parallel_done_ = true;
-  adi_ = std::make_unique<adi_reader>(parallel_->rest(), name_, parallel_->records_given());
+  parallel_ended(step == adi_parallel_contacts::step::read_on_alone);
   return nullptr;
+}
+
+bool adif_contact_reader::next_formatted(formatted_contacts& f) {
+  if (!make_formatter_) return false;
+  if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
+  if (!parallel_ || parallel_done_) return false;
+  const auto step = parallel_->next_formatted(f, lengths_in_characters_);
+  if (step == adi_parallel_contacts::step::contact) {
+    contacts_read_beside_ += f.contacts;
+    return true;
+  }
+  parallel_ended(step == adi_parallel_contacts::step::read_on_alone);
+  return false;
 }
 
 const contact* adif_contact_reader::next_in_place() {

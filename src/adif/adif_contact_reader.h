@@ -81,6 +81,8 @@ class adif_contact_reader final : public contact_reader {
 
   bool next(contact& c) override;
   const contact* next_in_place() override;
+  void format_beside(formatter_maker make) override { make_formatter_ = std::move(make); }
+  bool next_formatted(formatted_contacts& f) override;
   std::uint64_t bytes_read() const override { return in_.bytes_read(); }
   std::uint64_t bytes_total() const override { return in_.bytes_total(); }
   file_handle* file() override { return nullptr; }
@@ -106,11 +108,14 @@ class adif_contact_reader final : public contact_reader {
   // The next contact of the reader threads; nullptr at the end of the file or where the rest
   // is read alone from here on.
   const contact* next_in_parallel();
+  // What the threads gave back: the end of the file, or the rest to read alone.
+  void parallel_ended(bool read_on_alone);
 
   byte_source& in_;
   std::string name_;
   adi_parallel_plan plan_;
   std::unique_ptr<adi_parallel_contacts> parallel_;
+  formatter_maker make_formatter_;
   bool parallel_considered_ = false;
   bool parallel_done_ = false;  // the threads gave the file back, to its end or to read alone
   std::unique_ptr<adi_reader> adi_;
