@@ -151,6 +151,16 @@ corpus adi_read_seeds(const fs::path& source) {
   return c;
 }
 
+// The ADI seeds, each behind a byte that picks the reader threads and the parts' length.
+corpus adi_parallel_seeds(const fs::path& source) {
+  corpus c;
+  for (const auto& [name, bytes] : adi_read_seeds(source)) {
+    c[name + "_2_threads_parts_of_9"] = std::string(1, static_cast<char>(1 + (8 << 2))) + bytes;
+    c[name + "_3_threads_parts_of_1"] = std::string(1, static_cast<char>(2)) + bytes;
+  }
+  return c;
+}
+
 corpus adx_read_seeds(const fs::path& source) {
   corpus c;
   c["sample"] = read_file(source / "SAMPLE.adx");
@@ -341,6 +351,7 @@ int main(int argc, char** argv) {
     write_corpus(out / "hamlog_db", hamlog_db_seeds());
     write_corpus(out / "adif", adif_seeds(s));
     write_corpus(out / "adi_read", adi_read_seeds(source));
+    write_corpus(out / "adi_parallel", adi_parallel_seeds(source));
     write_corpus(out / "adx_read", adx_read_seeds(source));
     write_corpus(out / "hamlog_csv", hamlog_csv_seeds(source));
   } catch (const std::exception& e) {

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 seconds=${1:-60}
-targets=(record area_text area_dbase hamlog_db adif hamlog_csv adi_read adx_read)
+targets=(record area_text area_dbase hamlog_db adif hamlog_csv adi_read adi_parallel adx_read)
 
 cmake --preset fuzz
 cmake --build --preset fuzz

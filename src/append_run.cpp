@@ -287,10 +287,9 @@ void append_run::run(const append_input& in) {
                      : open_hamlog_db(s.db_path, no_progress());
   if (s.o.dupes_minutes > 0 && s.db) index_records(s);
 
-  contact c;
   long contacts = 0;
-  while (in.reader->next(c)) {
-    take(s, c, *in.reader);
+  while (const contact* c = in.reader->next_in_place()) {
+    take(s, *c, *in.reader);
     check_stop();
     if (in.progress != nullptr) in.progress->tick(++contacts, in.reader->bytes_read());
   }

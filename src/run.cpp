@@ -252,17 +252,28 @@ std::string nothing_of_form(const option_run& o) {
 void transfer(option_input& in, contact_writer& writer, const option_output& out,
               const std::string& no_form_error) {
   contact_reader& reader = *in.reader;
-  contact c;
   writer.begin();
   out.check();
+  // A reader with threads of its own formats their contacts there, in the writer's form.
+  if (writer.formatter() != nullptr) reader.format_beside([&writer] { return writer.formatter(); });
   run_progress progress([&reader] { return reader.bytes_total(); });
   bool any = false;
-  while (reader.next(c)) {
+  for (;;) {
+    std::uint64_t number = 0;
+    formatted_contacts formatted;
+    if (reader.next_formatted(formatted)) {
+      writer.add_formatted(formatted);
+      number = formatted.last_number;
+    } else if (const contact* c = reader.next_in_place()) {
+      writer.add(*c);
+      number = c->number;
+    } else {
+      break;
+    }
     any = true;
-    writer.add(c);
     out.check();
     check_stop();
-    progress.tick(static_cast<long>(c.number), reader.bytes_read());
+    progress.tick(static_cast<long>(number), reader.bytes_read());
   }
   if (!any && !no_form_error.empty()) fail_plainly(no_form_error);
   writer.end();

@@ -68,7 +68,7 @@ TEST(IsCallPrefix, LettersWithADigitOrACountrysLettersButNoneOfTheOperatingMarks
   for (const char* yes : {"VK9", "JD1", "KH0", "DL", "F", "3D2", "VP2E"}) {
     EXPECT_TRUE(is_call_prefix(yes)) << yes;
   }
-  for (const char* no : {"", "3", "12", "P", "M", "MM", "AM", "QRP", "K-1"}) {
+  for (const char* no : {"", "3", "12", "P", "M", "MM", "AM", "QRP", "K-1", "p", "qrp", "Mm"}) {
     EXPECT_FALSE(is_call_prefix(no)) << no;
   }
 }

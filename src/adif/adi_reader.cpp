@@ -47,6 +47,13 @@ struct adi_reader::tag {
 
 adi_reader::adi_reader(byte_source& in, std::string name) : in_(in), name_(std::move(name)) {}
 
+adi_reader::adi_reader(byte_source& in, std::string name, std::uint64_t records_before)
+    : in_(in),
+      name_(std::move(name)),
+      records_(records_before),
+      started_(true),
+      header_done_(true) {}
+
 int adi_reader::refill() {
   const long got = in_.read(buffer_, sizeof buffer_);
   if (got < 0) fatal_usage(message::cant_read, name_);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "adif/adif_record.h"
 #include "host/byte_source.h"
@@ -21,6 +22,9 @@ class adi_reader {
  public:
   // name is the input as the error lines call it.
   adi_reader(byte_source& in, std::string name);
+  // A reader that takes up a file between two of its records, after its header and
+  // records_before records read by another reader: its records are numbered on from there.
+  adi_reader(byte_source& in, std::string name, std::uint64_t records_before);
 
   // The next record into r; false at the end of the file. Fields that the end of the file
   // cuts off before an <EOR> come as a last record that is not complete. A length that runs
@@ -29,6 +33,10 @@ class adi_reader {
 
   // The header's fields, once the first record has been read.
   const adif_record& header() const { return header_; }
+
+  // The bytes of its source taken so far, and those read from it that are not taken yet.
+  std::uint64_t bytes_taken() const { return in_.bytes_read() - (end_ - at_); }
+  std::string_view unread() const { return {buffer_ + at_, end_ - at_}; }
 
  private:
   struct tag;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "adif/adi_parallel_contacts.h"
 #include "adif/adi_reader.h"
 #include "adif/adif_fields.h"
 #include "adif/adif_user_fields.h"
@@ -429,12 +430,12 @@ bool contact_of_adif(const adif_record& r, contact& c, cp932_encoder& encoder,
 }
 
 adif_contact_reader::adif_contact_reader(adif_form form, byte_source& in, std::string name,
-                                         skip_listener& skips)
-    : in_(in), skips_(skips) {
+                                         skip_listener& skips, const adi_parallel_plan& plan)
+    : in_(in), name_(std::move(name)), plan_(plan), skips_(skips) {
   if (form == adif_form::adi) {
-    adi_ = std::make_unique<adi_reader>(in, std::move(name));
+    adi_ = std::make_unique<adi_reader>(in, name_);
   } else {
-    adx_ = std::make_unique<adx_reader>(in, std::move(name));
+    adx_ = std::make_unique<adx_reader>(in, name_);
   }
 }
 
@@ -449,7 +450,68 @@ std::string adif_contact_reader::input_note(const std::string& input) const {
          input + " read by characters, not bytes";
 }
 
+void adif_contact_reader::begin_parallel() {
+  parallel_considered_ = true;
+  // After the first record the header is known and the reader stands between two records.
+  if (plan_.threads == 0 || in_.bytes_total() < plan_.least_input_bytes || !record_.complete) {
+    return;
+  }
+  parallel_ = std::make_unique<adi_parallel_contacts>(
+      in_, adi_->unread(), name_, record_.number, download_,
+      user_fields_.empty() ? nullptr : &user_fields_, skips_, plan_);
+  if (make_formatter_) parallel_->format_with(make_formatter_);
+  adi_.reset();  // what it had read ahead is the threads' now
+}
+
+void adif_contact_reader::parallel_ended(bool read_on_alone) {
+  parallel_done_ = true;
+  // At the end of the file no reader is left, and next() gives no more.
+  if (read_on_alone) {
+    adi_ = std::make_unique<adi_reader>(parallel_->rest(), name_, parallel_->records_given());
+  }
+}
+
+const contact* adif_contact_reader::next_in_parallel() {
+  const contact* c = nullptr;
+  const auto step = parallel_->next(c, notes_, lengths_in_characters_);
+  if (step == adi_parallel_contacts::step::contact) {
+    ++contacts_read_beside_;
+    return c;
+  }
+  parallel_ended(step == adi_parallel_contacts::step::read_on_alone);
+  return nullptr;
+}
+
+bool adif_contact_reader::next_formatted(formatted_contacts& f) {
+  if (!make_formatter_) return false;
+  if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
+  if (!parallel_ || parallel_done_) return false;
+  const auto step = parallel_->next_formatted(f, lengths_in_characters_);
+  if (step == adi_parallel_contacts::step::contact) {
+    contacts_read_beside_ += f.contacts;
+    return true;
+  }
+  parallel_ended(step == adi_parallel_contacts::step::read_on_alone);
+  return false;
+}
+
+const contact* adif_contact_reader::next_in_place() {
+  if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
+  if (parallel_ && !parallel_done_) {
+    if (const contact* c = next_in_parallel()) return c;
+  }
+  return next(own_) ? &own_ : nullptr;
+}
+
 bool adif_contact_reader::next(contact& c) {
+  if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
+  if (parallel_ && !parallel_done_) {
+    if (const contact* given = next_in_parallel()) {
+      c = *given;
+      return true;
+    }
+  }
+  if (parallel_ && adi_ == nullptr) return false;
   while (next_record()) {
     lengths_in_characters_ += record_.lengths_in_characters;
     adif_read_note why{};

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adif/adi_parallel_plan.h"
 #include "adif/adif_record.h"
 #include "adif/adif_writer.h"
 #include "contact/contact.h"
@@ -34,6 +35,7 @@
 
 namespace logxfer {
 
+class adi_parallel_contacts;
 class adi_reader;
 class adx_reader;
 
@@ -72,10 +74,15 @@ adif_download adif_download_of(const adif_record& header);
 
 class adif_contact_reader final : public contact_reader {
  public:
-  adif_contact_reader(adif_form form, byte_source& in, std::string name, skip_listener& skips);
+  // A long ADI file is read on the threads the plan gives, with the same contacts.
+  adif_contact_reader(adif_form form, byte_source& in, std::string name, skip_listener& skips,
+                      const adi_parallel_plan& plan = adi_parallel_plan_here());
   ~adif_contact_reader() override;
 
   bool next(contact& c) override;
+  const contact* next_in_place() override;
+  void format_beside(formatter_maker make) override { make_formatter_ = std::move(make); }
+  bool next_formatted(formatted_contacts& f) override;
   std::uint64_t bytes_read() const override { return in_.bytes_read(); }
   std::uint64_t bytes_total() const override { return in_.bytes_total(); }
   file_handle* file() override { return nullptr; }
@@ -90,18 +97,35 @@ class adif_contact_reader final : public contact_reader {
   adif_read_notes notes() const { return notes_; }
   // The fields so far whose length counted characters, not bytes.
   std::uint64_t lengths_in_characters() const { return lengths_in_characters_; }
+  // The contacts so far that reader threads read.
+  std::uint64_t contacts_read_beside() const { return contacts_read_beside_; }
 
  private:
   bool next_record();
   bool map(contact& c);
+  // Hands the rest of the file to reader threads where the plan and the file are for it.
+  void begin_parallel();
+  // The next contact of the reader threads; nullptr at the end of the file or where the rest
+  // is read alone from here on.
+  const contact* next_in_parallel();
+  // What the threads gave back: the end of the file, or the rest to read alone.
+  void parallel_ended(bool read_on_alone);
 
   byte_source& in_;
+  std::string name_;
+  adi_parallel_plan plan_;
+  std::unique_ptr<adi_parallel_contacts> parallel_;
+  formatter_maker make_formatter_;
+  bool parallel_considered_ = false;
+  bool parallel_done_ = false;  // the threads gave the file back, to its end or to read alone
   std::unique_ptr<adi_reader> adi_;
   std::unique_ptr<adx_reader> adx_;
   skip_listener& skips_;
   adif_record record_;
+  contact own_;  // the contact next_in_place gives where the threads give none
   adif_read_notes notes_;
   std::uint64_t lengths_in_characters_ = 0;
+  std::uint64_t contacts_read_beside_ = 0;
   adif_download download_ = adif_download::none;
   bool download_known_ = false;               // the header read, which tells it
   std::vector<adif_user_field> user_fields_;  // the header's declarations

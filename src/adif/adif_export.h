@@ -3,6 +3,7 @@
 // given (its header, one record per contact and its end), and the counts of its summary line.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,23 @@ namespace logxfer {
 
 // The ADIF form of a time: "YYYYMMDD HHMMSS".
 std::string adif_timestamp(const calendar_time& t);
+
+// The records of contacts made on another thread, with a writer and counts of their own.
+class adif_record_formatter final : public contact_formatter {
+ public:
+  adif_record_formatter(adif_form form, std::string_view created, std::string_view source,
+                        const adif_station& station);
+  void format(const contact& c, std::string& out) override;
+  // The counts so far, taken: the formatter's own start again from none.
+  adif_tally take_tally();
+
+ private:
+  adif_writer writer_;
+  adif_station station_;
+  adif_tally tally_;
+  adif_values values_;
+  std::size_t bytes_not_shift_jis_taken_ = 0;
+};
 
 class adif_export final : public contact_writer {
  public:
@@ -33,18 +51,24 @@ class adif_export final : public contact_writer {
   // The summary line without the program's name: what was written, what was left out.
   std::string summary() const override;
 
+  std::unique_ptr<contact_formatter> formatter() const override;
+  void add_formatted(const formatted_contacts& f) override;
+
  private:
   void put_text();
   void put_header(const std::vector<adif_user_field>* user_fields);
 
   adif_form form_;
   out_stream& out_;
+  std::string created_;  // the CREATED_TIMESTAMP, and what the contacts come from
+  std::string source_;
   adif_writer writer_;
   adif_station station_;
   adif_tally tally_;
   adif_values values_;  // one contact's values at a time, reused
   std::string text_;    // one piece of the file at a time, reused
   bool header_written_ = false;
+  std::size_t formatted_bytes_not_shift_jis_ = 0;
 };
 
 }  // namespace logxfer

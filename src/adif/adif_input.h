@@ -17,6 +17,9 @@ class adif_input final : public contact_reader {
   adif_input(adif_form form, const std::string& path, skip_listener& skips);
 
   bool next(contact& c) override { return reader_->next(c); }
+  const contact* next_in_place() override { return reader_->next_in_place(); }
+  void format_beside(formatter_maker make) override { reader_->format_beside(std::move(make)); }
+  bool next_formatted(formatted_contacts& f) override { return reader_->next_formatted(f); }
   std::uint64_t bytes_read() const override { return source_->bytes_read(); }
   std::uint64_t bytes_total() const override { return source_->bytes_total(); }
 

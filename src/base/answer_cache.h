@@ -3,7 +3,8 @@
 // bands and modes of a log are few and repeat from contact to contact, and a scan of a table
 // for each contact would cost more than the rest of its line. A slot holds the texts' bytes
 // whole, so a kept answer is only ever given for the same texts; a text too long for a slot is
-// looked up each time.
+// looked up each time. A cache is no more than one thread's: each is kept thread_local where the
+// contacts are formatted on reader threads as well.
 #pragma once
 
 #include <array>

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "contact/contact.h"
 
 namespace logxfer {
@@ -21,7 +22,9 @@ inline constexpr std::size_t call_prefix_max = 4;
 // digit ("VK9", "KH0", "JD1") or letters alone, a country's prefix ("DL", "F"); not a call area
 // digit alone, nor portable, mobile, maritime or aeronautical mobile, low power.
 constexpr bool is_call_prefix(std::string_view part) {
-  if (part.empty() || part == "P" || part == "M" || part == "MM" || part == "AM" || part == "QRP") {
+  // The marks are told in either case: the call is put in capitals after the split.
+  if (part.empty() || same_letters(part, "P") || same_letters(part, "M") ||
+      same_letters(part, "MM") || same_letters(part, "AM") || same_letters(part, "QRP")) {
     return false;
   }
   bool letter = false;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,6 +175,23 @@ struct input_skip {
 // The words before a skip's reason in a line of a run's report: "skipped: no CALL".
 inline constexpr std::string_view skipped_prefix = "skipped: ";
 
+// A writer's form of contacts made apart from the writer, on a reader's thread: the bytes its
+// add() would write for each, and the counts of its summary, which the writer takes in.
+class contact_formatter {
+ public:
+  virtual ~contact_formatter() = default;
+  virtual void format(const contact& c, std::string& out) = 0;
+};
+
+// Contacts a reader's threads put in the writer's form: their bytes, how many they were, the
+// number of the last, and the formatter that holds their counts.
+struct formatted_contacts {
+  std::string_view bytes;
+  std::uint64_t contacts = 0;
+  std::uint64_t last_number = 0;
+  contact_formatter* counts = nullptr;
+};
+
 // Where every reader tells what it passed over, each record or line as it is passed.
 class skip_listener {
  public:
@@ -189,6 +208,20 @@ class contact_reader {
   // The next contact into c (every member set afresh); false at the end of the input. A
   // failure goes the one error road.
   virtual bool next(contact& c) = 0;
+  // The next contact where the reader holds it, until the next call; nullptr at the end of the
+  // input. A reader whose contacts stand ready in memory of its own gives them with no copy;
+  // the others through next().
+  virtual const contact* next_in_place() { return next(in_place_) ? &in_place_ : nullptr; }
+  // A reader that reads on threads of its own puts the contacts they read in a writer's form
+  // there, by formatters that make makes; the others give every contact by next_in_place().
+  using formatter_maker = std::function<std::unique_ptr<contact_formatter>()>;
+  virtual void format_beside(formatter_maker make) { static_cast<void>(make); }
+  // The next contacts as its threads formatted them, into f; false when the next contact, if
+  // any, comes from next_in_place(). The first contact of a file always comes from there.
+  virtual bool next_formatted(formatted_contacts& f) {
+    static_cast<void>(f);
+    return false;
+  }
   // How far the input has been read, for a progress line: bytes read and the input's size
   // (0 when unknown, as for standard input).
   virtual std::uint64_t bytes_read() const = 0;
@@ -210,6 +243,9 @@ class contact_reader {
     static_cast<void>(input);
     return {};
   }
+
+ private:
+  contact in_place_;
 };
 
 // A writer takes contacts in order and makes its form of them.
@@ -221,6 +257,13 @@ class contact_writer {
   virtual void end() = 0;
   // The run's summary line, without the program's name: what was written, what left out.
   virtual std::string summary() const = 0;
+
+  // A formatter of the writer's form for a reader's thread; nullptr where the bytes of a contact
+  // depend on more than the contact (the duplicates of a database append).
+  virtual std::unique_ptr<contact_formatter> formatter() const { return nullptr; }
+  // Contacts its formatters made, in the order of the input, after those add() took: their
+  // bytes written and their counts taken from the formatter into the writer's own.
+  virtual void add_formatted(const formatted_contacts& f) { static_cast<void>(f); }
 };
 
 }  // namespace logxfer

@@ -114,7 +114,7 @@ struct column_text {
 using freq_text = column_text<freq_column_max>;
 static_assert(freq_column_max >= answer_cache<freq_text, 3>::text_max);
 std::string_view freq_column(const contact& c, freq_text& room) {
-  static answer_cache<freq_text, 3> cache;
+  static thread_local answer_cache<freq_text, 3> cache;
   const std::array<std::string_view, 3> texts{c.freq_mhz, c.band, c.hamlog.freq};
   if (!cache.takes(texts)) return make_freq_column(c, room.bytes);
   room = cache.get(texts, [&c] {
@@ -127,7 +127,7 @@ std::string_view freq_column(const contact& c, freq_text& room) {
 // The mode column, made of the contact's mode, submode and MODE text alone, the same way.
 using mode_column_text = column_text<answer_cache<int>::text_max>;
 std::string_view mode_column(const contact& c, mode_column_text& room) {
-  static answer_cache<mode_column_text, 3> cache;
+  static thread_local answer_cache<mode_column_text, 3> cache;
   const std::array<std::string_view, 3> texts{c.mode, c.submode, c.hamlog.mode};
   if (!cache.takes(texts)) return hamlog_mode_for(c).text;
   room = cache.get(texts, [&c] { return mode_column_text(hamlog_mode_for(c).text); });
@@ -355,6 +355,20 @@ std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string
 
 void hamlog_csv_writer::add(const contact& c) {
   out_.write(hamlog_csv_line(c, zone_, line_, tally_));
+}
+
+std::unique_ptr<contact_formatter> hamlog_csv_writer::formatter() const {
+  return std::make_unique<hamlog_csv_formatter>(zone_);
+}
+
+void hamlog_csv_writer::add_formatted(const formatted_contacts& f) {
+  out_.write(f.bytes);
+  const csv_tally more = static_cast<hamlog_csv_formatter&>(*f.counts).take_tally();
+  tally_.contacts += more.contacts;
+  tally_.no_date_time += more.no_date_time;
+  tally_.no_band += more.no_band;
+  tally_.no_mode += more.no_mode;
+  for (std::size_t k = 0; k < tally_.cut.size(); ++k) tally_.cut[k] += more.cut[k];
 }
 
 std::string hamlog_csv_writer::summary() const {

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "contact/contact.h"
 #include "csv/hamlog_csv.h"
@@ -29,6 +31,22 @@ struct csv_tally {
 std::string_view hamlog_csv_line(const contact& c, hamlog_zone zone, std::string& buffer,
                                  csv_tally& tally);
 
+// The lines of contacts made on another thread, counted in a tally of their own.
+class hamlog_csv_formatter final : public contact_formatter {
+ public:
+  explicit hamlog_csv_formatter(hamlog_zone zone) : zone_(zone) {}
+  void format(const contact& c, std::string& out) override {
+    out.append(hamlog_csv_line(c, zone_, line_, tally_));
+  }
+  // The counts so far, taken: the formatter's own start again from none.
+  csv_tally take_tally() { return std::exchange(tally_, csv_tally{}); }
+
+ private:
+  hamlog_zone zone_;
+  std::string line_;
+  csv_tally tally_;
+};
+
 class hamlog_csv_writer final : public contact_writer {
  public:
   // out is a DOS text stream: each line's LF goes out as CR LF.
@@ -37,6 +55,9 @@ class hamlog_csv_writer final : public contact_writer {
   void begin() override {}
   void add(const contact& c) override;
   void end() override {}
+
+  std::unique_ptr<contact_formatter> formatter() const override;
+  void add_formatted(const formatted_contacts& f) override;
 
   const csv_tally& tally() const { return tally_; }
   // "3 contacts written; columns left empty: 1 no valid date/time", and "; texts cut to

@@ -155,7 +155,7 @@ const hamlog_band* hamlog_band_of_name(std::string_view band) {
 }
 
 const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
-  static answer_cache<band_answer> cache;
+  static thread_local answer_cache<band_answer> cache;
   text = trim_blanks(text);
   // A text longer than a band's own texts is a frequency, read at once: such texts (the
   // frequencies to the Hz or to a tenth of a kHz) are seldom the same twice, and would only
@@ -272,7 +272,7 @@ std::size_t format_mhz(std::uint64_t hz, char* out, int decimals) {
 }
 
 adif_mode_pair adif_mode_of_hamlog(std::string_view text) {
-  static answer_cache<adif_mode_pair> cache;
+  static thread_local answer_cache<adif_mode_pair> cache;
   text = trim_blanks(text);
   return cache.get({text}, [text] {
     for (const mode_row& m : modes) {
@@ -287,7 +287,7 @@ adif_mode_pair adif_mode_of_hamlog(std::string_view text) {
 
 hamlog_mode_text hamlog_mode_of(std::string_view mode, std::string_view submode) {
   // The row is kept, not the texts: without one they are the caller's own.
-  static answer_cache<const mode_row*, 2> cache;
+  static thread_local answer_cache<const mode_row*, 2> cache;
   const mode_row* m =
       cache.get({mode, submode}, [mode, submode] { return find_mode_row(mode, submode); });
   if (m != nullptr) return {m->text, m->db_text.empty() ? m->text : m->db_text};
