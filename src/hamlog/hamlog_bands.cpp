@@ -150,7 +150,7 @@ const mode_row* find_mode_row(std::string_view mode, std::string_view submode) {
 // Each contact's band is looked up by name more than once (its record, its key, its frequency
 // text), and a log's bands are few: the answers are kept.
 const hamlog_band* hamlog_band_of_name(std::string_view band) {
-  static answer_cache<const hamlog_band*> cache;
+  static thread_local answer_cache<const hamlog_band*> cache;
   return cache.get({band}, [band] { return find_band_of_name(band); });
 }
 
