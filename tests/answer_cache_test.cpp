@@ -67,10 +67,9 @@ TEST(AnswerCache, TellsTwoTextsApartByWhereOneEndsAndTheNextBegins) {
       {"MFSKFT4", ""}, {"12345678", "9"}, {"1234567", "89"}, {"123456789", ""}, {"", ""},
   };
   for (int round = 0; round < 2; ++round) {
-    for (const auto& [first, second] : pairs) {
-      const std::string answer = cache.get(
-          {first, second}, [&] { return std::string(first) + "|" + std::string(second); });
-      EXPECT_EQ(answer, std::string(first) + "|" + std::string(second));
+    for (const auto& texts : pairs) {
+      const std::string both = std::string(texts.first) + "|" + std::string(texts.second);
+      EXPECT_EQ(cache.get({texts.first, texts.second}, [&] { return both; }), both);
     }
   }
 }
