@@ -526,10 +526,10 @@ TEST(HamlogCsvReader, CrLineEndsTheByteOrderMarkAndUtf8Files) {
       contacts_of(named("JA1AA", yamada_sjis) + named(" \xef\xbb\xbfJA1AC", "TARO"));
   ASSERT_EQ(behind_blanks.size(), 2u);
   EXPECT_EQ(behind_blanks[1].call, "JA1AC");
-  // Nor are two marks, of files joined twice: a call of marks alone is no call.
+  // Nor are two marks behind blanks, of files joined twice: a call of marks alone is no call.
   const std::vector<contact> two_marks = contacts_of(
-      named("JA1AA", yamada_sjis) + named("\xef\xbb\xbf\xef\xbb\xbfJA1AD", "TARO") +
-      named("\xef\xbb\xbf\xef\xbb\xbf", "TARO"));
+      named("JA1AA", yamada_sjis) + named(" \xef\xbb\xbf\xef\xbb\xbfJA1AD", "TARO") +
+      named(" \xef\xbb\xbf\xef\xbb\xbf", "TARO"));
   ASSERT_EQ(two_marks.size(), 2u);
   EXPECT_EQ(two_marks[1].call, "JA1AD");
 
