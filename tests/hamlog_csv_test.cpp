@@ -526,6 +526,12 @@ TEST(HamlogCsvReader, CrLineEndsTheByteOrderMarkAndUtf8Files) {
       contacts_of(named("JA1AA", yamada_sjis) + named(" \xef\xbb\xbfJA1AC", "TARO"));
   ASSERT_EQ(behind_blanks.size(), 2u);
   EXPECT_EQ(behind_blanks[1].call, "JA1AC");
+  // Nor are two marks behind blanks, of files joined twice: a call of marks alone is no call.
+  const std::vector<contact> two_marks = contacts_of(
+      named("JA1AA", yamada_sjis) + named(" \xef\xbb\xbf\xef\xbb\xbfJA1AD", "TARO") +
+      named(" \xef\xbb\xbf\xef\xbb\xbf", "TARO"));
+  ASSERT_EQ(two_marks.size(), 2u);
+  EXPECT_EQ(two_marks[1].call, "JA1AD");
 
   // The mark's bytes at the start of a later field, behind an empty call, are text of that
   // field, not the file's mark.

@@ -28,7 +28,9 @@ constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 // for one, is no more part of the call than the mark at the line's start.
 std::string_view call_text(std::string_view column) {
   std::string_view text = trim_blanks(column);
-  if (text.starts_with(utf8_byte_order_mark)) {
+  // Files joined more than once leave marks one after another; a call holds none of them, and a
+  // call written with one would lose it when read again at the start of a file.
+  while (text.starts_with(utf8_byte_order_mark)) {
     text = trim_blanks(text.substr(utf8_byte_order_mark.size()));
   }
   return text;
