@@ -188,12 +188,14 @@ void report_contact(append_run::state& s, const contact& c, std::string_view wha
 bool duplicate(append_run::state& s, const contact& c) {
   std::uint32_t minute = 0;
   if (!hamlog_dupe_key_of_contact(c, s.o.zone, s.key, s.other_key, minute)) return false;
-  std::uint32_t earlier = s.dupes.find(s.key, minute, s.o.dupes_minutes);
+  // The key's hash and form serve its find and its add.
+  const dupe_index::prepared_key key = s.dupes.prepare(s.key);
+  std::uint32_t earlier = s.dupes.find(key, minute, s.o.dupes_minutes);
   if (earlier == 0 && !s.other_key.empty()) {
     earlier = s.dupes.find(s.other_key, minute, s.o.dupes_minutes);
   }
   if (earlier == 0) {
-    s.dupes.add(s.key, minute, static_cast<std::uint32_t>(c.number) | input_bit);
+    s.dupes.add(key, minute, static_cast<std::uint32_t>(c.number) | input_bit);
     return false;
   }
   ++s.duplicates;

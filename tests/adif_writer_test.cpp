@@ -112,6 +112,10 @@ TEST(AdifWriter, AdxSourceFieldsAreWrittenAsTheRecordTextWritesThem) {
       {"XMLTHING", "1", 0},
       {"USERDEF", "1", 0},
       {"EMPTY", "", 0},
+      {"MY_GRIDSQUARE", "PM95vq", 0},
+      {"TIME_ON", "000122", 0},
+      {"APP_LOGXFER_QSL", "J", 0},
+      {"GRIDSQUARE", "", 0},
   };
   adif_source source;
   source.from_adif = true;
@@ -130,6 +134,17 @@ TEST(AdifWriter, AdxSourceFieldsAreWrittenAsTheRecordTextWritesThem) {
   EXPECT_EQ(w.record(values), expected);
   EXPECT_NE(expected.find("<QTH>say &quot;hi&quot;</QTH>"), std::string::npos);
   EXPECT_NE(expected.find("<QTH>line&#13;\nend</QTH>"), std::string::npos);
+}
+
+// The export writes a record field of adif_fields under tags made beforehand, taking its name
+// for an element's name unless it is one of this program's own application fields.
+TEST(AdifWriter, EveryFieldNameButTheApplicationFieldsIsAnAdxElementName) {
+  for (const adif_field& f : adif_fields) {
+    EXPECT_EQ(is_adx_element_name(f.name), f.app_field.empty()) << f.name;
+    if (!f.intl_name.empty()) {
+      EXPECT_TRUE(is_adx_element_name(f.intl_name)) << f.intl_name;
+    }
+  }
 }
 
 TEST(AdifWriter, AnEmptyContactIsAnEmptyRecord) {

@@ -545,6 +545,71 @@ TEST(HamlogBands, FrequenciesAsMegahertzTexts) {
     EXPECT_FALSE(parse_mhz(bad, hz)) << bad;
 }
 
+TEST(HamlogBands, FrequenciesRoundedToEachCountOfDecimals) {
+  struct {
+    std::uint64_t hz;
+    int decimals;
+    const char* out;
+  } cases[] = {
+      {14074815, 6, "14.074815"},
+      {14074815, 5, "14.07482"},
+      {14074815, 4, "14.0748"},
+      {14074815, 3, "14.075"},
+      {14074815, 2, "14.07"},
+      {14074815, 1, "14.1"},
+      {14074815, 0, "14"},
+      {14070000, 6, "14.07"},
+      {7000001, 5, "7"},
+      {9999995, 5, "10"},
+      {9999995, 6, "9.999995"},
+      {9500000, 0, "10"},
+      {135700, 4, "0.1357"},
+      {135700, 2, "0.14"},
+      {500, 3, "0.001"},
+      {499, 3, "0"},
+      {0, 6, "0"},
+      {1296000000, 1, "1296"},
+      {10368100000, 6, "10368.1"},
+      {14074815, -1, "14"},
+      {14074815, 9, "14.074815"},
+  };
+  for (const auto& k : cases) {
+    char text[mhz_text_max + 1];
+    std::memset(text, '#', sizeof text);
+    const std::size_t n = format_mhz(k.hz, text, k.decimals);
+    EXPECT_EQ(std::string(text, n), k.out) << k.hz << " Hz to " << k.decimals << " decimals";
+    EXPECT_EQ(text[n], '#') << "wrote past its length for " << k.hz;
+  }
+  // Each text read back is the frequency rounded to its decimals.
+  for (std::uint64_t hz = 1799990; hz < 1800010; ++hz) {
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+      char text[mhz_text_max];
+      std::uint64_t back = 0;
+      ASSERT_TRUE(parse_mhz({text, format_mhz(hz, text, decimals)}, back));
+      std::uint64_t unit = 1000000;
+      for (int i = 0; i < decimals; ++i) unit /= 10;
+      EXPECT_EQ(back, (hz + unit / 2) / unit * unit) << hz << " Hz to " << decimals;
+    }
+  }
+}
+
+TEST(HamlogBands, ParsesEveryDecimalDownToTheHz) {
+  struct {
+    const char* in;
+    std::uint64_t hz;
+  } cases[] = {
+      {"14.074815", 14074815}, {"14.0748159", 14074815},
+      {"0.000001", 1},         {"0.0000009", 0},
+      {"1296", 1296000000},    {"7.1", 7100000},
+      {"28.07", 28070000},     {"9999999.999999", 9999999999999},
+  };
+  for (const auto& k : cases) {
+    std::uint64_t hz = 0;
+    ASSERT_TRUE(parse_mhz(k.in, hz)) << k.in;
+    EXPECT_EQ(hz, k.hz) << k.in;
+  }
+}
+
 TEST(HamlogBands, ModeTextsNameTheirModes) {
   struct {
     const char* text;

@@ -2,6 +2,8 @@
 #include "adif/adif_fields.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "base/ascii.h"
@@ -71,6 +73,15 @@ bool is_frequency(std::string_view text) {
 }
 
 std::string_view without_trailing_blanks(std::string_view text) {
+  // A database's texts are padded to their fields' widths, often by dozens of blanks: they are
+  // passed over eight at a time first.
+  constexpr std::uint64_t eight_blanks = 0x2020202020202020u;
+  while (text.size() >= sizeof eight_blanks) {
+    std::uint64_t last = 0;
+    std::memcpy(&last, text.data() + text.size() - sizeof last, sizeof last);
+    if (last != eight_blanks) break;
+    text.remove_suffix(sizeof last);
+  }
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }

@@ -60,6 +60,53 @@ static_assert([] {
   return true;
 }());
 
+// Each field's element tags in an ADX record, "      <NAME>" and "</NAME>\n", and those of its
+// _INTL name, in blocks of fixed size copied whole the same way.
+constexpr std::size_t adx_open_block = 48;
+constexpr std::size_t adx_close_block = 32;
+struct adx_tags {
+  char open[adx_open_block];
+  std::size_t open_length;
+  char close[adx_close_block];
+  std::size_t close_length;
+};
+constexpr adx_tags adx_tags_of(std::string_view name) {
+  adx_tags t{};
+  std::size_t n = 0;
+  for (const char c : adx_field_indent) t.open[n++] = c;
+  t.open[n++] = '<';
+  for (const char c : name) t.open[n++] = c;
+  t.open[n++] = '>';
+  t.open_length = n;
+  n = 0;
+  t.close[n++] = '<';
+  t.close[n++] = '/';
+  for (const char c : name) t.close[n++] = c;
+  t.close[n++] = '>';
+  t.close[n++] = '\n';
+  t.close_length = n;
+  return t;
+}
+constexpr bool fits_adx_blocks(std::string_view name) {
+  return adx_field_indent.size() + name.size() + 2 <= adx_open_block &&
+         name.size() + 4 <= adx_close_block;
+}
+static_assert([] {
+  for (const adif_field& f : adif_fields) {
+    if (!fits_adx_blocks(f.name) || !fits_adx_blocks(f.intl_name)) return false;
+  }
+  return true;
+}());
+// By field, its name's tags and its _INTL name's (where it has one).
+constexpr std::array<std::array<adx_tags, 2>, adif_fields.size()> adx_field_tags = [] {
+  std::array<std::array<adx_tags, 2>, adif_fields.size()> tags{};
+  for (std::size_t i = 0; i < adif_fields.size(); ++i) {
+    tags[i][0] = adx_tags_of(adif_fields[i].name);
+    tags[i][1] = adx_tags_of(adif_fields[i].intl_name);
+  }
+  return tags;
+}();
+
 // "<NAME:LENGTH>value " at its longest, with the room for the tag's whole block.
 constexpr std::size_t adi_field_room(std::size_t value_size) {
   return adi_tag_block + value_size + length_digits_max + 2;
@@ -69,7 +116,8 @@ constexpr std::size_t adi_field_room(std::size_t value_size) {
 constexpr std::size_t adx_field_room(const adif_field& field, std::size_t text_size) {
   const std::size_t name = std::max(field.name.size(), field.intl_name.size());
   return adx_field_indent.size() + 2 * name + 5 + adx_app_open.size() + field.app_field.size() +
-         adx_app_type_i.size() + adx_app_close.size() + escape_max * text_size;
+         adx_app_type_i.size() + adx_app_close.size() + escape_max * text_size + adx_open_block +
+         adx_close_block;
 }
 
 // An ADI or ADX record's text, in a buffer given room for the record's longest form.
@@ -102,6 +150,13 @@ class text_writer : public roomy_text {
       from = i + 1;
     }
     put(text.substr(from));
+  }
+  // The same with the tags of a field of adif_fields, each copied as a block: room for the
+  // blocks first.
+  void adx_element(const adx_tags& tags, std::string_view value) {
+    put_block(tags.open, tags.open_length);
+    escaped(value);
+    put_block(tags.close, tags.close_length);
   }
   void adx_element(std::string_view indent, std::string_view name, std::string_view value) {
     put(indent);
@@ -247,11 +302,16 @@ std::size_t adif_writer::source_fields(const adif_values& contact) {
       source_pieces_.push_back({k, false, from, source_text_.size()});
       continue;
     }
-    if (is_plain_xml_text(field_value) && is_adx_element_name(field_name) &&
+    // A name of adif_fields is an element's name unless it is one of this program's own.
+    const std::size_t known = adif_field_index(field_name);
+    const bool element_name = known < adif_fields.size() ? adif_fields[known].app_field.empty()
+                                                         : is_adx_element_name(field_name);
+    if (is_plain_xml_text(field_value) && element_name &&
         !is_user_field(source.user_fields, field_name)) {
       // Most fields: ASCII that XML carries as it stands, under the field's own name.
-      source_pieces_.push_back({k, true, 0, 0});
-      room += adx_field_indent.size() + 2 * field_name.size() + 5 + field_value.size() + 1;
+      source_pieces_.push_back({k, true, 0, 0, known});
+      room += adx_field_indent.size() + 2 * field_name.size() + 5 + field_value.size() + 1 +
+              adx_open_block + adx_close_block;
       continue;
     }
     std::string_view value = field_value;
@@ -281,6 +341,14 @@ void adif_writer::put_source_fields(roomy_text& w, const adif_values& contact) c
   for (const source_piece& piece : source_pieces_) {
     if (!piece.plain) {
       w.put(std::string_view(source_text_).substr(piece.from, piece.to - piece.from));
+      continue;
+    }
+    if (piece.known < adif_fields.size()) {
+      // A value that needs no escapes, between the field's tags made beforehand.
+      const adx_tags& tags = adx_field_tags[piece.known][0];
+      w.put_block(tags.open, tags.open_length);
+      w.put(contact.source->value(piece.field));
+      w.put_block(tags.close, tags.close_length);
       continue;
     }
     const std::string_view name = contact.source->name(piece.field);
@@ -351,7 +419,7 @@ std::string_view adif_writer::adx_record(const adif_values& contact) {
       w.escaped(text);
       w.put(adx_app_close);
     } else {
-      w.adx_element(adx_field_indent, international ? field.intl_name : field.name, text);
+      w.adx_element(adx_field_tags[i][international ? 1 : 0], text);
     }
   }
   w.put(adx_record_end);

@@ -79,6 +79,9 @@ class adif_writer {
     std::size_t field;
     bool plain;
     std::size_t from, to;
+    // Of a plain field, its place in adif_fields (adif_fields.size() for a name not there),
+    // whose element tags are made beforehand.
+    std::size_t known = adif_fields.size();
   };
   std::vector<source_piece> source_pieces_;
   std::string source_text_;

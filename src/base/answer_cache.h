@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace logxfer {
@@ -45,15 +44,29 @@ class answer_cache {
   }
 
  private:
-  // Each text in two words: its bytes, and its length plus one in the last byte, so that no
-  // key is all zero bytes, the key of a slot never filled.
+  // Each text in two words: its first eight bytes and the rest, least significant byte first,
+  // with its length plus one in the last byte, so that no key is all zero bytes, the key of a
+  // slot never filled. The words are made in registers: bytes copied into a buffer of the stack
+  // and read back as words would wait on the store of each one.
   using key = std::array<std::uint64_t, 2 * Texts>;
   static void pack(key& k, std::size_t text, std::string_view bytes_of) {
-    unsigned char bytes[2 * sizeof(std::uint64_t)] = {};
-    if (!bytes_of.empty()) std::memcpy(bytes, bytes_of.data(), bytes_of.size());
-    bytes[sizeof bytes - 1] = static_cast<unsigned char>(bytes_of.size() + 1);
-    std::memcpy(&k[2 * text], bytes, sizeof bytes);
+    const std::size_t n = bytes_of.size();
+    k[2 * text] = word_of(bytes_of.data(), n < 8 ? n : 8);
+    k[2 * text + 1] =
+        word_of(bytes_of.data() + 8, n > 8 ? n - 8 : 0) | (static_cast<std::uint64_t>(n + 1) << 56);
   }
+  // The n bytes (at most eight) at p as a number, the first the least significant: two loads
+  // that may overlap, whose common bytes are the same.
+  static std::uint64_t word_of(const char* p, std::size_t n) {
+    if (n >= 4) return le32(p) | (static_cast<std::uint64_t>(le32(p + n - 4)) << (8 * (n - 4)));
+    if (n >= 2) return le16(p) | (static_cast<std::uint64_t>(le16(p + n - 2)) << (8 * (n - 2)));
+    return n == 1 ? static_cast<unsigned char>(*p) : 0;
+  }
+  static std::uint64_t le16(const char* p) {
+    return static_cast<unsigned char>(p[0]) |
+           (static_cast<std::uint64_t>(static_cast<unsigned char>(p[1])) << 8);
+  }
+  static std::uint64_t le32(const char* p) { return le16(p) | (le16(p + 2) << 16); }
   static constexpr unsigned slot_bits = 6;
   static std::size_t slot_of(const key& k) {
     std::uint64_t sum = 0;

@@ -24,6 +24,14 @@ class roomy_text {
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
+  // The first length bytes of a block of fixed size, which is copied whole: a few moves rather
+  // than a call of memcpy. Room for the whole block first; the bytes behind the length are
+  // written over by what follows.
+  template <std::size_t Block>
+  void put_block(const char (&block)[Block], std::size_t length) {
+    std::memcpy(at_, block, Block);
+    at_ += length;
+  }
   std::string_view text() const { return {begin_, static_cast<std::size_t>(at_ - begin_)}; }
 
  protected:

@@ -100,14 +100,20 @@ std::size_t dupe_index::form_of(std::string_view key, char* form) {
   return n;
 }
 
-std::uint32_t dupe_index::keep_text(std::string_view key) {
-  char form[form_longest];
-  const std::size_t n = form_of(key, form);
+dupe_index::prepared_key dupe_index::prepare(std::string_view key) const {
+  prepared_key k;
+  k.hash = hash_of(key);
+  k.length = form_of(key, k.form);
+  return k;
+}
+
+std::uint32_t dupe_index::keep_text(std::string_view form) {
+  const std::size_t n = form.size();
   if (text_used_ + n > text_chunk_bytes) {
     texts_.emplace_back(new char[text_chunk_bytes]);
     text_used_ = 0;
   }
-  std::copy(form, form + n, texts_.back().get() + text_used_);
+  std::copy(form.begin(), form.end(), texts_.back().get() + text_used_);
   const std::uint32_t place =
       static_cast<std::uint32_t>((texts_.size() - 1) * text_chunk_bytes + text_used_);
   text_used_ += static_cast<std::uint32_t>(n);
@@ -233,10 +239,10 @@ std::uint32_t dupe_index::first_at_least(const run& r, std::uint64_t key) {
   return low;
 }
 
-void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t number) {
-  const std::uint64_t packed = hash_of(key) << minute_bits | (minute & minute_mask);
+void dupe_index::add(const prepared_key& key, std::uint32_t minute, std::uint32_t number) {
+  const std::uint64_t packed = key.hash << minute_bits | (minute & minute_mask);
   const entry e{static_cast<std::uint32_t>(packed >> 32), static_cast<std::uint32_t>(packed),
-                number, keep_text(key)};
+                number, keep_text(key.text())};
   if (!sealed_) {
     sorted_.push_back(e);
     return;
@@ -244,11 +250,13 @@ void dupe_index::add(std::string_view key, std::uint32_t minute, std::uint32_t n
   if (parts_.empty()) {
     parts_.resize(std::size_t{1} << part_bits);
     tails_.reset(new entry[parts_.size() * tail_limit]);
+    tail_tags_.reset(new std::uint8_t[parts_.size() * tail_limit]);
   }
   const std::size_t which = part_of(packed >> minute_bits);
   part& p = parts_[which];
   entry* const tail = tails_.get() + which * tail_limit;
   if (p.tail_count == tail_limit) merge_tail(p, tail);
+  tail_tags_[which * tail_limit + p.tail_count] = tag_of(key.hash);
   tail[p.tail_count++] = e;
   ++count_;
 }
@@ -271,7 +279,8 @@ std::uint32_t dupe_index::lowest_in(const run& r, std::uint64_t from, std::uint6
   return lowest;
 }
 
-std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::uint32_t window) {
+std::uint32_t dupe_index::find(const prepared_key& prepared, std::uint32_t minute,
+                               std::uint32_t window) {
   if (!sealed_) {
     sealed_ = true;
     std::sort(sorted_.begin(), sorted_.end(),
@@ -284,9 +293,8 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
       bucket_starts_[b] = static_cast<std::uint32_t>(at);
     }
   }
-  const std::uint64_t hash = hash_of(key);
-  char form[form_longest];
-  key = std::string_view(form, form_of(key, form));
+  const std::uint64_t hash = prepared.hash;
+  const std::string_view key = prepared.text();
   minute &= minute_mask;
   // The entries of this key within the window lie between these two keys.
   const std::uint64_t from = hash << minute_bits | (minute > window ? minute - window : 0);
@@ -306,7 +314,10 @@ std::uint32_t dupe_index::find(std::string_view key, std::uint32_t minute, std::
   lowest = lowest_in(p.sorted, from, to, key, lowest);
   lowest = lowest_in(p.recent, from, to, key, lowest);
   const entry* const tail = tails_.get() + which * tail_limit;
+  const std::uint8_t* const tags = tail_tags_.get() + which * tail_limit;
+  const std::uint8_t tag = tag_of(hash);
   for (std::uint32_t i = 0; i < p.tail_count; ++i) {
+    if (tags[i] != tag) continue;
     const std::uint64_t k = tail[i].key();
     if (k >= from && k <= to && (lowest == 0 || tail[i].number < lowest) && is_of(tail[i], key)) {
       lowest = tail[i].number;

@@ -35,14 +35,31 @@ class dupe_index {
   // with one allocation and no room to spare.
   void reserve(std::size_t n);
 
+  // A key as the index takes it: its hash and the form its text is kept and compared in, made
+  // once for the find and the add of the same contact.
+  static constexpr std::size_t form_longest = 2 + 255;
+  struct prepared_key {
+    std::uint64_t hash = 0;
+    std::size_t length = 0;
+    char form[form_longest];
+    std::string_view text() const { return {form, length}; }
+  };
+  prepared_key prepare(std::string_view key) const;
+
   // key: the contact's call, band and mode as one text. number: the record or contact it
   // stands for (not 0).
-  void add(std::string_view key, std::uint32_t minute, std::uint32_t number);
+  void add(std::string_view key, std::uint32_t minute, std::uint32_t number) {
+    add(prepare(key), minute, number);
+  }
+  void add(const prepared_key& key, std::uint32_t minute, std::uint32_t number);
 
   // The number of an entry of the same key whose start is at most window minutes away from
   // minute, or 0 when there is none. Several match: one added before the first find, of those
   // the lowest number; else the lowest number of the later ones.
-  std::uint32_t find(std::string_view key, std::uint32_t minute, std::uint32_t window);
+  std::uint32_t find(std::string_view key, std::uint32_t minute, std::uint32_t window) {
+    return find(prepare(key), minute, window);
+  }
+  std::uint32_t find(const prepared_key& key, std::uint32_t minute, std::uint32_t window);
 
   std::size_t size() const { return sorted_.size() + count_; }
 
@@ -59,10 +76,9 @@ class dupe_index {
 
   std::uint64_t hash_of(std::string_view key) const;
   // The form a key's text is kept and compared in, put at form; its length.
-  static constexpr std::size_t form_longest = 2 + 255;
   static std::size_t form_of(std::string_view key, char* form);
-  // The key's text kept, and where it lies; the text that lies at a place.
-  std::uint32_t keep_text(std::string_view key);
+  // The key's text kept (in its form), and where it lies; the text that lies at a place.
+  std::uint32_t keep_text(std::string_view form);
   std::string_view text_at(std::uint32_t at) const;
   // An entry that stands for the key (in its kept form), not for another of the same hash.
   bool is_of(const entry& e, std::string_view key_form) const {
@@ -126,6 +142,13 @@ class dupe_index {
   int bucket_bits_ = 0;
   std::vector<part> parts_;
   std::unique_ptr<entry[]> tails_;
+  // Beside each tail entry a byte of its hash (bits above the part's), so that a find looks at
+  // the 32 bytes of a part's tail tags, not at its 512 bytes of entries, to pass over the
+  // entries of other keys.
+  std::unique_ptr<std::uint8_t[]> tail_tags_;
+  static std::uint8_t tag_of(std::uint64_t hash) {
+    return static_cast<std::uint8_t>(hash >> part_bits);
+  }
   std::vector<std::unique_ptr<entry[]>> slabs_;
   // The blocks of recent runs merged away, taken again before a slab's.
   std::vector<entry*> free_blocks_;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "hamlog/hamlog_bands.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/answer_cache.h"
 #include "base/ascii.h"
 #include "base/blank_text.h"
+#include "base/decimal_text.h"
 #include "contact/adif_modes.h"
 
 namespace logxfer {
@@ -123,6 +125,17 @@ struct band_answer {
   bool exact;
 };
 
+// The longest of the texts that name a band: a longer text can only be a number of MHz, such
+// as the frequency columns written to the Hz or to a tenth of a kHz ("14.0748").
+constexpr std::size_t band_text_max = [] {
+  std::size_t longest = 0;
+  for (const hamlog_band& b : bands) {
+    longest = std::max({longest, b.freq_text.size(), b.csv_text.size()});
+  }
+  for (const band_alias& a : band_aliases) longest = std::max(longest, a.text.size());
+  return longest;
+}();
+
 band_answer find_band_of_text(std::string_view text);
 
 const mode_row* find_mode_row(std::string_view mode, std::string_view submode) {
@@ -134,14 +147,22 @@ const mode_row* find_mode_row(std::string_view mode, std::string_view submode) {
 
 }  // namespace
 
-// A scan of the short band table by name costs no more than a kept answer would (measured:
-// the same times without a cache), unlike the reading of a FREQ text below.
-const hamlog_band* hamlog_band_of_name(std::string_view band) { return find_band_of_name(band); }
+// Each contact's band is looked up by name more than once (its record, its key, its frequency
+// text), and a log's bands are few: the answers are kept.
+const hamlog_band* hamlog_band_of_name(std::string_view band) {
+  static thread_local answer_cache<const hamlog_band*> cache;
+  return cache.get({band}, [band] { return find_band_of_name(band); });
+}
 
 const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact) {
   static thread_local answer_cache<band_answer> cache;
   text = trim_blanks(text);
-  const band_answer answer = cache.get({text}, [text] { return find_band_of_text(text); });
+  // A text longer than a band's own texts is a frequency, read at once: such texts (the
+  // frequencies to the Hz or to a tenth of a kHz) are seldom the same twice, and would only
+  // push the few band texts out of the slots.
+  const band_answer answer = text.size() > band_text_max
+                                 ? find_band_of_text(text)
+                                 : cache.get({text}, [text] { return find_band_of_text(text); });
   exact = answer.exact;
   return answer.band;
 }
@@ -150,11 +171,13 @@ namespace {
 
 band_answer find_band_of_text(std::string_view text) {
   if (text.empty()) return {nullptr, false};
-  for (const hamlog_band& b : bands) {
-    if (same_letters(text, b.freq_text) || same_letters(text, b.csv_text)) return {&b, false};
-  }
-  for (const band_alias& a : band_aliases) {
-    if (same_letters(text, a.text)) return {find_band_of_name(a.band), false};
+  if (text.size() <= band_text_max) {
+    for (const hamlog_band& b : bands) {
+      if (same_letters(text, b.freq_text) || same_letters(text, b.csv_text)) return {&b, false};
+    }
+    for (const band_alias& a : band_aliases) {
+      if (same_letters(text, a.text)) return {find_band_of_name(a.band), false};
+    }
   }
   std::uint64_t hz = 0;
   if (!parse_mhz(text, hz)) return {nullptr, false};
@@ -170,6 +193,10 @@ const hamlog_band* hamlog_band_of_hz(std::uint64_t hz) {
   return nullptr;
 }
 
+// 10 to the 0 to the 6: the decimals of a MHz text down to the Hz.
+constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr int hz_decimals = 6;
+
 bool parse_mhz(std::string_view text, std::uint64_t& hz) {
   std::uint64_t whole = 0;
   std::size_t i = 0;
@@ -179,25 +206,31 @@ bool parse_mhz(std::string_view text, std::uint64_t& hz) {
   }
   std::size_t digits = i;
   std::uint64_t fraction = 0;
-  std::uint64_t scale = mhz;
   if (i < text.size() && text[i] == '.') {
+    // The decimals down to the Hz, as a number of millionths; beyond them the digits are read
+    // and dropped.
+    int decimals = 0;
     for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-      // Beyond the Hz the digits are read and dropped.
-      if (scale > 1) {
-        scale /= 10;
-        fraction += scale * static_cast<std::uint64_t>(text[i] - '0');
+      if (decimals < hz_decimals) {
+        fraction = fraction * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        ++decimals;
       }
     }
+    fraction *= powers_of_ten[hz_decimals - decimals];
   }
   if (i != text.size() || digits == 0) return false;
   hz = whole * mhz + fraction;
   return true;
 }
 
-std::size_t format_mhz(std::uint64_t hz, char* out, int decimals) {
-  std::uint64_t scale = 1;  // 10 to the decimals
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  const std::uint64_t unit = mhz / scale;
+namespace {
+
+// format_mhz for one count of decimals, whose divisions the compiler then makes
+// multiplications: a frequency column tries several counts for each contact.
+template <int Decimals>
+std::size_t format_mhz_to(std::uint64_t hz, char* out) {
+  constexpr std::uint64_t scale = powers_of_ten[Decimals];
+  constexpr std::uint64_t unit = mhz / scale;
   const std::uint64_t rounded = (hz + unit / 2) / unit;
   char digits[mhz_text_max];
   std::size_t n = 0;
@@ -209,11 +242,33 @@ std::size_t format_mhz(std::uint64_t hz, char* out, int decimals) {
   std::uint64_t fraction = rounded % scale;
   if (fraction == 0) return length;
   out[length++] = '.';
-  for (std::uint64_t place = scale / 10; fraction > 0; place /= 10) {
-    out[length++] = static_cast<char>('0' + fraction / place);
-    fraction %= place;
-  }
+  // The decimals but the zeros at their end (the fraction has a digit other than zero).
+  std::size_t decimals = Decimals;
+  for (; fraction % 10 == 0; fraction /= 10) --decimals;
+  put_digits(out + length, static_cast<std::uint32_t>(fraction), decimals);
+  length += decimals;
   return length;
+}
+
+}  // namespace
+
+std::size_t format_mhz(std::uint64_t hz, char* out, int decimals) {
+  switch (decimals) {
+    case 1:
+      return format_mhz_to<1>(hz, out);
+    case 2:
+      return format_mhz_to<2>(hz, out);
+    case 3:
+      return format_mhz_to<3>(hz, out);
+    case 4:
+      return format_mhz_to<4>(hz, out);
+    case 5:
+      return format_mhz_to<5>(hz, out);
+    case 6:
+      return format_mhz_to<6>(hz, out);
+    default:
+      return decimals > hz_decimals ? format_mhz_to<6>(hz, out) : format_mhz_to<0>(hz, out);
+  }
 }
 
 adif_mode_pair adif_mode_of_hamlog(std::string_view text) {

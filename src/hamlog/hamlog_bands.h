@@ -29,8 +29,9 @@ const hamlog_band* hamlog_band_of_text(std::string_view text, bool& exact);
 const hamlog_band* hamlog_band_of_hz(std::uint64_t hz);
 // A frequency text in MHz ("7.074", "14", "0.1375") as Hz; false when it is no such number.
 bool parse_mhz(std::string_view text, std::uint64_t& hz);
-// Hz as MHz with at most decimals decimals (0 to 6), rounded, trailing zeros and point dropped
-// ("7.074", "14", "1296.2"). Writes no terminator; returns the length, at most 20.
+// Hz as MHz with at most decimals decimals (0 to 6; fewer count as 0, more as 6), rounded,
+// trailing zeros and point dropped ("7.074", "14", "1296.2"). Writes no terminator; returns the
+// length, at most 20.
 inline constexpr std::size_t mhz_text_max = 20;
 std::size_t format_mhz(std::uint64_t hz, char* out, int decimals = 3);
 
