@@ -37,8 +37,10 @@ adi_parallel_plan adi_parallel_plan_here() {
 // A run of the file's bytes from the point of take-over on.
 struct adi_parallel_contacts::block {
   std::uint64_t at = 0;
-  std::string bytes;
-  std::uint64_t end() const { return at + bytes.size(); }
+  // Read into as it comes: no byte of it is set before the read.
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::uint64_t end() const { return at + size; }
 };
 
 // A part handed to a reader thread, and what it read there.
@@ -91,7 +93,7 @@ class blocks_source final : public byte_source {
       const auto& b = *blocks_[next_];
       if (at_ >= b.end()) continue;
       const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(n, b.end() - at_));
-      std::memcpy(out, b.bytes.data() + (at_ - b.at), count);
+      std::memcpy(out, b.data.get() + (at_ - b.at), count);
       at_ += count;
       delivered_ += count;
       return static_cast<long>(count);
@@ -135,8 +137,10 @@ adi_parallel_contacts::adi_parallel_contacts(byte_source& in, std::string_view a
   plan_.part_bytes = std::max<std::size_t>(plan_.part_bytes, 1);
   if (!ahead.empty()) {
     auto first = std::make_shared<block>();
-    first->bytes.assign(ahead);
-    read_ = first->bytes.size();
+    first->data = std::make_unique_for_overwrite<char[]>(ahead.size());
+    std::memcpy(first->data.get(), ahead.data(), ahead.size());
+    first->size = ahead.size();
+    read_ = first->size;
     blocks_.push_back(std::move(first));
   }
   try {
@@ -238,10 +242,10 @@ void adi_parallel_contacts::read_to(std::uint64_t to) {
   while (!file_ended_ && read_ < to) {
     auto b = std::make_shared<block>();
     b->at = read_;
-    b->bytes.resize(plan_.part_bytes);
+    b->data = std::make_unique_for_overwrite<char[]>(plan_.part_bytes);
     std::size_t filled = 0;
-    while (filled < b->bytes.size()) {
-      const long got = in_.read(b->bytes.data() + filled, b->bytes.size() - filled);
+    while (filled < plan_.part_bytes) {
+      const long got = in_.read(b->data.get() + filled, plan_.part_bytes - filled);
       if (got < 0) fatal_usage(message::cant_read, name_);
       if (got == 0) {
         file_ended_ = true;
@@ -249,7 +253,7 @@ void adi_parallel_contacts::read_to(std::uint64_t to) {
       }
       filled += static_cast<std::size_t>(got);
     }
-    b->bytes.resize(filled);
+    b->size = filled;
     read_ += filled;
     if (filled > 0) blocks_.push_back(std::move(b));
   }
@@ -258,7 +262,7 @@ void adi_parallel_contacts::read_to(std::uint64_t to) {
 int adi_parallel_contacts::byte_at(std::uint64_t at) const {
   for (auto b = blocks_.rbegin(); b != blocks_.rend(); ++b) {
     if (at >= (*b)->at) {
-      return at < (*b)->end() ? static_cast<unsigned char>((*b)->bytes[at - (*b)->at]) : -1;
+      return at < (*b)->end() ? static_cast<unsigned char>((*b)->data[at - (*b)->at]) : -1;
     }
   }
   return -1;
@@ -268,7 +272,7 @@ std::uint64_t adi_parallel_contacts::first_record_end_from(std::uint64_t from) c
   const char marker[] = "EOR>";
   for (const auto& b : blocks_) {
     if (b->end() <= from) continue;
-    const char* const base = b->bytes.data();
+    const char* const base = b->data.get();
     for (std::uint64_t at = std::max(from, b->at); at < b->end(); ++at) {
       const void* lt = std::memchr(base + (at - b->at), '<', static_cast<std::size_t>(b->end() - at));
       if (lt == nullptr) break;
