@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <system_error>
+#include <thread>
 
 #include "adif/adi_reader.h"
 #include "base/ascii.h"
@@ -133,7 +133,8 @@ adi_parallel_contacts::adi_parallel_contacts(byte_source& in, std::string_view a
       user_fields_(user_fields),
       skips_(skips),
       plan_(plan),
-      records_given_(records_before) {
+      records_given_(records_before),
+      threads_(plan.threads) {
   plan_.part_bytes = std::max<std::size_t>(plan_.part_bytes, 1);
   if (!ahead.empty()) {
     auto first = std::make_shared<block>();
@@ -143,49 +144,14 @@ adi_parallel_contacts::adi_parallel_contacts(byte_source& in, std::string_view a
     read_ = first->size;
     blocks_.push_back(std::move(first));
   }
-  try {
-    for (unsigned k = 0; k < plan_.threads; ++k) threads_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // A system that gives no more threads: those started share the parts, or none is read
-    // beside the run at all.
-  }
 }
 
-adi_parallel_contacts::~adi_parallel_contacts() { stop_threads(); }
+adi_parallel_contacts::~adi_parallel_contacts() { threads_.stop(); }
 
-void adi_parallel_contacts::stop_threads() {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    closing_ = true;
-    queue_.clear();
-  }
-  work_ready_.notify_all();
-  for (std::thread& t : threads_) t.join();
-  threads_.clear();
-}
-
-void adi_parallel_contacts::work() {
-  cp932_encoder encoder;
-  adif_record record;
-  for (;;) {
-    part* p = nullptr;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      work_ready_.wait(lock, [this] { return closing_ || !queue_.empty(); });
-      if (closing_) return;
-      p = queue_.front();
-      queue_.pop_front();
-    }
-    read_part(*p, encoder, record);
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      p->done = true;
-    }
-    part_done_.notify_all();
-  }
-}
-
-void adi_parallel_contacts::read_part(part& p, cp932_encoder& encoder, adif_record& record) {
+void adi_parallel_contacts::read_part(part& p) {
+  // Each thread's own, kept for the parts it reads after.
+  thread_local cp932_encoder encoder;
+  thread_local adif_record record;
   p.count = 0;
   p.records = 0;
   p.last_number = 0;
@@ -323,19 +289,15 @@ void adi_parallel_contacts::hand_out_parts() {
       if (b->end() > p->start) p->blocks.push_back(b);
     }
     p->blocks_end_file = file_ended_;
-    p->done = false;
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      queue_.push_back(p.get());
-    }
-    work_ready_.notify_one();
+    part* const given = p.get();
+    threads_.hand([this, given] { read_part(*given); }, given->done);
     pending_.push_back(std::move(p));
     next_start_ = pending_.back()->limit;
   }
 }
 
 void adi_parallel_contacts::read_on_alone_from(std::uint64_t at) {
-  stop_threads();
+  threads_.stop();
   pending_.clear();
   block_list rest;
   for (const auto& b : blocks_) {
@@ -355,15 +317,12 @@ void adi_parallel_contacts::finish_current() {
 adi_parallel_contacts::step adi_parallel_contacts::take_next_part() {
   if (current_ != nullptr) finish_current();
   if (at_end_) return step::end;
-  if (!threads_.empty()) hand_out_parts();
+  if (threads_.size() > 0) hand_out_parts();
   if (pending_.empty()) {
     read_on_alone_from(taken_to_);
     return step::read_on_alone;
   }
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    part_done_.wait(lock, [this] { return pending_.front()->done; });
-  }
+  threads_.wait(pending_.front()->done);
   check_stop();
   std::unique_ptr<part> p = std::move(pending_.front());
   pending_.pop_front();

@@ -13,20 +13,18 @@
 // parts only ever win time, never change a byte.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "adif/adi_parallel_plan.h"
 #include "adif/adif_contact_reader.h"
 #include "contact/contact.h"
 #include "host/byte_source.h"
+#include "host/worker_threads.h"
 
 namespace logxfer {
 
@@ -62,9 +60,8 @@ class adi_parallel_contacts {
   struct part;
 
  private:
-  void stop_threads();
-  void work();
-  void read_part(part& p, cp932_encoder& encoder, adif_record& record);
+  // On a reader thread: the part's records read, mapped and, where it is asked, formatted.
+  void read_part(part& p);
   // Reads blocks until the bytes before `to` are in, or the file has ended.
   void read_to(std::uint64_t to);
   // Just after the first <EOR> of the blocks read whose '<' lies at `from` or after it; 0 when
@@ -109,12 +106,7 @@ class adi_parallel_contacts {
   bool at_end_ = false;
   std::unique_ptr<byte_source> rest_;
 
-  std::mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable part_done_;
-  std::deque<part*> queue_;
-  bool closing_ = false;
-  std::vector<std::thread> threads_;
+  worker_threads threads_;
 };
 
 }  // namespace logxfer
