@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "adi_reading.h"
+#include "formatted_reading.h"
 
 namespace logxfer {
 namespace {
@@ -132,17 +132,6 @@ TEST(AdiParallelContacts, TheThreadsReadTheRecordsUpToWhereOneReaderMustGoOn) {
 }
 
 
-// A formatter that writes each contact's members but its number, a line each, and counts them.
-struct member_lines final : contact_formatter {
-  std::uint64_t contacts = 0;
-  void format(const contact& c, std::string& out) override {
-    contact unnumbered = c;
-    unnumbered.number = 0;
-    out.append(contact_text(unnumbered, {})).append("\n");
-    ++contacts;
-  }
-};
-
 TEST(AdiParallelContacts, ContactsFormattedOnTheThreadsComeInTheirOrderWithTheirNumbers) {
   const std::string file =
       log_of(300, {{250, a_contact + tag("COMMENT", "x<EOR>" + a_contact + "<EOR>") + "<EOR>"},
@@ -153,33 +142,10 @@ TEST(AdiParallelContacts, ContactsFormattedOnTheThreadsComeInTheirOrderWithTheir
     memory_source in(file);
     skip_lines skips;
     adif_contact_reader reader(adif_form::adi, in, "t.adi", skips, adi_parallel_plan{3, part, 0});
-    reader.format_beside([] { return std::make_unique<member_lines>(); });
-    std::vector<std::string> lines;
-    std::vector<std::uint64_t> numbers;
-    std::uint64_t formatted = 0;
-    for (;;) {
-      formatted_contacts f;
-      if (reader.next_formatted(f)) {
-        std::string_view bytes = f.bytes;
-        std::uint64_t in_bytes = 0;
-        for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
-          lines.emplace_back(bytes.substr(0, end));
-          bytes.remove_prefix(end + 1);
-          ++in_bytes;
-        }
-        EXPECT_EQ(in_bytes, f.contacts);
-        EXPECT_EQ(std::exchange(static_cast<member_lines&>(*f.counts).contacts, 0), f.contacts);
-        formatted += f.contacts;
-        numbers.push_back(f.last_number);
-      } else if (const contact* c = reader.next_in_place()) {
-        contact unnumbered = *c;
-        unnumbered.number = 0;
-        lines.push_back(contact_text(unnumbered, {}));
-        numbers.push_back(c->number);
-      } else {
-        break;
-      }
-    }
+    const formatted_reading got = read_formatted(reader);
+    const std::vector<std::string>& lines = got.lines;
+    const std::vector<std::uint64_t>& numbers = got.numbers;
+    const std::uint64_t formatted = got.formatted;
     EXPECT_GT(formatted, 200u);
     EXPECT_EQ(skips.lines, alone.skips);
     ASSERT_EQ(lines.size(), alone.contacts.size());

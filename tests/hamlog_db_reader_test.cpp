@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fixtures.h"
+#include "formatted_reading.h"
 #include "hamlog/hamlog_contact.h"
 #include "hamlog_db_fixture.h"
 
@@ -223,6 +225,49 @@ TEST_F(HamlogDbReader, AFailedReadEndsTheRunWithCantRead) {
     }
   }
   EXPECT_TRUE(met_read_failure);
+}
+
+
+// A long database whose contacts a writer formats is read on threads: the same contacts, in
+// the same order, the records passed over told as one reader tells them.
+TEST_F(HamlogDbReader, FormattedOnThreadsTheContactsOfOneReader) {
+  std::string file = make_db({.record_count = 3000});
+  constexpr auto calls = hamlog_field_place("CALLS");
+  constexpr auto time = hamlog_field_place("TIME");
+  const auto record = [&file](int r) { return &file[hamlog_header_length + hamlog_record_size * (r - 1)]; };
+  for (int r = 1; r <= 3000; ++r) {
+    if (r % 97 == 5) record(r)[0] = '*';
+    if (r % 101 == 7) std::memset(record(r) + calls.offset, ' ', calls.length);
+    if (r % 89 == 3) std::memset(record(r) + time.offset, ' ', time.length);
+  }
+  // The last records deleted: the loop passes them over after the last contact.
+  for (int r = 2998; r <= 3000; ++r) record(r)[0] = '*';
+  write_file(path("MOULOG.DBF"), file);
+
+  const auto read = [this](const hamlog_db_parallel_plan& plan, skip_record& skips) {
+    hamlog_db_reader reader(path("MOULOG.DBF"), skips, plan);
+    return read_formatted(reader);
+  };
+  skip_record alone_skips;
+  const formatted_reading alone = read({0, 256, 0}, alone_skips);
+  EXPECT_EQ(alone.formatted, 0u);
+  for (const hamlog_db_parallel_plan& plan :
+       {hamlog_db_parallel_plan{3, 7, 0}, hamlog_db_parallel_plan{1, 256, 0},
+        hamlog_db_parallel_plan{2, 5000, 0}}) {
+    SCOPED_TRACE(std::to_string(plan.threads) + " threads, parts of " +
+                 std::to_string(plan.records_per_part));
+    skip_record skips;
+    const formatted_reading beside = read(plan, skips);
+    EXPECT_GT(beside.formatted, 2800u);
+    EXPECT_EQ(beside.lines, alone.lines);
+    EXPECT_EQ(skips.lines, alone_skips.lines);
+    EXPECT_EQ(skips.deleted, alone_skips.deleted);
+    EXPECT_EQ(beside.numbers.back(), alone.numbers.back());
+  }
+  EXPECT_EQ(alone_skips.deleted, 34u);
+  // A database shorter than the plan's least is read on the run's thread alone.
+  skip_record short_skips;
+  EXPECT_EQ(read({3, 7, 3001}, short_skips).formatted, 0u);
 }
 
 }  // namespace

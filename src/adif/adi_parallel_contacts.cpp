@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 #include "adif/adi_reader.h"
 #include "base/ascii.h"
@@ -27,10 +26,7 @@ constexpr std::uint64_t reader_reach = (64 << 10) + 64;
 
 adi_parallel_plan adi_parallel_plan_here() {
   adi_parallel_plan plan;
-#if !defined(__EMSCRIPTEN__)
-  const unsigned cores = std::thread::hardware_concurrency();
-  plan.threads = cores > 1 ? std::min(cores - 1, 3u) : 0;
-#endif
+  plan.threads = worker_threads_here();
   return plan;
 }
 

@@ -14,8 +14,7 @@ struct adi_parallel_plan {
   std::uint64_t least_input_bytes = 1 << 20;  // a shorter file is read on the run's thread alone
 };
 
-// This machine's plan: up to three reader threads where it has the cores for them, none where
-// threads are not to be had (the browser page).
+// This machine's plan: the worker threads it has (host/worker_threads.h).
 adi_parallel_plan adi_parallel_plan_here();
 
 }  // namespace logxfer

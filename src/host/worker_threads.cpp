@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "host/worker_threads.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace logxfer {
+
+unsigned worker_threads_here() {
+#if defined(__EMSCRIPTEN__)
+  return 0;
+#else
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 1 ? std::min(cores - 1, 3u) : 0;
+#endif
+}
 
 worker_threads::worker_threads(unsigned count) {
   try {

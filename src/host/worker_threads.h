@@ -14,6 +14,10 @@
 
 namespace logxfer {
 
+// The threads worth starting beside the run's own on this machine: up to three where it has the
+// cores for them, none where threads are not to be had (the browser page).
+unsigned worker_threads_here();
+
 class worker_threads {
  public:
   explicit worker_threads(unsigned count);
