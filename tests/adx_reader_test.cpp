@@ -126,6 +126,9 @@ TEST(AdxReader, WhatItReadsItWritesAgainUnchanged) {
           "<APP PROGRAMID=\"_OGXFER\" FIELDNAME=\"CODE\" TYPE=\"S\">100101</APP>"
           "<APP PROGRAMID=\"_\" FIELDNAME=\"C\" TYPE=\"N\">1</APP>"
           "<APP PROGRAMID=\"A_\" FIELDNAME=\"_B\" TYPE=\"S\">2</APP>"
+          // Tabs and line ends in a name, which an attribute keeps only as references.
+          "<USERDEF FIELDNAME=\"&#9;\"></USERDEF><USERDEF FIELDNAME=\"A&#10;B\">3</USERDEF>"
+          "<APP PROGRAMID=\"X&#9;\" FIELDNAME=\"Y&#10;\">4</APP>"
           "<USERDEF FIELDNAME=\"MY.FIELD\">1</USERDEF><USERDEF FIELDNAME=\"APP\">2</USERDEF>"
           "</RECORD>");
   memory_source in(file);

@@ -40,8 +40,16 @@ bool xml_text(std::string_view text) {
 
 // Escaped so that a parser gives the same bytes back: a carriage return as a reference, which
 // the line-end rule of XML would otherwise turn into a line feed.
-void append_escaped(std::string& out, std::string_view text) {
+// In an attribute a tab or a line end would come back as a blank (XML makes them one), so
+// there they are written as references, as a CR is everywhere.
+enum class xml_place { text, attribute };
+
+void append_escaped(std::string& out, std::string_view text, xml_place place) {
   for (char c : text) {
+    if (place == xml_place::attribute && (c == '\t' || c == '\n')) {
+      out += c == '\t' ? "&#9;" : "&#10;";
+      continue;
+    }
     switch (c) {
       case '&':
         out += "&amp;";
@@ -64,9 +72,7 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
-}  // namespace
-
-std::size_t append_xml_value(std::string& out, std::string_view text) {
+std::size_t append_xml(std::string& out, std::string_view text, xml_place place) {
   std::size_t replaced = 0;
   std::size_t from = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -75,18 +81,28 @@ std::size_t append_xml_value(std::string& out, std::string_view text) {
       i += n;
       continue;
     }
-    append_escaped(out, text.substr(from, i - from));
+    append_escaped(out, text.substr(from, i - from), place);
     out += "\xEF\xBF\xBD";
     ++replaced;
     from = ++i;
   }
-  append_escaped(out, text.substr(from));
+  append_escaped(out, text.substr(from), place);
   return replaced;
+}
+
+}  // namespace
+
+std::size_t append_xml_value(std::string& out, std::string_view text) {
+  return append_xml(out, text, xml_place::text);
+}
+
+std::size_t append_xml_attribute(std::string& out, std::string_view text) {
+  return append_xml(out, text, xml_place::attribute);
 }
 
 std::size_t append_adx_user_field(std::string& out, std::string_view name, std::string_view value) {
   out += "<USERDEF FIELDNAME=\"";
-  std::size_t replaced = append_xml_value(out, name);
+  std::size_t replaced = append_xml_attribute(out, name);
   out += "\">";
   replaced += append_xml_value(out, value);
   out += "</USERDEF>";
@@ -116,13 +132,13 @@ std::size_t append_adx_field(std::string& out, std::string_view name, std::strin
   const std::size_t split = app_name_split(name);
   if (is_app_name(name)) {
     out += "<APP PROGRAMID=\"";
-    replaced += append_xml_value(out, name.substr(4, split - 4));
+    replaced += append_xml_attribute(out, name.substr(4, split - 4));
     out += "\" FIELDNAME=\"";
-    replaced += append_xml_value(out, name.substr(split + 1));
+    replaced += append_xml_attribute(out, name.substr(split + 1));
     out += '"';
     if (type != 0) {
       out += " TYPE=\"";
-      replaced += append_xml_value(out, std::string_view(&type, 1));
+      replaced += append_xml_attribute(out, std::string_view(&type, 1));
       out += '"';
     }
     out += '>';

@@ -34,10 +34,11 @@ std::size_t append_adx_field(std::string& out, std::string_view name, std::strin
 // by the same rules for the value.
 std::size_t append_adx_user_field(std::string& out, std::string_view name, std::string_view value);
 
-// Text as XML character data or an attribute's value, escaped so that a parser gives the same
-// bytes back; what XML 1.0 cannot carry is put as U+FFFD, and the count of such characters
-// returned.
+// Text as XML character data, or as an attribute's value (tabs and line ends as references
+// there), escaped so that a parser gives the same bytes back; what XML 1.0 cannot carry is put
+// as U+FFFD, and the count of such characters returned.
 std::size_t append_xml_value(std::string& out, std::string_view text);
+std::size_t append_xml_attribute(std::string& out, std::string_view text);
 
 // The start and end of an ADX file around its records.
 inline constexpr std::string_view adx_file_start =

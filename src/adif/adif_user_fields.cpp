@@ -71,12 +71,12 @@ void append_adx_user_fields(std::string& out, std::string_view indent,
     out.append(indent).append("<USERDEF FIELDID=\"").append(std::to_string(i + 1)).append("\"");
     if (f.type != 0) {
       out += " TYPE=\"";
-      append_xml_value(out, std::string_view(&f.type, 1));
+      append_xml_attribute(out, std::string_view(&f.type, 1));
       out += '"';
     }
     if (!f.limits.empty()) {
       out.append(" ").append(limits_attribute(f)).append("=\"");
-      append_xml_value(out, f.limits);
+      append_xml_attribute(out, f.limits);
       out += '"';
     }
     out += '>';
