@@ -134,7 +134,7 @@ adi_parallel_contacts::adi_parallel_contacts(byte_source& in, std::string_view a
   plan_.part_bytes = std::max<std::size_t>(plan_.part_bytes, 1);
   if (!ahead.empty()) {
     auto first = std::make_shared<block>();
-    first->data = std::make_unique_for_overwrite<char[]>(ahead.size());
+    first->data = std::unique_ptr<char[]>(new char[ahead.size()]);
     std::memcpy(first->data.get(), ahead.data(), ahead.size());
     first->size = ahead.size();
     read_ = first->size;
@@ -204,7 +204,7 @@ void adi_parallel_contacts::read_to(std::uint64_t to) {
   while (!file_ended_ && read_ < to) {
     auto b = std::make_shared<block>();
     b->at = read_;
-    b->data = std::make_unique_for_overwrite<char[]>(plan_.part_bytes);
+    b->data = std::unique_ptr<char[]>(new char[plan_.part_bytes]);
     std::size_t filled = 0;
     while (filled < plan_.part_bytes) {
       const long got = in_.read(b->data.get() + filled, plan_.part_bytes - filled);
