@@ -24,9 +24,9 @@ std::string record(int k) {
   const std::string call = "JA" + std::to_string(1 + k % 9) + "A" + std::string(1, 'A' + k % 26) +
                            std::string(1, 'A' + k / 26 % 26);
   return "<call:" + std::to_string(call.size()) + ">" + call + " <gridsquare:4>PM95" +
-         " <mode:3>FT8 <rst_sent:3>-10 <rst_rcvd:3>+02 <qso_date:8>2024" +
-         (k % 12 < 9 ? "0" : "") + std::to_string(1 + k % 12) + "15 <time_on:6>1" +
-         std::to_string(k % 10) + "3015 <band:3>20m <freq:9>14.074" + std::to_string(100 + k % 900) +
+         " <mode:3>FT8 <rst_sent:3>-10 <rst_rcvd:3>+02 <qso_date:8>2024" + (k % 12 < 9 ? "0" : "") +
+         std::to_string(1 + k % 12) + "15 <time_on:6>1" + std::to_string(k % 10) +
+         "3015 <band:3>20m <freq:9>14.074" + std::to_string(100 + k % 900) +
          " <station_callsign:6>JA1ZZZ <eor>\r\n";
 }
 
@@ -46,8 +46,8 @@ std::string log_of(int records, const std::vector<std::pair<int, std::string>>& 
   return file;
 }
 
-const std::string a_contact = tag("CALL", "K1ABC") + tag("QSO_DATE", "20240101") +
-                              tag("TIME_ON", "0101");
+const std::string a_contact =
+    tag("CALL", "K1ABC") + tag("QSO_DATE", "20240101") + tag("TIME_ON", "0101");
 
 TEST(AdiParallelContacts, ReadsWhatOneReaderReadsWhateverThePartsAndThreads) {
   // Names of 5 characters and 12 bytes: lengths counted in characters, whose reading looks past
@@ -65,11 +65,9 @@ TEST(AdiParallelContacts, ReadsWhatOneReaderReadsWhateverThePartsAndThreads) {
   // part's reader is given.
   std::string kanji;
   for (int k = 0; k < 20000; ++k) kanji += "\xe6\x9c\xa8";
-  const std::string long_name_by_characters = tag("CALL", "JA3CCC") +
-                                              tag("COMMENT", std::string(30000, 'x')) +
-                                              "<NAME:20000>" + kanji +
-                                              " " + tag("QSO_DATE", "20240404") +
-                                              tag("TIME_ON", "0404") + "<EOR>\n";
+  const std::string long_name_by_characters =
+      tag("CALL", "JA3CCC") + tag("COMMENT", std::string(30000, 'x')) + "<NAME:20000>" + kanji +
+      " " + tag("QSO_DATE", "20240404") + tag("TIME_ON", "0404") + "<EOR>\n";
   const struct {
     const char* what;
     std::string file;
@@ -131,11 +129,11 @@ TEST(AdiParallelContacts, TheThreadsReadTheRecordsUpToWhereOneReaderMustGoOn) {
   EXPECT_EQ(read_adi(plain, adi_parallel_plan{0, 500, 0}).read_beside, 0u);
 }
 
-
 TEST(AdiParallelContacts, ContactsFormattedOnTheThreadsComeInTheirOrderWithTheirNumbers) {
   const std::string file =
       log_of(300, {{250, a_contact + tag("COMMENT", "x<EOR>" + a_contact + "<EOR>") + "<EOR>"},
-                   {100, tag("CALL", "W1AW") + "<EOR>"}, {101, tag("CALL", "W2AW") + "<EOR>"}});
+                   {100, tag("CALL", "W1AW") + "<EOR>"},
+                   {101, tag("CALL", "W2AW") + "<EOR>"}});
   const adi_reading alone = read_adi(file, adi_parallel_plan{0, 0, 0});
   for (std::size_t part : {1u, 500u, 4096u}) {
     SCOPED_TRACE("parts of " + std::to_string(part));

@@ -22,7 +22,8 @@ std::string tag(const std::string& name, const std::string& value) {
 // end (from where one reader reads on), and a last record cut off by the end of the file.
 std::string long_log() {
   std::string file = "WSJT-X ADIF Export\n<adif_ver:5>3.1.0 <programid:6>WSJT-X <eoh>\n";
-  const std::string name_by_characters = "<NAME:5>\xe9\x88\xb4\xe6\x9c\xa8 \xe8\x8a\xb1\xe5\xad\x90";
+  const std::string name_by_characters =
+      "<NAME:5>\xe9\x88\xb4\xe6\x9c\xa8 \xe8\x8a\xb1\xe5\xad\x90";
   for (int k = 0; k < 12000; ++k) {
     const std::string call = "JA" + std::to_string(1 + k % 9) + std::string(1, 'A' + k % 26) +
                              std::string(1, 'A' + k / 26 % 26) + std::string(1, 'A' + k / 676 % 26);
@@ -30,8 +31,8 @@ std::string long_log() {
                        std::string(k % 28 < 9 ? "0" : "") + std::to_string(1 + k % 28);
     std::string time = std::string(k % 24 < 10 ? "0" : "") + std::to_string(k % 24) + "1530";
     if (k % 997 == 500) time.clear();
-    file += (k % 1499 == 700 ? std::string() : tag("call", call)) + " " + tag("gridsquare", "PM95") +
-            " " + tag("mode", k % 3 == 0 ? "MFSK" : "FT8") +
+    file += (k % 1499 == 700 ? std::string() : tag("call", call)) + " " +
+            tag("gridsquare", "PM95") + " " + tag("mode", k % 3 == 0 ? "MFSK" : "FT8") +
             (k % 3 == 0 ? " " + tag("submode", "FT4") : std::string()) + " " +
             tag("rst_sent", "-10") + " " + tag("rst_rcvd", "+05") + " " + tag("qso_date", date) +
             " " + tag("time_on", time) + " " + tag("band", k % 2 == 0 ? "20m" : "40m") + " " +

@@ -453,8 +453,7 @@ TEST(HamlogCsvReader, TheShapesHamlogAndOtherProgramsWrite) {
     std::string got;
     if (!out.empty()) got = shown(out[0]);
     if (!skipped.empty())
-      got = skipped[0].why +
-            (skipped[0].seen.empty() ? "" : ": " + skipped[0].seen);
+      got = skipped[0].why + (skipped[0].seen.empty() ? "" : ": " + skipped[0].seen);
     EXPECT_EQ(got, k.contact) << k.line;
   }
 }
@@ -527,9 +526,9 @@ TEST(HamlogCsvReader, CrLineEndsTheByteOrderMarkAndUtf8Files) {
   ASSERT_EQ(behind_blanks.size(), 2u);
   EXPECT_EQ(behind_blanks[1].call, "JA1AC");
   // Nor are two marks behind blanks, of files joined twice: a call of marks alone is no call.
-  const std::vector<contact> two_marks = contacts_of(
-      named("JA1AA", yamada_sjis) + named(" \xef\xbb\xbf\xef\xbb\xbfJA1AD", "TARO") +
-      named(" \xef\xbb\xbf\xef\xbb\xbf", "TARO"));
+  const std::vector<contact> two_marks =
+      contacts_of(named("JA1AA", yamada_sjis) + named(" \xef\xbb\xbf\xef\xbb\xbfJA1AD", "TARO") +
+                  named(" \xef\xbb\xbf\xef\xbb\xbf", "TARO"));
   ASSERT_EQ(two_marks.size(), 2u);
   EXPECT_EQ(two_marks[1].call, "JA1AD");
 

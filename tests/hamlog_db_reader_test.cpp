@@ -227,14 +227,15 @@ TEST_F(HamlogDbReader, AFailedReadEndsTheRunWithCantRead) {
   EXPECT_TRUE(met_read_failure);
 }
 
-
 // A long database whose contacts a writer formats is read on threads: the same contacts, in
 // the same order, the records passed over told as one reader tells them.
 TEST_F(HamlogDbReader, FormattedOnThreadsTheContactsOfOneReader) {
   std::string file = make_db({.record_count = 3000});
   constexpr auto calls = hamlog_field_place("CALLS");
   constexpr auto time = hamlog_field_place("TIME");
-  const auto record = [&file](int r) { return &file[hamlog_header_length + hamlog_record_size * (r - 1)]; };
+  const auto record = [&file](int r) {
+    return &file[hamlog_header_length + hamlog_record_size * (r - 1)];
+  };
   for (int r = 1; r <= 3000; ++r) {
     if (r % 97 == 5) record(r)[0] = '*';
     if (r % 101 == 7) std::memset(record(r) + calls.offset, ' ', calls.length);

@@ -42,7 +42,7 @@ struct adi_parallel_contacts::block {
 // A part handed to a reader thread, and what it read there.
 struct adi_parallel_contacts::part {
   std::uint64_t start = 0;
-  std::uint64_t limit = to_the_end;  // it reads until a record ends at or past this
+  std::uint64_t limit = to_the_end;                  // it reads until a record ends at or past this
   std::vector<std::shared_ptr<const block>> blocks;  // from the one that holds start on
   bool blocks_end_file = false;                      // the last of them ends the file
 
@@ -236,7 +236,8 @@ std::uint64_t adi_parallel_contacts::first_record_end_from(std::uint64_t from) c
     if (b->end() <= from) continue;
     const char* const base = b->data.get();
     for (std::uint64_t at = std::max(from, b->at); at < b->end(); ++at) {
-      const void* lt = std::memchr(base + (at - b->at), '<', static_cast<std::size_t>(b->end() - at));
+      const void* lt =
+          std::memchr(base + (at - b->at), '<', static_cast<std::size_t>(b->end() - at));
       if (lt == nullptr) break;
       at = b->at + static_cast<std::uint64_t>(static_cast<const char*>(lt) - base);
       bool found = true;

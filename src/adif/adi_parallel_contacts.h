@@ -93,8 +93,8 @@ class adi_parallel_contacts {
   std::uint64_t read_ = 0;  // bytes of it read so far
   bool file_ended_ = false;
 
-  std::uint64_t next_start_ = 0;  // where the part to hand out next starts
-  bool handing_out_ = true;       // false once a part could be given no start
+  std::uint64_t next_start_ = 0;               // where the part to hand out next starts
+  bool handing_out_ = true;                    // false once a part could be given no start
   std::deque<std::unique_ptr<part>> pending_;  // handed out, in the file's order
   std::vector<std::unique_ptr<part>> spare_;   // taken, kept for their contacts' memory
   std::unique_ptr<part> current_;              // the part whose contacts are given now

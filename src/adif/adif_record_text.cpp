@@ -118,8 +118,7 @@ std::size_t app_name_split(std::string_view name) { return name.find('_', 5); }
 
 bool is_app_name(std::string_view name) {
   const std::size_t split = app_name_split(name);
-  return name.substr(0, 4) == "APP_" && split != std::string_view::npos &&
-         split + 1 < name.size();
+  return name.substr(0, 4) == "APP_" && split != std::string_view::npos && split + 1 < name.size();
 }
 
 }  // namespace

@@ -167,9 +167,9 @@ struct input_skip {
   std::string_view date;
   std::string_view time;
   skip_kind kind = skip_kind::no_call;
-  std::string_view why;  // the reason in the words of the input's form ("no CALL", "no CALLS")
+  std::string_view why;   // the reason in the words of the input's form ("no CALL", "no CALLS")
   std::string_view seen;  // the text that could not be taken (a date, a time), empty for none
-  bool line = false;     // a line of a text file (HAMLOG CSV) rather than a record
+  bool line = false;      // a line of a text file (HAMLOG CSV) rather than a record
 };
 
 // The words before a skip's reason in a line of a run's report: "skipped: no CALL".

@@ -22,9 +22,9 @@ namespace logxfer {
 
 // How a database is read beside the run's thread.
 struct hamlog_db_parallel_plan {
-  unsigned threads = 0;                 // reader threads; 0: none
-  std::size_t records_per_part = 256;   // the records of a part
-  std::uint64_t least_records = 8192;   // a database of fewer is read on the run's thread alone
+  unsigned threads = 0;                // reader threads; 0: none
+  std::size_t records_per_part = 256;  // the records of a part
+  std::uint64_t least_records = 8192;  // a database of fewer is read on the run's thread alone
 };
 
 // This machine's plan: as many threads as the reading of ADI files takes.

@@ -16,21 +16,19 @@ namespace logxfer {
 
 // Every member of a contact, and what its mapping noted.
 inline std::string contact_text(const contact& c, adif_read_notes notes) {
-  std::string t = std::to_string(c.number) + "|" + c.call + "|" + c.portable + "|" +
-                  (c.portable_first ? "F" : "-") + "|" + c.portable_behind + "|" +
-                  (c.has_time ? "T" : "-") + std::to_string(c.utc.year) + "-" +
-                  std::to_string(c.utc.month) + "-" + std::to_string(c.utc.day) + " " +
-                  std::to_string(c.utc.hour) + ":" + std::to_string(c.utc.minute) + c.zone +
-                  (c.zone_given ? "G" : "-") + "|" + c.band + "|" + c.freq_mhz + "|" + c.mode +
-                  "|" + c.submode + "|" + c.rst_sent + "|" + c.rst_rcvd + "|" + c.name + "|" +
-                  c.qth + "|" + c.remarks + "|" + c.area_code + "|" + c.grid + "|" +
-                  std::to_string(c.dxcc) + "|" + std::to_string(c.qsl_route) +
-                  (c.qsl_sent ? "S" : "-") + (c.qsl_rcvd ? "R" : "-") +
-                  std::to_string(static_cast<int>(c.qsl_rcvd_by)) + "|" + c.hamlog.freq + "|" +
-                  c.hamlog.mode + "|" + c.hamlog.remarks + "|" + c.hamlog.potbl + "|" +
-                  c.hamlog.remarks1 + "|" + c.hamlog.remarks2 + "|" +
-                  std::to_string(notes.bits) + "|" + (c.adif.from_adif ? "A" : "-") +
-                  (c.adif.user_fields != nullptr ? "U" : "-");
+  std::string t =
+      std::to_string(c.number) + "|" + c.call + "|" + c.portable + "|" +
+      (c.portable_first ? "F" : "-") + "|" + c.portable_behind + "|" + (c.has_time ? "T" : "-") +
+      std::to_string(c.utc.year) + "-" + std::to_string(c.utc.month) + "-" +
+      std::to_string(c.utc.day) + " " + std::to_string(c.utc.hour) + ":" +
+      std::to_string(c.utc.minute) + c.zone + (c.zone_given ? "G" : "-") + "|" + c.band + "|" +
+      c.freq_mhz + "|" + c.mode + "|" + c.submode + "|" + c.rst_sent + "|" + c.rst_rcvd + "|" +
+      c.name + "|" + c.qth + "|" + c.remarks + "|" + c.area_code + "|" + c.grid + "|" +
+      std::to_string(c.dxcc) + "|" + std::to_string(c.qsl_route) + (c.qsl_sent ? "S" : "-") +
+      (c.qsl_rcvd ? "R" : "-") + std::to_string(static_cast<int>(c.qsl_rcvd_by)) + "|" +
+      c.hamlog.freq + "|" + c.hamlog.mode + "|" + c.hamlog.remarks + "|" + c.hamlog.potbl + "|" +
+      c.hamlog.remarks1 + "|" + c.hamlog.remarks2 + "|" + std::to_string(notes.bits) + "|" +
+      (c.adif.from_adif ? "A" : "-") + (c.adif.user_fields != nullptr ? "U" : "-");
   for (std::size_t k = 0; k < c.adif.size(); ++k) {
     t.append("|").append(c.adif.name(k)).append("=").append(c.adif.value(k));
     if (c.adif.type(k) != 0) t.append(":").append(1, c.adif.type(k));
