@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "host/dos_io.h"
 
 #ifdef _WIN32
@@ -24,32 +25,16 @@ constexpr char16_t replacement_character = 0xFFFD;
 bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool is_low_surrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
 
-void put_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return;
-  }
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (c & 0x3F));
-}
-
 // One UTF-8 sequence at the start of text: its code point and length, or length 0 when the
 // bytes are not one (a stray continuation byte, a cut or over-long sequence, beyond U+10FFFF).
-struct utf8_sequence {
+// Unlike base/utf8.h's reading it takes the 3-byte form of a surrogate, which a Windows file
+// name's lone surrogate is written as and must come back from.
+struct path_code {
   char32_t code = 0;
   std::size_t length = 0;
 };
 
-utf8_sequence next_utf8(std::string_view text) {
+path_code next_utf8(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   if (lead < 0x80) return {lead, 1};
   std::size_t length;
@@ -94,7 +79,7 @@ std::u16string utf16_from_utf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   while (!text.empty()) {
-    const utf8_sequence s = next_utf8(text);
+    const path_code s = next_utf8(text);
     if (s.length == 0) {
       out += replacement_character;
       text.remove_prefix(1);
