@@ -482,10 +482,13 @@ const contact* adif_contact_reader::next_in_parallel() {
   return nullptr;
 }
 
-bool adif_contact_reader::next_formatted(formatted_contacts& f) {
-  if (!make_formatter_) return false;
+bool adif_contact_reader::threads_reading() {
   if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
-  if (!parallel_ || parallel_done_) return false;
+  return parallel_ && !parallel_done_;
+}
+
+bool adif_contact_reader::next_formatted(formatted_contacts& f) {
+  if (!make_formatter_ || !threads_reading()) return false;
   const auto step = parallel_->next_formatted(f, lengths_in_characters_);
   if (step == adi_parallel_contacts::step::contact) {
     contacts_read_beside_ += f.contacts;
@@ -496,21 +499,23 @@ bool adif_contact_reader::next_formatted(formatted_contacts& f) {
 }
 
 const contact* adif_contact_reader::next_in_place() {
-  if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
-  if (parallel_ && !parallel_done_) {
+  if (threads_reading()) {
     if (const contact* c = next_in_parallel()) return c;
   }
-  return next(own_) ? &own_ : nullptr;
+  return read_alone(own_) ? &own_ : nullptr;
 }
 
 bool adif_contact_reader::next(contact& c) {
-  if (!parallel_considered_ && download_known_ && adi_) begin_parallel();
-  if (parallel_ && !parallel_done_) {
+  if (threads_reading()) {
     if (const contact* given = next_in_parallel()) {
       c = *given;
       return true;
     }
   }
+  return read_alone(c);
+}
+
+bool adif_contact_reader::read_alone(contact& c) {
   if (parallel_ && adi_ == nullptr) return false;
   while (next_record()) {
     lengths_in_characters_ += record_.lengths_in_characters;

@@ -105,6 +105,11 @@ class adif_contact_reader final : public contact_reader {
   bool map(contact& c);
   // Hands the rest of the file to reader threads where the plan and the file are for it.
   void begin_parallel();
+  // Whether the reader threads have the file now: they are given it after the first record.
+  bool threads_reading();
+  // The next contact read here, record after record (from where the threads left it, if they
+  // had it); false at the end of the file.
+  bool read_alone(contact& c);
   // The next contact of the reader threads; nullptr at the end of the file or where the rest
   // is read alone from here on.
   const contact* next_in_parallel();
